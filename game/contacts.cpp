@@ -1,0 +1,3 @@
+// Placeholder until this module is written.
+#include "game/game.h"
+void CCGame::runContactTests(const FrameMarks&) {}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Where the frames place what every frame kind shares, in normalised device coordinates.
+// The level square fills the left 600 pixels; the border strip the rest.
+namespace layout {
+
+// The quit sign and the New game / Continue sign.
+constexpr float dialogScaleX = 0.5f;
+constexpr float dialogScaleY = 0.3f;
+inline float signX(float aspect) { return -aspect * 0.25f; }
+
+// The border strip is a quad 210 pixels wide centred at x = 700.
+constexpr float borderWidthFactor = 1.4f;
+
+// Title picture and menu overlays.
+inline float titleX(float aspect) { return aspect - 1; }
+
+// One level unit spans 8 x aspect across the screen and 8 upwards.
+constexpr float levelToScreen = 8.0f;
+
+} // namespace layout

@@ -1,0 +1,4 @@
+// Placeholder until this module is written.
+#include "game/game.h"
+void CCGame::playFrame() {}
+FrameMarks CCGame::drawScene() { return {}; }

@@ -1,0 +1,44 @@
+#include "platform/message_box.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+MessagePresenter& currentPresenter()
+{
+    static MessagePresenter presenter;
+    return presenter;
+}
+
+// The text folded onto one line, each line break shown as " / ".
+std::string oneLine(const std::string& text)
+{
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            if (!line.empty())
+                line += " / ";
+        } else {
+            line += c;
+        }
+    }
+    while (line.size() >= 3 && line.compare(line.size() - 3, 3, " / ") == 0)
+        line.resize(line.size() - 3);
+    return line;
+}
+
+} // namespace
+
+void showMessageBox(const std::string& caption, const std::string& text)
+{
+    std::fprintf(stderr, "quillmoor: %s: %s\n", caption.c_str(), oneLine(text).c_str());
+    std::fflush(stderr);
+    if (const MessagePresenter& presenter = currentPresenter())
+        presenter(caption, text);
+}
+
+MessagePresenter setMessagePresenter(MessagePresenter presenter)
+{
+    return std::exchange(currentPresenter(), std::move(presenter));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Modal message boxes: a caption, a text whose "\n" start new lines, and an OK button.
+// Every box is also written as one line to standard error, so a player who started the
+// game from a terminal sees it. Returns once the box is dismissed.
+void showMessageBox(const std::string& caption, const std::string& text);
+
+// Who answers the boxes. The game installs the window presenter; tests install a recorder
+// and tools one that answers at once. Returns the presenter it replaces. With none
+// installed, boxes only reach standard error.
+using MessagePresenter = std::function<void(const std::string& caption, const std::string& text)>;
+MessagePresenter setMessagePresenter(MessagePresenter presenter);
+
+// Shows the box in a small window of its own and waits for OK, Enter, Escape or the close
+// button. Needs a display.
+void presentMessageWindow(const std::string& caption, const std::string& text);

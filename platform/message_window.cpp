@@ -1,0 +1,117 @@
+#include "platform/message_box.h"
+
+#include "platform/ui_font.h"
+
+#include <SFML/Graphics.hpp>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+const unsigned textSize = 15;
+const float margin = 20;
+const float signSize = 40;
+const sf::Vector2f buttonSize(88, 28);
+const sf::Color background(236, 236, 236);
+const sf::Color ink(20, 20, 20);
+const sf::Color amber(242, 184, 40);
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+sf::ConvexShape warningTriangle(sf::Vector2f topLeft)
+{
+    sf::ConvexShape triangle(3);
+    triangle.setPoint(0, {topLeft.x + signSize / 2, topLeft.y});
+    triangle.setPoint(1, {topLeft.x + signSize, topLeft.y + signSize * 0.9f});
+    triangle.setPoint(2, {topLeft.x, topLeft.y + signSize * 0.9f});
+    triangle.setFillColor(amber);
+    triangle.setOutlineColor(ink);
+    triangle.setOutlineThickness(1.5f);
+    return triangle;
+}
+
+} // namespace
+
+void presentMessageWindow(const std::string& caption, const std::string& text)
+{
+    const sf::Font* font = uiFont();
+    const std::vector<std::string> lines = splitLines(text);
+
+    float textWidth = 220;
+    for (const std::string& line : lines) {
+        if (font) {
+            const sf::Text measure(sf::String::fromUtf8(line.begin(), line.end()), *font, textSize);
+            textWidth = std::max(textWidth, measure.getLocalBounds().width);
+        }
+    }
+    const float lineHeight = font ? font->getLineSpacing(textSize) : textSize;
+    const float textHeight = std::max(signSize, lineHeight * static_cast<float>(lines.size()));
+    const unsigned width = static_cast<unsigned>(margin * 3 + signSize + textWidth);
+    const unsigned height = static_cast<unsigned>(margin * 3 + textHeight + buttonSize.y);
+
+    sf::RenderWindow box(sf::VideoMode(width, height), sf::String::fromUtf8(caption.begin(), caption.end()),
+                         sf::Style::Titlebar | sf::Style::Close);
+    box.setFramerateLimit(30);
+
+    const sf::Vector2f buttonPos((static_cast<float>(width) - buttonSize.x) / 2,
+                                 static_cast<float>(height) - margin - buttonSize.y);
+    const sf::FloatRect buttonArea(buttonPos, buttonSize);
+
+    while (box.isOpen()) {
+        sf::Event event;
+        while (box.pollEvent(event)) {
+            const bool ok =
+                event.type == sf::Event::Closed ||
+                (event.type == sf::Event::KeyPressed &&
+                 (event.key.code == sf::Keyboard::Enter || event.key.code == sf::Keyboard::Escape)) ||
+                (event.type == sf::Event::MouseButtonReleased &&
+                 buttonArea.contains(static_cast<float>(event.mouseButton.x),
+                                     static_cast<float>(event.mouseButton.y)));
+            if (ok)
+                box.close();
+        }
+        if (!box.isOpen())
+            break;
+
+        box.clear(background);
+        box.draw(warningTriangle({margin, margin}));
+        sf::RectangleShape button(buttonSize);
+        button.setPosition(buttonPos);
+        button.setFillColor(sf::Color(250, 250, 250));
+        button.setOutlineColor(ink);
+        button.setOutlineThickness(1);
+        box.draw(button);
+        if (font) {
+            sf::Text mark("!", *font, 26);
+            mark.setFillColor(ink);
+            mark.setPosition(margin + signSize / 2 - mark.getLocalBounds().width / 2 - 1, margin + 3);
+            box.draw(mark);
+            float y = margin;
+            for (const std::string& line : lines) {
+                sf::Text row(sf::String::fromUtf8(line.begin(), line.end()), *font, textSize);
+                row.setFillColor(ink);
+                row.setPosition(margin * 2 + signSize, y);
+                box.draw(row);
+                y += lineHeight;
+            }
+            sf::Text label("OK", *font, textSize);
+            label.setFillColor(ink);
+            const sf::FloatRect bounds = label.getLocalBounds();
+            label.setPosition(buttonPos.x + (buttonSize.x - bounds.width) / 2 - bounds.left,
+                              buttonPos.y + (buttonSize.y - bounds.height) / 2 - bounds.top);
+            box.draw(label);
+        }
+        box.display();
+    }
+}

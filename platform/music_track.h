@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace sf {
+class Music;
+}
+
+// The game's one streamed, looping music track. Without an audio device (a server, a
+// virtual display) the audio library would spin a core in its streaming thread, so then
+// no stream is ever created: the track still opens (the file is checked) and answers
+// play and stop, silently.
+class MusicTrack {
+public:
+    MusicTrack();
+    ~MusicTrack();
+    MusicTrack(const MusicTrack&) = delete;
+    MusicTrack& operator=(const MusicTrack&) = delete;
+
+    // False when the file is missing or not a readable sound file.
+    bool openFromFile(const std::string& path);
+    void setLoop(bool loop);
+    void play();
+    void stop();
+
+    // True between play and stop, with or without a device.
+    bool isPlaying() const { return playing; }
+    bool hasDevice() const { return stream != nullptr; }
+
+private:
+    std::unique_ptr<sf::Music> stream;
+    bool opened = false;
+    bool playing = false;
+};

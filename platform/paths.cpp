@@ -1,0 +1,126 @@
+#include "platform/paths.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef QUILLMOOR_INSTALLED_RESOURCES
+#define QUILLMOOR_INSTALLED_RESOURCES "/usr/local/share/quillmoor/Resources"
+#endif
+
+namespace {
+
+bool isFolder(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string parentOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::optional<std::string> homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home);
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return std::string(entry->pw_dir);
+    return std::nullopt;
+}
+
+bool writeAll(int fd, const std::string& contents)
+{
+    std::size_t written = 0;
+    while (written < contents.size()) {
+        const ssize_t n = write(fd, contents.data() + written, contents.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string resourcesFolder()
+{
+    const std::string local = "Resources";
+    if (isFolder(local))
+        return local;
+    if (const std::string exeFolder = executableFolder(); !exeFolder.empty()) {
+        const std::string beside = exeFolder + "/Resources";
+        if (isFolder(beside))
+            return beside;
+    }
+    const std::string installed = QUILLMOOR_INSTALLED_RESOURCES;
+    if (isFolder(installed))
+        return installed;
+    return local;
+}
+
+std::string resourcePath(const std::string& fileName)
+{
+    return resourcesFolder() + "/" + fileName;
+}
+
+std::string executableFolder()
+{
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return {};
+    return parentOf(std::string(buffer, static_cast<std::size_t>(n)));
+}
+
+std::optional<std::string> userDataFolder()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg);
+    if (const auto home = homeFolder())
+        return *home + "/.local/share";
+    return std::nullopt;
+}
+
+bool createFolders(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    if (isFolder(folder))
+        return true;
+    const std::string parent = parentOf(folder);
+    if (parent != folder && !isFolder(parent) && !createFolders(parent))
+        return false;
+    return mkdir(folder.c_str(), 0700) == 0 || isFolder(folder);
+}
+
+bool replaceFileAtomically(const std::string& path, const std::string& contents)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, contents) && fsync(fd) == 0;
+    ok = (close(fd) == 0) && ok;
+    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const int folderFd = open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
+    }
+    return true;
+}

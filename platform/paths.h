@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Where the game's files live on this system. Every lookup reads the environment afresh,
+// so a change of working directory or environment is seen at the next call.
+
+// The resources folder: "Resources" in the working directory when it exists there, else
+// the one beside the executable, else the installed one under the compiled-in prefix.
+// When none exists, the working directory's "Resources" is named, so that the file that
+// is missing gets reported under the name a player expects.
+std::string resourcesFolder();
+
+// A file of the resources folder, by its name with extension.
+std::string resourcePath(const std::string& fileName);
+
+// The folder of the running executable, from /proc/self/exe; empty when unknown.
+std::string executableFolder();
+
+// The per-user data folder: $XDG_DATA_HOME when it is an absolute path, else
+// <home>/.local/share, the home taken from HOME or else the password database. Empty when
+// no home can be found.
+std::optional<std::string> userDataFolder();
+
+// Creates folder and its missing parents with mode 0700. True when it exists afterwards.
+bool createFolders(const std::string& folder);
+
+// Writes contents to path so that a crash or a full disk never leaves a partial file: a
+// temporary file in the same folder is written, flushed to disk and renamed over path. On
+// failure the temporary file is removed, path is left as it was, and false is returned.
+bool replaceFileAtomically(const std::string& path, const std::string& contents);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// Probes the audio library for an output device. The answer is worked out once per run;
+// the library's complaints while probing are kept off standard error.
+bool audioDeviceAvailable();
+
+// True when the X display named by DISPLAY can be opened. Otherwise writes the reason to
+// whyNot: the window library would abort the process instead of failing.
+bool displayAvailable(std::string& whyNot);

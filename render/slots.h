@@ -1,0 +1,29 @@
+#pragma once
+
+// The texture slots and what each holds; the loading sequence fills them in this order.
+enum TextureSlot : int {
+    slotLevelWalls = 0,
+    slotShip = 1,
+    slotExit = 2,
+    slotHook = 3,
+    slotBlockHorizontal = 4,
+    slotBlockVertical = 5,
+    slotBlockSpare = 6,
+    slotShipSpare = 7,
+    slotLevelComplete = 8,
+    slotStartNext = 9,
+    slotGameOver = 10,
+    slotTitle = 11,
+    slotBorder = 12,
+    slotPlayHighlight = 13,
+    slotSoundHighlight = 14,
+    slotQuitHighlight = 15,
+    slotSoundOff = 16,
+    slotQuitSign = 17,
+    slotNewContinue = 18,
+    slotNewGameHighlight = 19,
+    slotContinueHighlight = 20,
+    slotLevelBackground = 21,
+    slotPickup = 22,
+    slotExplosion = 23,
+};

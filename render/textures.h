@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CCSprite;
+
+namespace sf {
+class Image;
+}
+
+// Images of the resources folder and their upload into texture slots. A name is a bare
+// file name such as "ship6t"; name.png is tried first, then name.tga. An image that is
+// missing, does not decode or is larger than the graphics driver's largest texture is
+// reported in the "Img load failure" box and yields an empty image, whose texture samples
+// as black: the game carries on.
+
+// Decodes an image and reports its size (0 by 0 after a failure).
+std::shared_ptr<sf::Image> loadImageFile(const std::string& name, std::int32_t& width, std::int32_t& height);
+
+enum class TextureWrap { clamp, mirroredRepeat };
+
+// Replaces the texture named in field by a new one holding image: the old name is deleted,
+// a new one generated and left bound on the active unit. Nearest filtering, no mipmaps,
+// RGBA8.
+void uploadTexture(std::uint32_t& field, const sf::Image& image, TextureWrap wrap);
+
+// Fills textures[slot] with colourName and bumpTextures[slot] with secondName.
+void loadTexturePair(const std::string& colourName, CCSprite& sprite, const std::string& secondName, int slot);
+
+// Fills textures[slot] with name; bumpTextures[slot] shares the empty texture.
+void loadTexture(const std::string& name, CCSprite& sprite, int slot);
+
+// Loads the image "empty" into emptyTexture. Runs once, before any loadTexture.
+void loadEmptyTexture(CCSprite& sprite);
