@@ -1,0 +1,3 @@
+// Placeholder until the artwork is written.
+#include "artwork.h"
+bool writeArtwork(const std::string&) { return true; }

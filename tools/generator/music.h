@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Writes the looping music track "quil.ogg" into folder. Returns false when it cannot be
+// written.
+bool writeMusic(const std::string& folder);
