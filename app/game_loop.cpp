@@ -99,7 +99,7 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks)
 
         if (hooks.timing)
             hooks.timing(pass, microsecondsBetween(start, afterEvents), microsecondsBetween(afterEvents, afterUpdate),
-                         microsecondsBetween(afterUpdate, afterFrame), microsecondsBetween(afterFrame, end));
+                microsecondsBetween(afterUpdate, afterFrame), microsecondsBetween(afterFrame, end));
         if (hooks.stopAfter && hooks.stopAfter(pass)) {
             window.close();
             return 0;

@@ -42,7 +42,7 @@ std::unique_ptr<sf::RenderWindow> openGameWindow(const WindowOptions& options)
     const QuietLibraryErrors quiet;
     const sf::ContextSettings settings(depthBits, stencilBits, samples, 2, 1);
     auto window = std::make_unique<sf::RenderWindow>(sf::VideoMode(gameWindowWidth, gameWindowHeight), "Quillmoor",
-                                                     sf::Style::Titlebar | sf::Style::Close, settings);
+        sf::Style::Titlebar | sf::Style::Close, settings);
     window->setVerticalSyncEnabled(options.limitFrameRate);
     window->setFramerateLimit(options.limitFrameRate ? gameFrameRate : 0);
 

@@ -5,9 +5,10 @@
 #include "render/sprite.h"
 
 CCGame::CCGame(sf::RenderWindow* window, float width, float height)
-    : windowWidth(width), windowHeight(height), nativeWindow(window)
-{
-}
+    : windowWidth(width),
+      windowHeight(height),
+      nativeWindow(window)
+{}
 
 void CCGame::runFrame()
 {

@@ -61,23 +61,22 @@ void presentMessageWindow(const std::string& caption, const std::string& text)
     const unsigned height = static_cast<unsigned>(margin * 3 + textHeight + buttonSize.y);
 
     sf::RenderWindow box(sf::VideoMode(width, height), sf::String::fromUtf8(caption.begin(), caption.end()),
-                         sf::Style::Titlebar | sf::Style::Close);
+        sf::Style::Titlebar | sf::Style::Close);
     box.setFramerateLimit(30);
 
-    const sf::Vector2f buttonPos((static_cast<float>(width) - buttonSize.x) / 2,
-                                 static_cast<float>(height) - margin - buttonSize.y);
+    const sf::Vector2f buttonPos(
+        (static_cast<float>(width) - buttonSize.x) / 2, static_cast<float>(height) - margin - buttonSize.y);
     const sf::FloatRect buttonArea(buttonPos, buttonSize);
 
     while (box.isOpen()) {
         sf::Event event;
         while (box.pollEvent(event)) {
-            const bool ok =
-                event.type == sf::Event::Closed ||
-                (event.type == sf::Event::KeyPressed &&
-                 (event.key.code == sf::Keyboard::Enter || event.key.code == sf::Keyboard::Escape)) ||
-                (event.type == sf::Event::MouseButtonReleased &&
-                 buttonArea.contains(static_cast<float>(event.mouseButton.x),
-                                     static_cast<float>(event.mouseButton.y)));
+            const bool ok = event.type == sf::Event::Closed
+                || (event.type == sf::Event::KeyPressed
+                    && (event.key.code == sf::Keyboard::Enter || event.key.code == sf::Keyboard::Escape))
+                || (event.type == sf::Event::MouseButtonReleased
+                    && buttonArea.contains(
+                        static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)));
             if (ok)
                 box.close();
         }
@@ -109,7 +108,7 @@ void presentMessageWindow(const std::string& caption, const std::string& text)
             label.setFillColor(ink);
             const sf::FloatRect bounds = label.getLocalBounds();
             label.setPosition(buttonPos.x + (buttonSize.x - bounds.width) / 2 - bounds.left,
-                              buttonPos.y + (buttonSize.y - bounds.height) / 2 - bounds.top);
+                buttonPos.y + (buttonSize.y - bounds.height) / 2 - bounds.top);
             box.draw(label);
         }
         box.display();

@@ -12,8 +12,7 @@ namespace {
 
 // Runs probe with standard error pointed at /dev/null, so that the sound system's
 // diagnostics about a missing card do not reach the player's terminal.
-template <typename Probe>
-auto withQuietStderr(Probe probe)
+template <typename Probe> auto withQuietStderr(Probe probe)
 {
     std::fflush(stderr);
     const int saved = dup(STDERR_FILENO);

@@ -19,8 +19,8 @@ void GlTest::SetUpTestSuite()
     auto& shared = sharedWindow();
     if (shared)
         return;
-    shared = std::make_unique<sf::RenderWindow>(sf::VideoMode(800, 600), "Quillmoor test", sf::Style::Titlebar,
-                                                sf::ContextSettings(24, 8, 0, 2, 1));
+    shared = std::make_unique<sf::RenderWindow>(
+        sf::VideoMode(800, 600), "Quillmoor test", sf::Style::Titlebar, sf::ContextSettings(24, 8, 0, 2, 1));
     glewExperimental = GL_TRUE;
     ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK)) << "the tests need a display with OpenGL";
 }

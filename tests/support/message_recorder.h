@@ -8,10 +8,7 @@
 struct RecordedMessage {
     std::string caption;
     std::string text;
-    bool operator==(const RecordedMessage& other) const
-    {
-        return caption == other.caption && text == other.text;
-    }
+    bool operator==(const RecordedMessage& other) const { return caption == other.caption && text == other.text; }
 };
 
 // Answers every message box at once and keeps what it said, for as long as it lives.

@@ -21,8 +21,8 @@ TempFolder::~TempFolder()
     // Folders a test made unreadable or unwritable must still go.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(
              folder, std::filesystem::directory_options::skip_permission_denied, ignored)) {
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(
+            entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     }
     std::filesystem::remove_all(folder, ignored);
 }
