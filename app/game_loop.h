@@ -28,8 +28,9 @@ struct LoopHooks {
     // When set, replaces the pointer: the inputs of a pass, by its number from 1. The
     // window's own events are still drained (and ignored but for the close button).
     std::function<void(long pass, std::vector<InputEvent>& inputs)> scriptedInput;
-    // After runFrame, before the frame is presented.
-    std::function<void(long pass)> afterFrame;
+    // After runFrame, before the frame is presented (also after the frame that ends the
+    // program, which is never presented).
+    std::function<void(long pass, const CCGame& game)> afterFrame;
     // Asked after each pass; true ends the loop with status 0.
     std::function<bool(long pass)> stopAfter;
     // Time spent per pass, microseconds: events, update, runFrame, presenting.
@@ -40,3 +41,15 @@ struct LoopHooks {
 // exit status (0). Each pass hands the pending inputs to the game, then runs update,
 // runFrame and presents the frame.
 int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks = {});
+
+struct GameOptions {
+    bool limitFrameRate = true;
+    // Message boxes in a window of their own; otherwise they only reach standard error
+    // and are answered at once.
+    bool messageWindows = true;
+    LoopHooks hooks;
+};
+
+// The whole program: checks for a display, opens the window, paints the loading line,
+// creates the game and runs the loop. Returns the exit status: 0, or 1 without a display.
+int runGame(const GameOptions& options);

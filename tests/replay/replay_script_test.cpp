@@ -1,0 +1,141 @@
+#include "replay_script.h"
+#include "trace.h"
+
+#include "game/game.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+struct ScriptCase {
+    const char* name;
+    const char* text;
+    bool valid;
+    const char* errorStart; // for invalid scripts
+};
+
+const ScriptCase scriptCases[] = {
+    {"empty", "", true, ""},
+    {"comments_and_blanks", "# a comment\n\n   \n  # indented comment\n", true, ""},
+    {"all_kinds", "1 move 10 20\n1 click 10.5 20\n2 escape\n9 close\n", true, ""},
+    {"crlf_lines", "1 move 1 2\r\n", true, ""},
+    {"unknown_event", "1 jump 1 2\n", false, "line 1: unknown event"},
+    {"missing_coordinate", "\n2 move 5\n", false, "line 2: move takes two numbers"},
+    {"extra_word", "3 escape now\n", false, "line 1: escape takes nothing"},
+    {"frame_zero", "0 move 1 2\n", false, "line 1: expected a frame number"},
+    {"negative_frame", "-4 click 1 2\n", false, "line 1: expected a frame number"},
+    {"not_a_number", "1 move x 2\n", false, "line 1: move takes two numbers"},
+    {"frames_backwards", "5 move 1 1\n4 move 1 1\n", false, "line 2: frame 4 comes after frame 5"},
+};
+
+class ReplayScriptCase : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ReplayScriptCase, AcceptsWellFormedLinesAndNamesTheFirstBadOne)
+{
+    const ScriptCase& c = GetParam();
+    std::istringstream in(c.text);
+    ReplayScript script;
+    std::string error;
+    EXPECT_EQ(parseReplayScript(in, script, error), c.valid) << error;
+    if (!c.valid) {
+        EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ReplayScriptCase, ::testing::ValuesIn(scriptCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplayScript, HandsOutEachFramesEventsInFileOrder)
+{
+    std::istringstream in("1 move 10 20\n1 click 30 40\n3 escape\n3 move 1 2\n7 close\n");
+    ReplayScript script;
+    std::string error;
+    ASSERT_TRUE(parseReplayScript(in, script, error)) << error;
+
+    ScriptCursor cursor(script);
+    std::vector<InputEvent> inputs;
+    cursor.inputsFor(1, inputs);
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[0].kind, InputKind::move);
+    EXPECT_EQ(inputs[0].x, 10);
+    EXPECT_EQ(inputs[0].y, 20);
+    EXPECT_EQ(inputs[1].kind, InputKind::click);
+
+    inputs.clear();
+    cursor.inputsFor(2, inputs);
+    EXPECT_TRUE(inputs.empty());
+    cursor.inputsFor(3, inputs);
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[0].kind, InputKind::escape);
+    EXPECT_EQ(inputs[1].kind, InputKind::move);
+
+    inputs.clear();
+    cursor.inputsFor(7, inputs);
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].kind, InputKind::close);
+}
+
+// The loop turns a pointer's y downwards into the game's y upwards from the bottom edge.
+TEST(ReplayInput, FlipsThePointerLikeTheRealLoop)
+{
+    CCGame game(nullptr, 800, 600);
+    game.inMenu = true;
+    deliverInput(game, {InputKind::move, 300, 210}); // y 390 from the bottom: on Play
+    EXPECT_EQ(game.hoveredMenuItem, 1);
+    deliverInput(game, {InputKind::escape});
+    EXPECT_TRUE(game.escapeRequested);
+    EXPECT_TRUE(game.quitDialogOpen);
+}
+
+TEST(ReplayTrace, WritesOneRowInHeaderOrderWithExactFloats)
+{
+    CCGame game(nullptr, 800, 600);
+    game.inMenu = true;
+    game.menuSlide = 0.1f;
+    game.lives = -3;
+    game.shipX = 1.0f / 3.0f;
+    game.hookActive = true;
+
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    writeTraceHeader(out);
+    writeTraceRow(out, 17, game);
+    std::fclose(out);
+    const std::string text(buffer, size);
+    std::free(buffer);
+
+    const auto newline = text.find('\n');
+    const std::string header = text.substr(0, newline);
+    const std::string row = text.substr(newline + 1);
+    const auto columns = [](const std::string& line) {
+        std::vector<std::string> cells;
+        std::stringstream in(line);
+        for (std::string cell; std::getline(in, cell, ',');)
+            cells.push_back(cell);
+        return cells;
+    };
+    const auto names = columns(header);
+    auto values = columns(row.substr(0, row.size() - 1));
+    ASSERT_EQ(names.size(), 38u);
+    ASSERT_EQ(values.size(), names.size());
+    const auto value = [&](const std::string& name) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == name)
+                return values[i];
+        }
+        return std::string("<missing>");
+    };
+    EXPECT_EQ(value("frame"), "17");
+    EXPECT_EQ(value("inMenu"), "1");
+    EXPECT_EQ(value("menuSlide"), "0.100000001");
+    EXPECT_EQ(value("lives"), "-3");
+    EXPECT_EQ(std::stof(value("shipX")), 1.0f / 3.0f);
+    EXPECT_EQ(value("hookActive"), "1");
+    EXPECT_EQ(value("pickupsLeft"), "0");
+}
+
+} // namespace

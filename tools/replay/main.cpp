@@ -1,0 +1,187 @@
+// quillmoor-replay: runs the real game with its input taken from a script, and records
+// what happens, so that a session can be played again exactly.
+//
+//   quillmoor-replay [--script FILE] [--frames N] [--trace FILE] [--shot F:FILE.png]...
+//                    [--no-limit] [--timing FILE]
+#include "app/game_loop.h"
+#include "game/game.h"
+#include "replay_script.h"
+#include "trace.h"
+
+#include <GL/glew.h>
+#include <SFML/Graphics/Image.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int shotWidth = 800;
+const int shotHeight = 600;
+
+struct ReplayOptions {
+    std::string scriptPath;
+    long frames = 0;
+    std::string tracePath;
+    std::multimap<long, std::string> shots;
+    bool noLimit = false;
+    std::string timingPath;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const
+    {
+        if (file)
+            std::fclose(file);
+    }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+int usage(const char* problem)
+{
+    std::fprintf(stderr,
+        "quillmoor-replay: %s\n"
+        "usage: quillmoor-replay [--script FILE] [--frames N] [--trace FILE] [--shot F:FILE.png]...\n"
+        "                        [--no-limit] [--timing FILE]\n",
+        problem);
+    return 2;
+}
+
+bool readCount(const char* text, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return *text && *end == '\0' && value >= 1;
+}
+
+// Returns 0 when the options are sound, else the exit status to leave with.
+int parseOptions(int argc, char** argv, ReplayOptions& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--no-limit") {
+            options.noLimit = true;
+        } else if (!hasValue) {
+            return usage(("missing value or unknown option: " + option).c_str());
+        } else if (option == "--script") {
+            options.scriptPath = argv[++i];
+        } else if (option == "--frames") {
+            if (!readCount(argv[++i], options.frames))
+                return usage("--frames takes a whole number from 1");
+        } else if (option == "--trace") {
+            options.tracePath = argv[++i];
+        } else if (option == "--timing") {
+            options.timingPath = argv[++i];
+        } else if (option == "--shot") {
+            const std::string value = argv[++i];
+            const auto colon = value.find(':');
+            long frame = 0;
+            if (colon == std::string::npos || colon + 1 == value.size()
+                || !readCount(value.substr(0, colon).c_str(), frame))
+                return usage("--shot takes FRAME:FILE.png");
+            options.shots.emplace(frame, value.substr(colon + 1));
+        } else {
+            return usage(("unknown option: " + option).c_str());
+        }
+    }
+    return 0;
+}
+
+File openForWriting(const std::string& path)
+{
+    File file(std::fopen(path.c_str(), "w"));
+    if (!file)
+        std::fprintf(stderr, "quillmoor-replay: cannot write %s\n", path.c_str());
+    return file;
+}
+
+// The frame as the player would see it: the back buffer, before it is presented.
+bool saveFrame(const std::string& path)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(shotWidth) * shotHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, shotWidth, shotHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+
+    // OpenGL reads rows from the bottom up; images run from the top down. The window's
+    // alpha is not part of what the player sees.
+    std::vector<std::uint8_t> image(pixels.size());
+    const std::size_t rowBytes = static_cast<std::size_t>(shotWidth) * 4;
+    for (int row = 0; row < shotHeight; ++row)
+        std::memcpy(&image[row * rowBytes], &pixels[(shotHeight - 1 - row) * rowBytes], rowBytes);
+    for (std::size_t i = 3; i < image.size(); i += 4)
+        image[i] = 255;
+
+    sf::Image shot;
+    shot.create(shotWidth, shotHeight, image.data());
+    return shot.saveToFile(path);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ReplayOptions options;
+    if (const int status = parseOptions(argc, argv, options))
+        return status;
+
+    ReplayScript script;
+    if (!options.scriptPath.empty()) {
+        std::ifstream in(options.scriptPath);
+        if (!in) {
+            std::fprintf(stderr, "quillmoor-replay: cannot read %s\n", options.scriptPath.c_str());
+            return 2;
+        }
+        std::string error;
+        if (!parseReplayScript(in, script, error)) {
+            std::fprintf(stderr, "quillmoor-replay: %s: %s\n", options.scriptPath.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    File trace, timing;
+    if (!options.tracePath.empty() && !(trace = openForWriting(options.tracePath)))
+        return 2;
+    if (!options.timingPath.empty() && !(timing = openForWriting(options.timingPath)))
+        return 2;
+    if (trace)
+        writeTraceHeader(trace.get());
+    if (timing)
+        std::fputs("frame,events_us,update_us,frame_us,present_us\n", timing.get());
+
+    ScriptCursor cursor(script);
+    bool shotsSaved = true;
+    GameOptions game;
+    game.limitFrameRate = !options.noLimit;
+    game.messageWindows = false;
+    game.hooks.scriptedInput
+        = [&cursor](long pass, std::vector<InputEvent>& inputs) { cursor.inputsFor(pass, inputs); };
+    game.hooks.afterFrame = [&](long pass, const CCGame& state) {
+        if (trace)
+            writeTraceRow(trace.get(), pass, state);
+        const auto [first, last] = options.shots.equal_range(pass);
+        for (auto shot = first; shot != last; ++shot) {
+            if (!saveFrame(shot->second)) {
+                std::fprintf(stderr, "quillmoor-replay: cannot write %s\n", shot->second.c_str());
+                shotsSaved = false;
+            }
+        }
+    };
+    if (options.frames > 0)
+        game.hooks.stopAfter = [&options](long pass) { return pass >= options.frames; };
+    if (timing) {
+        game.hooks.timing = [&timing](long pass, long events, long update, long frame, long present) {
+            std::fprintf(timing.get(), "%ld,%ld,%ld,%ld,%ld\n", pass, events, update, frame, present);
+        };
+    }
+
+    const int status = runGame(game);
+    return status == 0 && !shotsSaved ? 1 : status;
+}

@@ -1,0 +1,108 @@
+#include "replay_script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <istream>
+#include <sstream>
+
+namespace {
+
+bool readFrame(const std::string& word, long& frame)
+{
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    frame = std::strtol(word.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && frame >= 1;
+}
+
+bool readCoordinate(const std::string& word, float& value)
+{
+    if (word.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const double parsed = std::strtod(word.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(parsed))
+        return false;
+    value = static_cast<float>(parsed);
+    return true;
+}
+
+bool isBlankOrComment(const std::string& line)
+{
+    const auto first = line.find_first_not_of(" \t\r");
+    return first == std::string::npos || line[first] == '#';
+}
+
+// One event line, or an explanation of what is wrong with it.
+bool parseLine(const std::string& line, ScriptedInput& input, std::string& problem)
+{
+    std::istringstream words(line);
+    std::string frameWord, kind;
+    words >> frameWord >> kind;
+    if (!readFrame(frameWord, input.frame)) {
+        problem = "expected a frame number from 1 at the start, found \"" + frameWord + "\"";
+        return false;
+    }
+    std::vector<std::string> rest;
+    for (std::string word; words >> word;)
+        rest.push_back(word);
+
+    if (kind == "move" || kind == "click") {
+        input.event.kind = kind == "move" ? InputKind::move : InputKind::click;
+        if (rest.size() != 2 || !readCoordinate(rest[0], input.event.x) || !readCoordinate(rest[1], input.event.y)) {
+            problem = kind + " takes two numbers, X and Y";
+            return false;
+        }
+        return true;
+    }
+    if (kind == "escape" || kind == "close") {
+        input.event = {kind == "escape" ? InputKind::escape : InputKind::close};
+        if (!rest.empty()) {
+            problem = kind + " takes nothing after it";
+            return false;
+        }
+        return true;
+    }
+    problem = "unknown event \"" + kind + "\" (move, click, escape or close)";
+    return false;
+}
+
+} // namespace
+
+bool parseReplayScript(std::istream& in, ReplayScript& script, std::string& error)
+{
+    script.inputs.clear();
+    long lineNumber = 0;
+    long lastFrame = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (isBlankOrComment(line))
+            continue;
+        ScriptedInput input{};
+        std::string problem;
+        if (!parseLine(line, input, problem)) {
+            error = "line " + std::to_string(lineNumber) + ": " + problem;
+            return false;
+        }
+        if (input.frame < lastFrame) {
+            error = "line " + std::to_string(lineNumber) + ": frame " + std::to_string(input.frame)
+                + " comes after frame " + std::to_string(lastFrame);
+            return false;
+        }
+        lastFrame = input.frame;
+        script.inputs.push_back(input);
+    }
+    return true;
+}
+
+void ScriptCursor::inputsFor(long pass, std::vector<InputEvent>& out)
+{
+    while (next < script.inputs.size() && script.inputs[next].frame < pass)
+        ++next;
+    while (next < script.inputs.size() && script.inputs[next].frame == pass)
+        out.push_back(script.inputs[next++].event);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/game_loop.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// An input script for the replay tool: one event per line,
+//   FRAME move X Y | FRAME click X Y | FRAME escape | FRAME close
+// with FRAME the loop pass from 1 and X, Y window pixels (y downwards). Blank lines and
+// lines starting with # are skipped.
+struct ScriptedInput {
+    long frame;
+    InputEvent event;
+};
+
+struct ReplayScript {
+    // In file order, which is also the order within a frame.
+    std::vector<ScriptedInput> inputs;
+};
+
+// Reads a whole script. On the first malformed line returns false and describes it in
+// error ("line N: ...").
+bool parseReplayScript(std::istream& in, ReplayScript& script, std::string& error);
+
+// Hands out the inputs of each pass in order; passes must be asked for in rising order.
+class ScriptCursor {
+public:
+    explicit ScriptCursor(const ReplayScript& script) : script(script) {}
+    void inputsFor(long pass, std::vector<InputEvent>& out);
+
+private:
+    const ReplayScript& script;
+    std::size_t next = 0;
+};
