@@ -1,0 +1,96 @@
+#include "support/process.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void redirect(const std::string& path, int fd)
+{
+    if (path.empty())
+        return;
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (file >= 0) {
+        dup2(file, fd);
+        close(file);
+    }
+}
+
+int decodeStatus(int raw)
+{
+    if (WIFEXITED(raw))
+        return WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw))
+        return 128 + WTERMSIG(raw);
+    return -1;
+}
+
+} // namespace
+
+ChildProcess::ChildProcess(const Options& options)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : options.arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid = fork();
+    if (pid != 0)
+        return;
+
+    // In the child: only async-signal-safe work until exec, apart from setenv, which is
+    // fine in a single-threaded child of a test.
+    for (const auto& [name, value] : options.environment) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+        _exit(126);
+    redirect(options.stdoutPath, STDOUT_FILENO);
+    redirect(options.stderrPath, STDERR_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (running()) {
+        kill(pid, SIGKILL);
+        waitFor(std::chrono::seconds(5));
+    }
+}
+
+bool ChildProcess::running()
+{
+    if (pid <= 0 || status)
+        return false;
+    int raw = 0;
+    const int done = waitpid(pid, &raw, WNOHANG);
+    if (done == pid)
+        status = decodeStatus(raw);
+    return !status;
+}
+
+std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (running()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return status;
+}
+
+int runToEnd(const ChildProcess::Options& options, std::chrono::milliseconds timeout)
+{
+    ChildProcess child(options);
+    const std::optional<int> status = child.waitFor(timeout);
+    return status ? *status : -1;
+}
