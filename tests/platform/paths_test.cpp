@@ -1,0 +1,201 @@
+#include "platform/paths.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned modeOf(const std::string& path)
+{
+    struct stat info { };
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+std::string passwordHome()
+{
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+// ---- The per-user data folder ----------------------------------------------------------
+
+const char* const fromPasswordDatabase = "<password database>";
+
+struct DataFolderCase {
+    const char* name;
+    std::optional<std::string> dataHome;
+    std::optional<std::string> home;
+    std::string expected; // fromPasswordDatabase stands for that home
+};
+
+void PrintTo(const DataFolderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UserDataFolderTest : public ::testing::TestWithParam<DataFolderCase> { };
+
+TEST_P(UserDataFolderTest, FollowsTheEnvironment)
+{
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", GetParam().dataHome);
+    const ScopedEnvironment home("HOME", GetParam().home);
+    std::string expected = GetParam().expected;
+    if (expected.rfind(fromPasswordDatabase, 0) == 0) {
+        ASSERT_FALSE(passwordHome().empty()) << "this account has no home in the password database";
+        expected.replace(0, std::string(fromPasswordDatabase).size(), passwordHome());
+    }
+    EXPECT_EQ(userDataFolder(), std::optional<std::string>(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Environment, UserDataFolderTest,
+    ::testing::Values(DataFolderCase{"DataHomeAbsolute", "/srv/data", "/home/pat", "/srv/data"},
+        DataFolderCase{"DataHomeEmpty", "", "/home/pat", "/home/pat/.local/share"},
+        DataFolderCase{"DataHomeRelative", "data/here", "/home/pat", "/home/pat/.local/share"},
+        DataFolderCase{"DataHomeUnset", std::nullopt, "/home/pat", "/home/pat/.local/share"},
+        DataFolderCase{"HomeUnset", std::nullopt, std::nullopt, std::string(fromPasswordDatabase) + "/.local/share"},
+        DataFolderCase{"HomeEmpty", std::nullopt, "", std::string(fromPasswordDatabase) + "/.local/share"},
+        DataFolderCase{"DataHomeWithoutHome", "/srv/data", std::nullopt, "/srv/data"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Creating folders ------------------------------------------------------------------
+
+TEST(CreateFoldersTest, MakesNestedPrivateFolders)
+{
+    TempFolder temp;
+    const mode_t oldMask = umask(022);
+    const bool made = createFolders(temp.file("a/b/c"));
+    umask(oldMask);
+
+    EXPECT_TRUE(made);
+    for (const char* folder : {"a", "a/b", "a/b/c"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_TRUE(std::filesystem::is_directory(temp.file(folder)));
+        EXPECT_EQ(modeOf(temp.file(folder)), 0700u);
+    }
+}
+
+TEST(CreateFoldersTest, LeavesExistingFoldersAlone)
+{
+    TempFolder temp;
+    std::filesystem::create_directory(temp.file("open"));
+    chmod(temp.file("open").c_str(), 0755);
+    EXPECT_TRUE(createFolders(temp.file("open")));
+    EXPECT_TRUE(createFolders(temp.file("open/inner/")));
+    EXPECT_EQ(modeOf(temp.file("open")), 0755u);
+    EXPECT_TRUE(std::filesystem::is_directory(temp.file("open/inner")));
+}
+
+TEST(CreateFoldersTest, RelativeToTheWorkingDirectory)
+{
+    TempFolder temp;
+    const ScopedWorkingDirectory inside(temp.path());
+    EXPECT_TRUE(createFolders("x/y"));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.file("x/y")));
+}
+
+TEST(CreateFoldersTest, FailsWhenAFileIsInTheWay)
+{
+    TempFolder temp;
+    writeFile(temp.file("plain"), "a file");
+    EXPECT_FALSE(createFolders(temp.file("plain")));
+    EXPECT_FALSE(createFolders(temp.file("plain/below")));
+    EXPECT_FALSE(createFolders(""));
+    EXPECT_EQ(readFile(temp.file("plain")), "a file");
+}
+
+// ---- Replacing a file ------------------------------------------------------------------
+
+TEST(ReplaceFileAtomicallyTest, WritesNewAndReplacesOldWhole)
+{
+    TempFolder temp;
+    const std::string path = temp.file("data");
+    const std::string bytes("one\0two\r\r\n", 10);
+    EXPECT_TRUE(replaceFileAtomically(path, bytes));
+    EXPECT_EQ(readFile(path), bytes);
+
+    writeFile(path, std::string(300, 'x'));
+    EXPECT_TRUE(replaceFileAtomically(path, "short"));
+    EXPECT_EQ(readFile(path), "short");
+    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"data"});
+}
+
+TEST(ReplaceFileAtomicallyTest, FailsCleanlyWhenTheFolderIsMissing)
+{
+    TempFolder temp;
+    EXPECT_FALSE(replaceFileAtomically(temp.file("missing/data"), "x"));
+    EXPECT_TRUE(namesIn(temp.path()).empty());
+}
+
+TEST(ReplaceFileAtomicallyTest, FailsCleanlyWhenAFolderHasTheName)
+{
+    TempFolder temp;
+    std::filesystem::create_directory(temp.file("data"));
+    writeFile(temp.file("data/inside"), "kept");
+    EXPECT_FALSE(replaceFileAtomically(temp.file("data"), "x"));
+    EXPECT_EQ(readFile(temp.file("data/inside")), "kept");
+    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"data"});
+}
+
+// ---- The resources folder --------------------------------------------------------------
+
+TEST(ExecutableFolderTest, IsTheFolderOfThisTest)
+{
+    EXPECT_EQ(
+        std::filesystem::path(executableFolder()), std::filesystem::canonical(QUILLMOOR_BUILD_DIR "/tests/platform"));
+}
+
+// Removes a folder, and whatever is in it, at the end of the scope.
+struct RemovedAtEnd {
+    std::string path;
+    ~RemovedAtEnd()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// One test on purpose: it puts a Resources folder beside this test's executable for a
+// while, which no other test may see.
+TEST(ResourcesFolderTest, WorkingDirectoryFirstThenBesideTheExecutable)
+{
+    const std::string beside = executableFolder() + "/Resources";
+    ASSERT_FALSE(std::filesystem::exists(beside)) << "left over from an earlier run: " << beside;
+    TempFolder temp;
+    const ScopedWorkingDirectory inside(temp.path());
+
+    ASSERT_TRUE(std::filesystem::create_directory(beside));
+    const RemovedAtEnd removeBeside{beside};
+    EXPECT_EQ(resourcesFolder(), beside);
+    EXPECT_EQ(resourcePath("quil.ogg"), beside + "/quil.ogg");
+
+    // A file called Resources is not a resources folder.
+    writeFile(temp.file("Resources"), "not a folder");
+    EXPECT_EQ(resourcesFolder(), beside);
+
+    std::filesystem::remove(temp.file("Resources"));
+    std::filesystem::create_directory(temp.file("Resources"));
+    EXPECT_EQ(resourcesFolder(), "Resources");
+    EXPECT_EQ(resourcePath("quil.ogg"), "Resources/quil.ogg");
+}
+
+} // namespace
