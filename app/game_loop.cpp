@@ -66,7 +66,7 @@ void deliverInput(CCGame& game, const InputEvent& event)
     }
 }
 
-int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks)
+int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, bool limitFrameRate)
 {
     std::vector<InputEvent> inputs;
     for (long pass = 1; window.isOpen(); ++pass) {
@@ -99,6 +99,9 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks)
             return 0;
         }
         window.display();
+        // The start-up frame shows its loading lines unpaced; the game itself runs paced.
+        if (pass == 1)
+            paceFrames(window, limitFrameRate);
         const Clock::time_point end = Clock::now();
 
         if (hooks.timing)
@@ -121,7 +124,7 @@ int runGame(const GameOptions& options)
         return 1;
     }
 
-    const std::unique_ptr<sf::RenderWindow> window = openGameWindow({options.limitFrameRate});
+    const std::unique_ptr<sf::RenderWindow> window = openGameWindow();
     if (options.messageWindows) {
         // A message box has a window and context of its own; drawing carries on in the game's.
         setMessagePresenter([target = window.get()](const std::string& caption, const std::string& text) {
@@ -135,7 +138,7 @@ int runGame(const GameOptions& options)
         const sf::Vector2u size = window->getSize();
         CCGame game(window.get(), static_cast<float>(size.x), static_cast<float>(size.y));
         paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
-        status = runGameLoop(*window, game, options.hooks);
+        status = runGameLoop(*window, game, options.hooks, options.limitFrameRate);
     }
     setMessagePresenter(nullptr);
     return status;

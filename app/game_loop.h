@@ -39,8 +39,9 @@ struct LoopHooks {
 
 // Runs passes until the window is closed or a frame ends the program, and returns the
 // exit status (0). Each pass hands the pending inputs to the game, then runs update,
-// runFrame and presents the frame.
-int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks = {});
+// runFrame and presents the frame. Presentation is paced (45 frames per second) from the
+// first frame after the start-up on, when limitFrameRate is set.
+int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, bool limitFrameRate);
 
 struct GameOptions {
     bool limitFrameRate = true;

@@ -28,7 +28,7 @@ bool isSoftwareRenderer()
     return false;
 }
 
-std::unique_ptr<sf::RenderWindow> openGameWindow(const WindowOptions& options)
+std::unique_ptr<sf::RenderWindow> openGameWindow()
 {
     unsigned samples = hardwareSamples;
     {
@@ -37,16 +37,21 @@ std::unique_ptr<sf::RenderWindow> openGameWindow(const WindowOptions& options)
             samples = 0;
     }
 
-    // A virtual display cannot sync to a refresh; the frame-rate limit still holds the pace,
-    // so the window library's complaint about it is kept off the terminal.
+    // A virtual display cannot sync to a refresh; the window library's complaint about
+    // that is kept off the terminal.
     const QuietLibraryErrors quiet;
     const sf::ContextSettings settings(depthBits, stencilBits, samples, 2, 1);
     auto window = std::make_unique<sf::RenderWindow>(sf::VideoMode(gameWindowWidth, gameWindowHeight), "Quillmoor",
-        sf::Style::Titlebar | sf::Style::Close, settings);
-    window->setVerticalSyncEnabled(options.limitFrameRate);
-    window->setFramerateLimit(options.limitFrameRate ? gameFrameRate : 0);
+                                                     sf::Style::Titlebar | sf::Style::Close, settings);
 
     glewExperimental = GL_TRUE;
     glewInit();
     return window;
+}
+
+void paceFrames(sf::RenderWindow& window, bool limitFrameRate)
+{
+    const QuietLibraryErrors quiet;
+    window.setVerticalSyncEnabled(limitFrameRate);
+    window.setFramerateLimit(limitFrameRate ? gameFrameRate : 0);
 }
