@@ -9,13 +9,15 @@
 #include <string>
 
 // What the loading sequence's 23 progress lines cost on their own, in the game's own
-// window: each is shown with a presentation, which the 45 frames per second limit paces.
+// window: each is shown with a presentation, which the 45 frames per second limit would
+// pace (which is why the game paces its frames only after the start-up).
 
 namespace {
 
 void paintProgressLines(benchmark::State& state, bool limitFrameRate)
 {
-    const std::unique_ptr<sf::RenderWindow> window = openGameWindow({limitFrameRate});
+    const std::unique_ptr<sf::RenderWindow> window = openGameWindow();
+    paceFrames(*window, limitFrameRate);
     for (auto _ : state) {
         for (int step = 1; step <= 23; ++step)
             paintTextLine(*window, "Loading game data " + std::to_string(step) + "(23)", TextPlacement::centre);
