@@ -330,11 +330,13 @@ TEST(GeneratorTest, signsLetterTheirButtonsOnTheirHitBoxes)
 
 TEST(GeneratorTest, startNextSignLeavesTheShipInView)
 {
-    // The sign is centred on the ship: its middle stays clear so the ship shows through.
+    // The sign covers window x 85 to 565 and y 120 to 480; the ship waits at window
+    // (300, 300), 25 pixels left of the sign's middle, and must show through.
     sf::Image sign = loadResource("startnext");
     sf::Vector2u size = sign.getSize();
-    for (unsigned y = size.y / 2 - 24; y < size.y / 2 + 24; ++y)
-        for (unsigned x = size.x / 2 - 24; x < size.x / 2 + 24; ++x)
+    const unsigned shipX = 300 - 85, shipY = 480 - 300;
+    for (unsigned y = shipY - 24; y < shipY + 24; ++y)
+        for (unsigned x = shipX - 24; x < shipX + 24; ++x)
             EXPECT_EQ(sign.getPixel(x, y).a, 0) << x << "," << y;
     int lettered = 0;
     for (unsigned y = 0; y < size.y; ++y)
@@ -434,4 +436,22 @@ TEST(GeneratorTest, musicLoopsSeamlesslyAtAPleasantLevel)
     };
     double beside = std::max(roughness(-512), roughness(512));
     EXPECT_LT(roughness(0), 2.0 * beside);
+
+    // Nor does the level jump: the loudness of the 4096 frames before the seam and of the
+    // 4096 after it differ no more than at 99 in 100 other points of the track (a note cut
+    // off at the end instead of ringing on into the start shows as a sudden drop).
+    auto levelChange = [&](long point) {
+        double before = 0, after = 0;
+        for (long i = 0; i < 4096; ++i)
+            for (int channel = 0; channel < 2; ++channel) {
+                before += at(point - 1 - i, channel) * at(point - 1 - i, channel);
+                after += at(point + i, channel) * at(point + i, channel);
+            }
+        return std::sqrt(std::max(before, after) / std::max(1.0, std::min(before, after)));
+    };
+    std::vector<double> changes;
+    for (long point = 8192; point < frames - 8192; point += 4410)
+        changes.push_back(levelChange(point));
+    std::sort(changes.begin(), changes.end());
+    EXPECT_LE(levelChange(0), changes[changes.size() * 99 / 100]);
 }

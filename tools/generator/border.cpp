@@ -38,8 +38,9 @@ void paintBar(Canvas& canvas, float left, float right, float top, float bottom)
     });
 }
 
-// A sunken well for a block of icons: a darker slab with an inner shadow and a gold rim.
-void paintWell(Canvas& canvas, float top, int rows)
+// A sunken well for a block of icons: a darker slab with an inner shadow and a gold rim,
+// and a faint socket for each of the first places icons.
+void paintWell(Canvas& canvas, float top, int rows, int places)
 {
     const float half = layout::iconSize * 0.5f;
     float left = layout::iconColumns[0] - half - 8, right = layout::iconColumns[2] + half + 8;
@@ -58,17 +59,15 @@ void paintWell(Canvas& canvas, float top, int rows)
         [&](float, float y) {
             return mixColour(hexColour(0x6a4a1a), hexColour(0xe6c270), clamp01((y - top) / (bottom - top)));
         });
-    // A faint socket under each place an icon can take.
-    for (int row = 0; row < rows; ++row)
-        for (float column : layout::iconColumns) {
-            float sy = top + 8 + half + row * layout::iconRowStep;
-            Plane ring = coverage(width, height,
-                [&](float x, float y) { return std::fabs(circleDistance(x, y, column, sy, 19.5f)) - 0.7f; });
-            paint(canvas, ring, hexColour(0x3f7c82, 0.35f));
-            Plane dot
-                = coverage(width, height, [&](float x, float y) { return circleDistance(x, y, column, sy, 1.6f); });
-            paint(canvas, dot, hexColour(0x3f7c82, 0.5f));
-        }
+    for (int place = 0; place < places; ++place) {
+        float column = layout::iconColumns[place % 3];
+        float sy = top + 8 + half + (place / 3) * layout::iconRowStep;
+        Plane ring = coverage(
+            width, height, [&](float x, float y) { return std::fabs(circleDistance(x, y, column, sy, 19.5f)) - 0.7f; });
+        paint(canvas, ring, hexColour(0x3f7c82, 0.35f));
+        Plane dot = coverage(width, height, [&](float x, float y) { return circleDistance(x, y, column, sy, 1.6f); });
+        paint(canvas, dot, hexColour(0x3f7c82, 0.5f));
+    }
 }
 
 void paintLabel(Canvas& canvas, const Fonts& fonts, const char* text, float centreY)
@@ -123,9 +122,10 @@ Canvas makeBorder(const Fonts& fonts)
     Canvas canvas(width, height);
     paintSlate(canvas);
     paintLabel(canvas, fonts, "LIVES", 19);
-    paintWell(canvas, layout::livesFirstRow - layout::iconSize * 0.5f - 8, 3);
+    // Nine lives at the start of a game; the levels show at most seven icons.
+    paintWell(canvas, layout::livesFirstRow - layout::iconSize * 0.5f - 8, 3, 9);
     paintLabel(canvas, fonts, "LEVEL", layout::levelsFirstRow - layout::iconSize * 0.5f - 19);
-    paintWell(canvas, layout::levelsFirstRow - layout::iconSize * 0.5f - 8, 3);
+    paintWell(canvas, layout::levelsFirstRow - layout::iconSize * 0.5f - 8, 3, 7);
     paintMedallion(canvas, 107, 540);
     // The frame: a bronze bar along each side, the left one also edging the play square.
     paintBar(canvas, 0, 11, 0, height);

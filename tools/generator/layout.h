@@ -35,9 +35,12 @@ constexpr Box yesButton = fromWindow(175, 390, 189, 322, 221, 276);
 constexpr Box continueButton = fromWindow(175, 390, 212, 287, 231, 251);
 constexpr Box newGameButton = fromWindow(175, 390, 367, 455, 231, 251);
 
-// The start-next sign covers window x 85 to 565, y 120 to 480; the ship is at its centre.
+// The start-next sign covers window x 85 to 565, y 120 to 480; the ship waits at window
+// x 300 (the middle of the play square, left of the sign's own middle), y 300.
 constexpr int startNextWidth = 480;
 constexpr int startNextHeight = 360;
+constexpr float startNextShipX = 300 - 85;
+constexpr float startNextShipY = 480 - 300;
 // The level-complete sign is stretched between half and one and a half times this size.
 constexpr int levelCompleteWidth = 600;
 constexpr int levelCompleteHeight = 360;

@@ -68,9 +68,9 @@ Canvas newContinueSign(const Fonts& fonts)
 Canvas startNextSign(const Fonts& fonts)
 {
     Canvas canvas(layout::startNextWidth, layout::startNextHeight);
-    const float cx = layout::startNextWidth * 0.5f, cy = layout::startNextHeight * 0.5f;
-    // Leave the middle clear: the ship waits there at the start of the new cave.
-    drawPanel(canvas, 50, 18, 430, 108, PanelStyle{});
+    const float cx = layout::startNextShipX, cy = layout::startNextShipY;
+    // Centred over the ship, whose place is left clear so it shows at the start of the cave.
+    drawPanel(canvas, cx - 190, 18, cx + 190, 108, PanelStyle{});
     letter(canvas, fonts.serifBold, "Ready", 32, cx, 48, goldLetters(36, 60), 2.5f);
     letter(canvas, fonts.sansBold, "Click to start the next level", 16, cx, 84, creamLetters(78, 90), 1.5f);
     // A dashed ring round the ship.

@@ -50,6 +50,14 @@ void panGains(float pan, float& left, float& right)
     right = static_cast<float>(std::sin(angle));
 }
 
+// A free-ringing note is cut when it has faded to almost nothing: this last short fade
+// makes sure the cut itself is silent.
+double tailFade(std::int64_t i, std::int64_t count)
+{
+    const double fadeFrames = 0.05 * sampleRate;
+    return std::min(1.0, static_cast<double>(count - i) / fadeFrames);
+}
+
 // Runs process(frame) over the loop twice, telling it which pass is the one to keep.
 template <typename Process> void twice(std::size_t frames, Process process)
 {
@@ -146,7 +154,7 @@ void addBell(StereoLoop& out, int note, double start, float gain, float pan)
         double modulator = std::sin(twoPi * frequency * 3.5 * t) * index;
         double body = std::sin(twoPi * frequency * t + modulator);
         double shimmer = 0.22 * std::sin(twoPi * frequency * 2.0 * t) * std::exp(-t / 0.6);
-        double envelope = (1.0 - std::exp(-t / 0.003)) * std::exp(-t / 1.5);
+        double envelope = (1.0 - std::exp(-t / 0.003)) * std::exp(-t / 1.5) * tailFade(i, count);
         float s = static_cast<float>((body + shimmer) * envelope) * gain;
         out.add(first + i, s * gl, s * gr);
     }
@@ -164,7 +172,7 @@ void addPluck(StereoLoop& out, int note, double start, float gain, float pan)
         double phase = twoPi * frequency * t;
         double v = std::sin(phase) * std::exp(-t / 0.8) + 0.35 * std::sin(2 * phase) * std::exp(-t / 0.35)
             + 0.12 * std::sin(3 * phase) * std::exp(-t / 0.18);
-        float s = static_cast<float>(v * (1.0 - std::exp(-t / 0.006))) * gain;
+        float s = static_cast<float>(v * (1.0 - std::exp(-t / 0.006)) * tailFade(i, count)) * gain;
         out.add(first + i, s * gl, s * gr);
     }
 }
@@ -180,7 +188,7 @@ void addDrip(StereoLoop& out, double start, float pitch, float gain, float pan)
         double t = static_cast<double>(i) / sampleRate;
         double frequency = pitch * (1.0 + 1.4 * (1.0 - std::exp(-t / 0.018)));
         phase += twoPi * frequency / sampleRate;
-        double envelope = (1.0 - std::exp(-t / 0.0015)) * std::exp(-t / 0.045);
+        double envelope = (1.0 - std::exp(-t / 0.0015)) * std::exp(-t / 0.045) * tailFade(i, count);
         float s = static_cast<float>(std::sin(phase) * envelope) * gain;
         out.add(first + i, s * gl, s * gr);
     }

@@ -201,7 +201,7 @@ void paintMotes(Canvas& canvas)
 // The ship swinging on its tether from a hook in the left wall, with its path sketched.
 void paintShipScene(Canvas& canvas)
 {
-    const float anchorX = 62, anchorY = 300, shipX = 168, shipY = 452;
+    const float anchorX = 46, anchorY = 296, shipX = 168, shipY = 452;
     float rope = std::hypot(shipX - anchorX, shipY - anchorY);
     float start = std::atan2(shipY - anchorY, shipX - anchorX);
     // Dashes along the arc the ship is swinging through.
