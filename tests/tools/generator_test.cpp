@@ -1,0 +1,457 @@
+// The resource generator: the same source must give the same bytes, and the artwork must
+// put its words, highlights and solid pixels where the game's hit boxes, placements and
+// contact tests expect them. The checks read the Resources folder the build generated.
+#include "support/temp_folder.h"
+
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const std::string resources = std::string(QUILLMOOR_BUILD_DIR) + "/Resources";
+
+int runGenerator(const std::string& arguments)
+{
+    std::string command = std::string("'") + QUILLMOOR_GENERATOR + "' " + arguments + " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+sf::Image loadResource(const std::string& name)
+{
+    sf::Image image;
+    EXPECT_TRUE(image.loadFromFile(resources + "/" + name + ".png")) << name;
+    return image;
+}
+
+// A box in window pointer coordinates (x from the left, y up from the bottom), strict
+// bounds, as the game tests the pointer.
+struct PointerBox {
+    const char* name;
+    float x0, x1, y0, y1;
+};
+
+// Image rectangle [left, right) x [top, bottom) of a pointer box for a picture whose
+// top-left corner is at window (originX, originTop), y measured from the bottom.
+struct PixelBox {
+    int left, top, right, bottom;
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    PixelBox grownBy(int margin) const { return {left - margin, top - margin, right + margin, bottom + margin}; }
+};
+
+PixelBox toPixels(const PointerBox& box, float originX, float originTop)
+{
+    // Pointer y is the window height minus the pixel row, so row r is inside when
+    // y0 < originTop - r < y1 (for the title, originTop is the window's 600).
+    return {static_cast<int>(std::floor(box.x0 - originX)) + 1, static_cast<int>(std::floor(originTop - box.y1)) + 1,
+        static_cast<int>(std::ceil(box.x1 - originX)), static_cast<int>(std::ceil(originTop - box.y0))};
+}
+
+bool isLetterPixel(const sf::Color& c)
+{
+    // The cream and gold of the lettering; the panels and plates beneath are dark.
+    return c.a > 200 && (c.r + c.g + c.b) / 3 > 185;
+}
+
+// Counts letter pixels inside box, and those near it (within margin) but outside.
+void countLetters(const sf::Image& image, const PixelBox& box, int margin, int& inside, int& straying)
+{
+    inside = straying = 0;
+    PixelBox near = box.grownBy(margin);
+    for (int y = std::max(0, near.top); y < std::min<int>(image.getSize().y, near.bottom); ++y)
+        for (int x = std::max(0, near.left); x < std::min<int>(image.getSize().x, near.right); ++x) {
+            if (!isLetterPixel(image.getPixel(x, y)))
+                continue;
+            if (box.contains(x, y))
+                ++inside;
+            else
+                ++straying;
+        }
+}
+
+const PointerBox menuItems[] = {
+    {"Play", 217, 383, 371, 410},
+    {"Sound", 217, 383, 313, 351},
+    {"Quit", 217, 383, 258, 296},
+};
+
+} // namespace
+
+TEST(GeneratorTest, sameSourceGivesIdenticalFiles)
+{
+    TempFolder first, second;
+    ASSERT_EQ(runGenerator("--only artwork,music '" + first.path() + "'"), 0);
+    ASSERT_EQ(runGenerator("--only artwork,music '" + second.path() + "'"), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(first.path()))
+        names.push_back(entry.path().filename().string());
+    ASSERT_GE(names.size(), 30u);
+    for (const std::string& name : names) {
+        std::string a = readFile(first.file(name));
+        EXPECT_FALSE(a.empty()) << name;
+        EXPECT_TRUE(a == readFile(second.file(name))) << name << " differs between two runs";
+        // The build's own copy was made in another folder at another time.
+        if (fileExists(resources + "/" + name)) {
+            EXPECT_TRUE(a == readFile(resources + "/" + name)) << name << " differs from the build's";
+        }
+    }
+}
+
+TEST(GeneratorTest, rejectsBadArgumentsAndUnwritableFolders)
+{
+    TempFolder folder;
+    EXPECT_EQ(runGenerator(""), 2);
+    EXPECT_EQ(runGenerator("--only sparkles '" + folder.path() + "'"), 2);
+    EXPECT_EQ(runGenerator("--only '" + folder.path() + "'"), 2);
+    writeFile(folder.file("taken"), "a file, not a folder");
+    EXPECT_EQ(runGenerator("--only artwork '" + folder.file("taken") + "'"), 1);
+}
+
+TEST(GeneratorTest, picturesHaveTheSizeTheyAreDrawnAt)
+{
+    // Screens and signs map one texel to one window pixel; sprites hold between one and two
+    // texels per pixel of their on-screen size, so nearest sampling stays crisp.
+    struct Case {
+        const char* name;
+        unsigned minWidth, maxWidth, minHeight, maxHeight;
+    };
+    const Case cases[] = {
+        {"quillmoorTitle", 600, 600, 600, 600},
+        {"playFaded", 600, 600, 600, 600},
+        {"soundFaded", 600, 600, 600, 600},
+        {"quitFaded", 600, 600, 600, 600},
+        {"soundDisabled", 600, 600, 600, 600},
+        {"quillmoorBorder", 210, 210, 600, 600},
+        {"quitSign", 300, 300, 180, 180},
+        {"newcontinue", 300, 300, 180, 180},
+        {"newgame", 300, 300, 180, 180},
+        {"continue", 300, 300, 180, 180},
+        {"startnext", 480, 480, 360, 360},
+        {"gameover", 300, 300, 120, 120},
+        {"levelcomplete", 300, 900, 180, 540},
+        {"ship6t", 48, 96, 48, 96},
+        {"ship6_bmp", 48, 96, 48, 96},
+        {"ship5t", 18, 36, 18, 36},
+        {"ship5_bmp", 18, 36, 18, 36},
+        {"ship2t", 48, 96, 48, 96},
+        {"ship2_bmp", 48, 96, 48, 96},
+        {"ship3at", 48, 96, 48, 96},
+        {"ship3a_bmp", 48, 96, 48, 96},
+        {"ship4t", 48, 96, 48, 96},
+        {"ship4_bmp", 48, 96, 48, 96},
+        {"oneup", 30, 120, 30, 120},
+        {"exit", 48, 96, 48, 96},
+        {"explosion1", 90, 180, 90, 180},
+        {"icon48", 48, 48, 48, 48},
+        {"icon256", 256, 256, 256, 256},
+    };
+    for (const Case& c : cases) {
+        sf::Image image = loadResource(c.name);
+        EXPECT_GE(image.getSize().x, c.minWidth) << c.name;
+        EXPECT_LE(image.getSize().x, c.maxWidth) << c.name;
+        EXPECT_GE(image.getSize().y, c.minHeight) << c.name;
+        EXPECT_LE(image.getSize().y, c.maxHeight) << c.name;
+    }
+    sf::Image empty = loadResource("empty");
+    ASSERT_GT(empty.getSize().x, 0u);
+    for (unsigned y = 0; y < empty.getSize().y; ++y)
+        for (unsigned x = 0; x < empty.getSize().x; ++x)
+            EXPECT_EQ(empty.getPixel(x, y), sf::Color(128, 128, 255, 255));
+}
+
+TEST(GeneratorTest, spritesAreSolidOrClearAndCentred)
+{
+    // Contact counts texels with alpha of at least 0.1: a sprite is either clearly solid or
+    // fully clear, its frame is clear, and its solid part sits round the quad's centre.
+    for (const char* name : {"ship6t", "ship5t", "ship2t", "ship3at", "ship4t", "oneup", "exit", "explosion1"}) {
+        sf::Image image = loadResource(name);
+        unsigned w = image.getSize().x, h = image.getSize().y;
+        int faint = 0, solid = 0;
+        double sumX = 0, sumY = 0;
+        for (unsigned y = 0; y < h; ++y)
+            for (unsigned x = 0; x < w; ++x) {
+                sf::Uint8 a = image.getPixel(x, y).a;
+                if (a > 0 && a < 26)
+                    ++faint;
+                if (a > 0) {
+                    ++solid;
+                    sumX += x + 0.5;
+                    sumY += y + 0.5;
+                }
+                if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+                    EXPECT_EQ(a, 0) << name << " touches its edge at " << x << "," << y;
+                }
+            }
+        EXPECT_EQ(faint, 0) << name;
+        ASSERT_GT(solid, static_cast<int>(w * h / 5)) << name;
+        EXPECT_NEAR(sumX / solid, w * 0.5, w * 0.06) << name;
+        EXPECT_NEAR(sumY / solid, h * 0.5, h * 0.08) << name;
+    }
+}
+
+TEST(GeneratorTest, normalMapsAreSolidWithTheSpriteAndTiltOutwards)
+{
+    // The lit program reads red as the slope to the right and green as the slope downwards,
+    // both around 0.5: a raised sprite's left rim leans left, its bottom rim down.
+    struct Pair {
+        const char* colour;
+        const char* normal;
+    };
+    for (const Pair& pair : {Pair{"ship6t", "ship6_bmp"}, Pair{"ship5t", "ship5_bmp"}, Pair{"ship2t", "ship2_bmp"},
+             Pair{"ship3at", "ship3a_bmp"}, Pair{"ship4t", "ship4_bmp"}}) {
+        sf::Image colour = loadResource(pair.colour), normal = loadResource(pair.normal);
+        ASSERT_EQ(colour.getSize(), normal.getSize()) << pair.normal;
+        unsigned w = colour.getSize().x, h = colour.getSize().y;
+        for (unsigned y = 0; y < h; ++y)
+            for (unsigned x = 0; x < w; ++x)
+                EXPECT_EQ(normal.getPixel(x, y).a, colour.getPixel(x, y).a > 0 ? 255 : 0)
+                    << pair.normal << " " << x << "," << y;
+        // Scan across the middle row and down the middle column to the first and last
+        // solid texel.
+        auto firstSolid = [&](int x, int y, int dx, int dy) {
+            while (colour.getPixel(x, y).a == 0)
+                x += dx, y += dy;
+            // One texel in, where the slope is whole.
+            return normal.getPixel(x + dx, y + dy);
+        };
+        int cx = static_cast<int>(w / 2), cy = static_cast<int>(h / 2);
+        EXPECT_LT(firstSolid(0, cy, 1, 0).r, 118) << pair.normal << " left rim";
+        EXPECT_GT(firstSolid(static_cast<int>(w) - 1, cy, -1, 0).r, 138) << pair.normal << " right rim";
+        EXPECT_LT(firstSolid(cx, 0, 0, 1).g, 118) << pair.normal << " top rim";
+        EXPECT_GT(firstSolid(cx, static_cast<int>(h) - 1, 0, -1).g, 138) << pair.normal << " bottom rim";
+    }
+}
+
+TEST(GeneratorTest, titleLettersItsMenuItemsOnTheirHitBoxes)
+{
+    // The title covers window x 0 to 600 and y 0 to 600: image row = 600 - y.
+    sf::Image title = loadResource("quillmoorTitle");
+    for (const PointerBox& item : menuItems) {
+        int inside, straying;
+        countLetters(title, toPixels(item, 0, 600), 14, inside, straying);
+        EXPECT_GT(inside, 250) << item.name << " is not lettered in its box";
+        EXPECT_EQ(straying, 0) << item.name << " spills out of its box";
+    }
+}
+
+TEST(GeneratorTest, menuHighlightsLieOverTheirOwnItemOnly)
+{
+    const char* overlays[] = {"playFaded", "soundFaded", "quitFaded"};
+    for (int i = 0; i < 3; ++i) {
+        sf::Image overlay = loadResource(overlays[i]);
+        PixelBox own = toPixels(menuItems[i], 0, 600);
+        int covered = 0, area = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 600; ++x) {
+                sf::Uint8 a = overlay.getPixel(x, y).a;
+                if (own.contains(x, y)) {
+                    ++area;
+                    covered += a >= 77;
+                    continue;
+                }
+                // A soft glow may reach a little beyond the box, never onto another item.
+                EXPECT_LT(a, 128) << overlays[i] << " solid outside its item at " << x << "," << y;
+                for (int j = 0; j < 3; ++j) {
+                    if (j != i && toPixels(menuItems[j], 0, 600).contains(x, y)) {
+                        EXPECT_EQ(a, 0) << overlays[i] << " reaches " << menuItems[j].name;
+                    }
+                }
+            }
+        EXPECT_GT(covered, area / 2) << overlays[i] << " does not cover its item";
+        int inside, straying;
+        countLetters(overlay, own, 14, inside, straying);
+        EXPECT_GT(inside, 250) << overlays[i] << " does not re-letter its item";
+        EXPECT_EQ(straying, 0) << overlays[i];
+    }
+    // The sound-off mark lies on the Sound item's row and marks nothing else.
+    sf::Image off = loadResource("soundDisabled");
+    PixelBox sound = toPixels(menuItems[1], 0, 600);
+    int marked = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x) {
+            if (off.getPixel(x, y).a == 0)
+                continue;
+            ++marked;
+            EXPECT_TRUE(sound.grownBy(6).contains(x, y)) << "soundDisabled marks " << x << "," << y;
+        }
+    EXPECT_GT(marked, 200);
+}
+
+TEST(GeneratorTest, signsLetterTheirButtonsOnTheirHitBoxes)
+{
+    // The quit sign and the New game / Continue sign cover window x 175 to 475, y 210 to 390.
+    struct Case {
+        const char* image;
+        PointerBox button;
+    };
+    const Case cases[] = {
+        {"quitSign", {"Yes", 189, 322, 221, 276}},
+        {"newcontinue", {"Continue", 212, 287, 231, 251}},
+        {"newcontinue", {"New game", 367, 455, 231, 251}},
+        {"continue", {"Continue", 212, 287, 231, 251}},
+        {"newgame", {"New game", 367, 455, 231, 251}},
+    };
+    for (const Case& c : cases) {
+        sf::Image sign = loadResource(c.image);
+        int inside, straying;
+        countLetters(sign, toPixels(c.button, 175, 390), 8, inside, straying);
+        EXPECT_GT(inside, 40) << c.image << ": " << c.button.name << " is not lettered in its box";
+        EXPECT_EQ(straying, 0) << c.image << ": " << c.button.name << " spills out of its box";
+    }
+    // Each button highlight is solid only over its own button.
+    for (const Case& c : {cases[3], cases[4]}) {
+        sf::Image overlay = loadResource(c.image);
+        PixelBox own = toPixels(c.button, 175, 390);
+        for (unsigned y = 0; y < overlay.getSize().y; ++y)
+            for (unsigned x = 0; x < overlay.getSize().x; ++x) {
+                if (!own.contains(x, y)) {
+                    EXPECT_LT(overlay.getPixel(x, y).a, 200) << c.image << " at " << x << "," << y;
+                }
+            }
+    }
+    // The signs are solid panels where they are drawn.
+    for (const char* name : {"quitSign", "newcontinue", "gameover"}) {
+        sf::Image sign = loadResource(name);
+        sf::Vector2u size = sign.getSize();
+        EXPECT_EQ(sign.getPixel(size.x / 2, size.y / 2).a, 255) << name;
+        EXPECT_EQ(sign.getPixel(20, size.y / 2).a, 255) << name;
+    }
+}
+
+TEST(GeneratorTest, startNextSignLeavesTheShipInView)
+{
+    // The sign covers window x 85 to 565 and y 120 to 480; the ship waits at window
+    // (300, 300), 25 pixels left of the sign's middle, and must show through.
+    sf::Image sign = loadResource("startnext");
+    sf::Vector2u size = sign.getSize();
+    const unsigned shipX = 300 - 85, shipY = 480 - 300;
+    for (unsigned y = shipY - 24; y < shipY + 24; ++y)
+        for (unsigned x = shipX - 24; x < shipX + 24; ++x)
+            EXPECT_EQ(sign.getPixel(x, y).a, 0) << x << "," << y;
+    int lettered = 0;
+    for (unsigned y = 0; y < size.y; ++y)
+        for (unsigned x = 0; x < size.x; ++x)
+            lettered += isLetterPixel(sign.getPixel(x, y));
+    EXPECT_GT(lettered, 500);
+}
+
+TEST(GeneratorTest, borderKeepsItsIconPlacesFreeOfLettering)
+{
+    // Icons are 48 pixels square at window x 654, 702 and 750 (the strip starts at 595),
+    // lives from 60 pixels below the top and levels from 360, rows 48 apart.
+    sf::Image border = loadResource("quillmoorBorder");
+    ASSERT_EQ(border.getSize(), sf::Vector2u(210, 600));
+    auto inIconPlace = [](int x, int y) {
+        for (int column : {654 - 595, 702 - 595, 750 - 595})
+            for (int firstRow : {60, 360})
+                for (int row = 0; row < 3; ++row) {
+                    int cy = firstRow + 48 * row;
+                    if (std::abs(x + 0.5 - column) < 24 && std::abs(y + 0.5 - cy) < 24)
+                        return true;
+                }
+        return false;
+    };
+    int labelAboveLives = 0, labelAboveLevels = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 5; x < 205; ++x) {
+            sf::Color c = border.getPixel(x, y);
+            EXPECT_EQ(c.a, 255) << "the strip must be opaque at " << x << "," << y;
+            if (!isLetterPixel(c) || x < 20 || x > 190)
+                continue;
+            EXPECT_FALSE(inIconPlace(x, y)) << "lettering under an icon at " << x << "," << y;
+            labelAboveLives += y >= 8 && y < 36;
+            labelAboveLevels += y > 300 && y < 336;
+        }
+    EXPECT_GT(labelAboveLives, 40);
+    EXPECT_GT(labelAboveLevels, 40);
+}
+
+TEST(GeneratorTest, iconsAreRoundTilesWithTheShip)
+{
+    for (const char* name : {"icon48", "icon256"}) {
+        sf::Image icon = loadResource(name);
+        unsigned s = icon.getSize().x;
+        EXPECT_EQ(icon.getPixel(0, 0).a, 0) << name;
+        EXPECT_EQ(icon.getPixel(s - 1, s - 1).a, 0) << name;
+        EXPECT_EQ(icon.getPixel(s / 2, s / 2).a, 255) << name;
+    }
+}
+
+TEST(GeneratorTest, musicLoopsSeamlesslyAtAPleasantLevel)
+{
+    std::string path = resources + "/quil.ogg";
+    ASSERT_TRUE(fileExists(path));
+    EXPECT_LT(std::filesystem::file_size(path), 3u * 1024 * 1024);
+    sf::InputSoundFile file;
+    ASSERT_TRUE(file.openFromFile(path));
+    EXPECT_EQ(file.getSampleRate(), 44100u);
+    ASSERT_EQ(file.getChannelCount(), 2u);
+    std::vector<sf::Int16> samples(file.getSampleCount());
+    ASSERT_EQ(file.read(samples.data(), samples.size()), samples.size());
+    const long frames = static_cast<long>(samples.size() / 2);
+    EXPECT_GE(frames, 60L * 44100);
+
+    double energy = 0;
+    int clipped = 0;
+    for (sf::Int16 s : samples) {
+        energy += static_cast<double>(s) * s;
+        clipped += s == 32767 || s == -32768;
+    }
+    EXPECT_EQ(clipped, 0);
+    double rmsDb = 10 * std::log10(energy / samples.size() / (32768.0 * 32768.0));
+    EXPECT_GT(rmsDb, -24.0);
+    EXPECT_LT(rmsDb, -10.0);
+
+    // Played in a loop, the last frame is followed by the first: the step across the seam
+    // must be no bigger than the steps around it, and the high-frequency energy of a window
+    // across the seam no higher than that of the windows beside it (a click would be both).
+    auto at = [&](long i, int channel) {
+        return static_cast<double>(samples[static_cast<size_t>(((i % frames) + frames) % frames) * 2 + channel]);
+    };
+    for (int channel = 0; channel < 2; ++channel) {
+        double largestStep = 0;
+        for (long i = -2000; i < 2000; ++i)
+            if (i != 0)
+                largestStep = std::max(largestStep, std::fabs(at(i, channel) - at(i - 1, channel)));
+        EXPECT_LE(std::fabs(at(0, channel) - at(-1, channel)), largestStep) << "channel " << channel;
+    }
+    auto roughness = [&](long centre) {
+        double sum = 0;
+        for (long i = centre - 256; i < centre + 256; ++i)
+            for (int channel = 0; channel < 2; ++channel) {
+                double d = at(i + 1, channel) - 2 * at(i, channel) + at(i - 1, channel);
+                sum += d * d;
+            }
+        return sum;
+    };
+    double beside = std::max(roughness(-512), roughness(512));
+    EXPECT_LT(roughness(0), 2.0 * beside);
+
+    // Nor does the level jump: the loudness of the 4096 frames before the seam and of the
+    // 4096 after it differ no more than at 99 in 100 other points of the track (a note cut
+    // off at the end instead of ringing on into the start shows as a sudden drop).
+    auto levelChange = [&](long point) {
+        double before = 0, after = 0;
+        for (long i = 0; i < 4096; ++i)
+            for (int channel = 0; channel < 2; ++channel) {
+                before += at(point - 1 - i, channel) * at(point - 1 - i, channel);
+                after += at(point + i, channel) * at(point + i, channel);
+            }
+        return std::sqrt(std::max(before, after) / std::max(1.0, std::min(before, after)));
+    };
+    std::vector<double> changes;
+    for (long point = 8192; point < frames - 8192; point += 4410)
+        changes.push_back(levelChange(point));
+    std::sort(changes.begin(), changes.end());
+    EXPECT_LE(levelChange(0), changes[changes.size() * 99 / 100]);
+}

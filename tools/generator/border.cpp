@@ -1,0 +1,136 @@
+// The border strip: the right-hand panel beside the play square, a slab of dark slate in a
+// bronze frame with sunken wells where the HUD draws the lives and the levels.
+#include "layout.h"
+#include "noise.h"
+#include "panels.h"
+#include "screens.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int width = layout::borderWidth;
+constexpr int height = layout::borderHeight;
+
+void paintSlate(Canvas& canvas)
+{
+    paint(canvas, Plane(width, height, 1.0f), [](float x, float y) {
+        float grain = fractalNoise(x / 30.0f, y / 30.0f, 5, 201u);
+        float vein = std::fabs(fractalNoise(x / 90.0f, y / 140.0f, 3, 203u) - 0.5f);
+        Rgba c = mixColour(hexColour(0x0a151c), hexColour(0x1a2c35), grain);
+        return mixColour(c, hexColour(0x2d4a52), std::max(0.0f, 0.06f - vein) * 6.0f);
+    });
+}
+
+// A bronze bar with a rounded profile, lit from the left.
+void paintBar(Canvas& canvas, float left, float right, float top, float bottom)
+{
+    Plane bar = coverage(width, height, [&](float x, float y) {
+        return boxDistance(
+            x, y, (left + right) * 0.5f, (top + bottom) * 0.5f, (right - left) * 0.5f, (bottom - top) * 0.5f, 1.5f);
+    });
+    bool upright = bottom - top > right - left;
+    paint(canvas, bar, [&](float x, float y) {
+        float t = upright ? clamp01((x - left) / (right - left)) : clamp01((y - top) / (bottom - top));
+        float profile = std::sin(t * 3.14159f);
+        return mixColour(hexColour(0x4a2e10), hexColour(0xe8bf68), profile * (1.0f - 0.35f * t));
+    });
+}
+
+// A sunken well for a block of icons: a darker slab with an inner shadow and a gold rim,
+// and a faint socket for each of the first places icons.
+void paintWell(Canvas& canvas, float top, int rows, int places)
+{
+    const float half = layout::iconSize * 0.5f;
+    float left = layout::iconColumns[0] - half - 8, right = layout::iconColumns[2] + half + 8;
+    float bottom = top + rows * layout::iconRowStep + 16;
+    float cx = (left + right) * 0.5f, cy = (top + bottom) * 0.5f;
+    auto box
+        = [&](float x, float y) { return boxDistance(x, y, cx, cy, (right - left) * 0.5f, (bottom - top) * 0.5f, 9); };
+    Plane well = coverage(width, height, box);
+    paint(canvas, well, [&](float, float y) {
+        return mixColour(hexColour(0x03080b), hexColour(0x081419), clamp01((y - top) / (bottom - top)));
+    });
+    // The inner shadow along the upper and left edges.
+    Plane shade = multiply(well, subtract(Plane(width, height, 1.0f), blurred(shifted(well, 3, 4), 3.0f)));
+    paint(canvas, shade, hexColour(0x000000, 0.8f));
+    paint(canvas, coverage(width, height, [&](float x, float y) { return std::fabs(box(x, y)) - 0.9f; }),
+        [&](float, float y) {
+            return mixColour(hexColour(0x6a4a1a), hexColour(0xe6c270), clamp01((y - top) / (bottom - top)));
+        });
+    for (int place = 0; place < places; ++place) {
+        float column = layout::iconColumns[place % 3];
+        float sy = top + 8 + half + (place / 3) * layout::iconRowStep;
+        Plane ring = coverage(
+            width, height, [&](float x, float y) { return std::fabs(circleDistance(x, y, column, sy, 19.5f)) - 0.7f; });
+        paint(canvas, ring, hexColour(0x3f7c82, 0.35f));
+        Plane dot = coverage(width, height, [&](float x, float y) { return circleDistance(x, y, column, sy, 1.6f); });
+        paint(canvas, dot, hexColour(0x3f7c82, 0.5f));
+    }
+}
+
+void paintLabel(Canvas& canvas, const Fonts& fonts, const char* text, float centreY)
+{
+    Plane letters = fonts.sansBold.centred(
+        width, height, text, 15, (layout::borderVisibleLeft + layout::borderVisibleRight) * 0.5f + 2, centreY, 3.5f);
+    TextStyle style;
+    style.fill = goldLetters(centreY - 6, centreY + 6);
+    style.outlineWidth = 1.5f;
+    style.shadowOffset = 1.5f;
+    drawStyledText(canvas, letters, style);
+    for (int side = -1; side <= 1; side += 2) {
+        float x0 = 107 + side * 44, x1 = 107 + side * 78;
+        paint(canvas,
+            coverage(
+                width, height, [&](float x, float y) { return segmentDistance(x, y, x0, centreY, x1, centreY, 0.6f); }),
+            hexColour(0xd4aa52, 0.7f));
+    }
+}
+
+// A medallion at the foot: the hook's star in a gold ring.
+void paintMedallion(Canvas& canvas, float cx, float cy)
+{
+    auto disc = [&](float x, float y) { return circleDistance(x, y, cx, cy, 34); };
+    paint(canvas, blurred(shifted(coverage(width, height, disc), 0, 2), 3.0f), hexColour(0x000000, 0.7f));
+    paint(canvas, coverage(width, height, disc), [&](float x, float y) {
+        float d = std::hypot(x - cx + 8, y - cy + 8) / 50;
+        return mixColour(hexColour(0x1d3a44), hexColour(0x071116), clamp01(d));
+    });
+    paint(canvas, coverage(width, height, [&](float x, float y) { return std::fabs(disc(x, y) + 2.5f) - 2.5f; }),
+        [&](float, float y) {
+            return mixColour(hexColour(0xf6dc92), hexColour(0x8a5a1a), clamp01((y - cy + 34) / 68));
+        });
+    for (int i = 0; i < 4; ++i) {
+        float a = 3.14159265f / 4 + i * 3.14159265f / 2;
+        float tx = cx + std::cos(a) * 22, ty = cy + std::sin(a) * 22;
+        Plane prong
+            = coverage(width, height, [&](float x, float y) { return segmentDistance(x, y, cx, cy, tx, ty, 2.6f); });
+        paint(canvas, grown(prong, 1.0f), hexColour(0x05090c, 0.8f));
+        paint(canvas, prong, hexColour(0xb8c4cc));
+    }
+    paint(canvas, coverage(width, height, [&](float x, float y) { return circleDistance(x, y, cx, cy, 8); }),
+        hexColour(0xc9d3da));
+    paint(canvas, coverage(width, height, [&](float x, float y) { return circleDistance(x, y, cx, cy, 4); }),
+        hexColour(0xffb347));
+}
+
+} // namespace
+
+Canvas makeBorder(const Fonts& fonts)
+{
+    Canvas canvas(width, height);
+    paintSlate(canvas);
+    paintLabel(canvas, fonts, "LIVES", 19);
+    // Nine lives at the start of a game; the levels show at most seven icons.
+    paintWell(canvas, layout::livesFirstRow - layout::iconSize * 0.5f - 8, 3, 9);
+    paintLabel(canvas, fonts, "LEVEL", layout::levelsFirstRow - layout::iconSize * 0.5f - 19);
+    paintWell(canvas, layout::levelsFirstRow - layout::iconSize * 0.5f - 8, 3, 7);
+    paintMedallion(canvas, 107, 540);
+    // The frame: a bronze bar along each side, the left one also edging the play square.
+    paintBar(canvas, 0, 11, 0, height);
+    paintBar(canvas, layout::borderVisibleRight - 7, layout::borderVisibleRight + 5, 0, height);
+    paintBar(canvas, 0, width, 0, 4);
+    paintBar(canvas, 0, width, height - 4, height);
+    return canvas;
+}

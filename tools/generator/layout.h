@@ -1,0 +1,64 @@
+#pragma once
+
+// Where the game puts each picture, worked out in the pictures' own pixels (x from the left,
+// y downwards from the top row). The game's hit boxes are given in window pixels with y
+// upwards from the bottom of the 800 by 600 window; the conversions are written out here
+// once so the artwork cannot drift from them.
+
+namespace layout {
+
+// A rectangle in image pixels.
+struct Box {
+    float left, top, right, bottom;
+    float centreX() const { return (left + right) * 0.5f; }
+    float centreY() const { return (top + bottom) * 0.5f; }
+};
+
+// A hit box given in window pixels (x from the left, y from the bottom), as image pixels of
+// a picture whose top-left corner lies at window (originX, originTop) measured from the
+// bottom.
+constexpr Box fromWindow(float originX, float originTop, float x0, float x1, float y0, float y1)
+{
+    return {x0 - originX, originTop - y1, x1 - originX, originTop - y0};
+}
+
+// The title and its overlays cover the play square, window x 0 to 600, y 0 to 600.
+constexpr int titleSize = 600;
+constexpr Box playItem = fromWindow(0, 600, 217, 383, 371, 410);
+constexpr Box soundItem = fromWindow(0, 600, 217, 383, 313, 351);
+constexpr Box quitItem = fromWindow(0, 600, 217, 383, 258, 296);
+
+// The quit sign and the New game / Continue sign cover window x 175 to 475, y 210 to 390.
+constexpr int signWidth = 300;
+constexpr int signHeight = 180;
+constexpr Box yesButton = fromWindow(175, 390, 189, 322, 221, 276);
+constexpr Box continueButton = fromWindow(175, 390, 212, 287, 231, 251);
+constexpr Box newGameButton = fromWindow(175, 390, 367, 455, 231, 251);
+
+// The start-next sign covers window x 85 to 565, y 120 to 480; the ship waits at window
+// x 300 (the middle of the play square, left of the sign's own middle), y 300.
+constexpr int startNextWidth = 480;
+constexpr int startNextHeight = 360;
+constexpr float startNextShipX = 300 - 85;
+constexpr float startNextShipY = 480 - 300;
+// The level-complete sign is stretched between half and one and a half times this size.
+constexpr int levelCompleteWidth = 600;
+constexpr int levelCompleteHeight = 360;
+constexpr int gameOverWidth = 300;
+constexpr int gameOverHeight = 120;
+
+// The border strip: 210 by 600, covering window x 595 to 805 (its last 5 columns fall
+// outside the window, its first 5 over the play square).
+constexpr int borderWidth = 210;
+constexpr int borderHeight = 600;
+constexpr float borderVisibleLeft = 5;
+constexpr float borderVisibleRight = 205;
+// HUD icons: 48 pixels square, columns at window x 654, 702 and 750; lives from 60 pixels
+// below the top, levels from 360, rows 48 apart.
+constexpr float iconSize = 48;
+constexpr float iconColumns[3] = {654 - 595, 702 - 595, 750 - 595};
+constexpr float livesFirstRow = 60;
+constexpr float levelsFirstRow = 360;
+constexpr float iconRowStep = 48;
+
+} // namespace layout

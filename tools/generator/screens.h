@@ -1,0 +1,30 @@
+#pragma once
+
+// The title screen with its menu highlights and sound-off mark, the border strip of the
+// right-hand panel, and the signs shown over the play square.
+
+#include "lettering.h"
+#include "raster.h"
+
+#include <string>
+#include <vector>
+
+struct Fonts {
+    Lettering serifBold{serifBoldFont};
+    Lettering sansBold{sansBoldFont};
+    Lettering sans{sansFont};
+
+    bool loaded() const { return serifBold.loaded() && sansBold.loaded() && sans.loaded(); }
+};
+
+struct NamedCanvas {
+    std::string name;
+    Canvas canvas;
+};
+
+// "quillmoorTitle", "playFaded", "soundFaded", "quitFaded" and "soundDisabled".
+std::vector<NamedCanvas> makeTitleScreens(const Fonts& fonts);
+// "quillmoorBorder".
+Canvas makeBorder(const Fonts& fonts);
+// "quitSign", "newcontinue", "newgame", "continue", "startnext", "levelcomplete", "gameover".
+std::vector<NamedCanvas> makeSigns(const Fonts& fonts);
