@@ -242,7 +242,8 @@ TEST_F(HudTest, EffectsLiveTheirNumberOfFramesAndAreDrawnOnTheLast)
 
         for (int frame = 1; frame <= c.frames; ++frame) {
             clear();
-            ASSERT_GT(count(GL_SAMPLES_PASSED, [&] { game.drawEffects(); }), 0u) << "frame " << frame;
+            // Counted as primitives: near its end a crash is far smaller than a pixel.
+            ASSERT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { game.drawEffects(); }), 2u) << "frame " << frame;
             if (frame == 1) {
                 const Rgba pixel = pixelAt(300, 300);
                 for (int channel = 0; channel < 3; ++channel)
@@ -251,7 +252,7 @@ TEST_F(HudTest, EffectsLiveTheirNumberOfFramesAndAreDrawnOnTheLast)
         }
         EXPECT_EQ(game.effects.age[0], 0.0f) << "freed on its last frame";
         EXPECT_EQ(pixelAt(300, 300), (Rgba{0, 0, 0, 0})) << "faded out on its last frame";
-        EXPECT_EQ(count(GL_SAMPLES_PASSED, [&] { game.drawEffects(); }), 0u);
+        EXPECT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { game.drawEffects(); }), 0u);
     }
 }
 
@@ -316,7 +317,7 @@ TEST_F(HudTest, EffectOfAgeZeroIsNeverDrawn)
 {
     game.spawnEffect(0, slotPickup, game.shipX, game.shipY);
     for (int frame = 0; frame < 3; ++frame)
-        EXPECT_EQ(count(GL_SAMPLES_PASSED, [&] { game.drawEffects(); }), 0u);
+        EXPECT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { game.drawEffects(); }), 0u);
     EXPECT_EQ(game.effectCount, 1);
 }
 
