@@ -17,7 +17,8 @@ void loadLevel(
     // The markers are erased in the decoded pixels themselves, so the upload below shows the
     // cave without them. sf::Image only hands out a read-only pointer, but the pixels belong
     // to this image, which nothing else sees.
-    auto* pixels = const_cast<std::uint8_t*>(map->getPixelsPtr());
+    // An empty image (the map is missing) has no pixels to ask for.
+    auto* pixels = width > 0 && height > 0 ? const_cast<std::uint8_t*>(map->getPixelsPtr()) : nullptr;
     parseLevelMap(pixels, width, height, sprite);
     // Mirrored, so the view and the wall tests near an edge see the cave reflected rather
     // than its edge pixels smeared outwards.
