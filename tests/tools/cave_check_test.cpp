@@ -17,7 +17,8 @@ constexpr int mapSize = 512;
 
 class MapBuilder {
 public:
-    MapBuilder() : pixels(std::size_t(mapSize) * mapSize * 4)
+    MapBuilder()
+        : pixels(std::size_t(mapSize) * mapSize * 4)
     {
         paint(0, 0, mapSize, mapSize, 70, 50, 40, 255);
     }
@@ -85,7 +86,7 @@ struct SlotCase {
     bool wayFound;
 };
 
-class CaveCheckSlot : public testing::TestWithParam<SlotCase> {};
+class CaveCheckSlot : public testing::TestWithParam<SlotCase> { };
 
 TEST_P(CaveCheckSlot, SlotDecidesTheWay)
 {
@@ -106,11 +107,9 @@ TEST_P(CaveCheckSlot, SlotDecidesTheWay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, CaveCheckSlot,
-                         testing::Values(SlotCase{"wide", 30, 0, true},
-                                         SlotCase{"shipOnlySqueezesThrough", 16, caveNarrowWay, true},
-                                         SlotCase{"tooSmallForTheShip", 8, caveNoWay, false},
-                                         SlotCase{"sealed", 0, caveNoWay, false}),
-                         [](const testing::TestParamInfo<SlotCase>& info) { return std::string(info.param.name); });
+    testing::Values(SlotCase{"wide", 30, 0, true}, SlotCase{"shipOnlySqueezesThrough", 16, caveNarrowWay, true},
+        SlotCase{"tooSmallForTheShip", 8, caveNoWay, false}, SlotCase{"sealed", 0, caveNoWay, false}),
+    [](const testing::TestParamInfo<SlotCase>& info) { return std::string(info.param.name); });
 
 // Changes to the corridor, each of which should raise one problem.
 struct FaultCase {
@@ -119,7 +118,7 @@ struct FaultCase {
     unsigned problem;
 };
 
-class CaveCheckFault : public testing::TestWithParam<FaultCase> {};
+class CaveCheckFault : public testing::TestWithParam<FaultCase> { };
 
 TEST_P(CaveCheckFault, RaisesItsProblem)
 {
@@ -131,63 +130,60 @@ TEST_P(CaveCheckFault, RaisesItsProblem)
     EXPECT_FALSE(isPlayable(report));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, CaveCheckFault,
-    testing::Values(
-        FaultCase{"noStart", [](MapBuilder& m) { m.open(80, 256, 88, 257); }, caveStartCount},
+INSTANTIATE_TEST_SUITE_P(Faults, CaveCheckFault,
+    testing::Values(FaultCase{"noStart", [](MapBuilder& m) { m.open(80, 256, 88, 257); }, caveStartCount},
         FaultCase{"twoStarts", [](MapBuilder& m) { m.marker(100, 256, markerStart); }, caveStartCount},
         FaultCase{"noExit", [](MapBuilder& m) { m.open(440, 256, 448, 257); }, caveExitCount},
         FaultCase{"corridorReachesTheEdge", [](MapBuilder& m) { m.open(470, 232, mapSize, 280); }, caveOpenEdge},
         // A hall 384 pixels wide: most of it is far beyond hook range of any wall.
         FaultCase{"hallFarFromWalls",
-                  [](MapBuilder& m) {
-                      m.open(64, 64, 448, 448);
-                      m.marker(80, 256, markerStart);
-                      m.marker(440, 256, markerExit);
-                  },
-                  caveFarFromWalls},
+            [](MapBuilder& m) {
+                m.open(64, 64, 448, 448);
+                m.marker(80, 256, markerStart);
+                m.marker(440, 256, markerExit);
+            },
+            caveFarFromWalls},
         FaultCase{"startFacingRock",
-                  [](MapBuilder& m) {
-                      m.open(80, 256, 88, 257);
-                      m.marker(450, 256, markerStart);
-                  },
-                  caveCrampedStart},
+            [](MapBuilder& m) {
+                m.open(80, 256, 88, 257);
+                m.marker(450, 256, markerStart);
+            },
+            caveCrampedStart},
         FaultCase{"startAgainstTheCeiling",
-                  [](MapBuilder& m) {
-                      m.open(80, 256, 88, 257);
-                      m.marker(80, 236, markerStart);
-                  },
-                  caveCrampedStart},
+            [](MapBuilder& m) {
+                m.open(80, 256, 88, 257);
+                m.marker(80, 236, markerStart);
+            },
+            caveCrampedStart},
         FaultCase{"exitAgainstTheCeiling",
-                  [](MapBuilder& m) {
-                      m.open(440, 256, 448, 257);
-                      m.marker(440, 236, markerExit);
-                  },
-                  caveExitOnRock},
+            [](MapBuilder& m) {
+                m.open(440, 256, 448, 257);
+                m.marker(440, 236, markerExit);
+            },
+            caveExitOnRock},
         FaultCase{"pickupAgainstTheFloor", [](MapBuilder& m) { m.marker(300, 277, markerPickup); }, cavePickupOnRock},
         // Lengthwise the block's track runs the whole corridor, over start and exit.
-        FaultCase{"blockAlongTheCorridor", [](MapBuilder& m) { m.marker(250, 256, markerHorizontalLeft); },
-                  caveBadTrack},
+        FaultCase{
+            "blockAlongTheCorridor", [](MapBuilder& m) { m.marker(250, 256, markerHorizontalLeft); }, caveBadTrack},
         FaultCase{"blockAlongTheCorridorSweepsTheStart",
-                  [](MapBuilder& m) { m.marker(250, 256, markerHorizontalRight); }, caveBlockOnObject},
-        FaultCase{"blockStartsAgainstTheCeiling", [](MapBuilder& m) { m.marker(250, 233, markerVerticalUp); },
-                  caveBadTrack},
-        FaultCase{"blockOverTheStart", [](MapBuilder& m) { m.marker(90, 240, markerVerticalDown); },
-                  caveBlockOnObject},
+            [](MapBuilder& m) { m.marker(250, 256, markerHorizontalRight); }, caveBlockOnObject},
+        FaultCase{
+            "blockStartsAgainstTheCeiling", [](MapBuilder& m) { m.marker(250, 233, markerVerticalUp); }, caveBadTrack},
+        FaultCase{"blockOverTheStart", [](MapBuilder& m) { m.marker(90, 240, markerVerticalDown); }, caveBlockOnObject},
         FaultCase{"blockOverThePickup",
-                  [](MapBuilder& m) {
-                      m.marker(300, 256, markerPickup);
-                      m.marker(310, 240, markerVerticalDown);
-                  },
-                  caveBlockOnObject},
+            [](MapBuilder& m) {
+                m.marker(300, 256, markerPickup);
+                m.marker(310, 240, markerVerticalDown);
+            },
+            caveBlockOnObject},
         // White is a colour blocks pass through: a white seam in the rock above the
         // corridor lets the block run into the rock.
         FaultCase{"blockRunsIntoWhiteRock",
-                  [](MapBuilder& m) {
-                      m.paint(250, 210, 251, 232, 255, 255, 255, 255);
-                      m.marker(250, 256, markerVerticalDown);
-                  },
-                  caveBlockInRock}),
+            [](MapBuilder& m) {
+                m.paint(250, 210, 251, 232, 255, 255, 255, 255);
+                m.marker(250, 256, markerVerticalDown);
+            },
+            caveBlockInRock}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 TEST(CaveCheck, BlockAcrossTheCorridorHasItsTrack)
@@ -200,11 +196,26 @@ TEST(CaveCheck, BlockAcrossTheCorridorHasItsTrack)
     EXPECT_EQ(report.blockMarkers, 1);
     const CaveBlockReport& block = report.blocks[0];
     EXPECT_TRUE(block.vertical);
-    // 24 free pixels above the marker and 23 below.
-    EXPECT_NEAR(pixels(block.track), 47.0f, 0.5f);
+    // 24 free pixels above the marker and 23 below: the corridor's height.
+    EXPECT_NEAR(pixels(block.track), 48.0f, 0.5f);
     EXPECT_NEAR(block.roomNeg, 24.0f / mapSize - 0.005f, 1e-5f);
     EXPECT_NEAR(block.roomPos, 23.0f / mapSize - 0.005f, 1e-5f);
     EXPECT_FALSE(block.passesRock || block.reachesStart || block.reachesExit || block.reachesPickup);
+}
+
+TEST(CaveCheck, BlockAcrossAShaftHasItsTrack)
+{
+    // A shaft 40 pixels wide rising from the corridor; the block crosses it sideways.
+    MapBuilder map = corridor();
+    map.open(230, 100, 270, 232);
+    map.marker(240, 150, markerHorizontalRight);
+    const CaveReport report = map.check();
+    EXPECT_TRUE(isPlayable(report)) << report.problems;
+    ASSERT_EQ(report.blockCount, 1);
+    const CaveBlockReport& block = report.blocks[0];
+    EXPECT_FALSE(block.vertical);
+    EXPECT_NEAR(pixels(block.track), 40.0f, 0.5f);
+    EXPECT_FALSE(block.passesRock);
 }
 
 TEST(CaveCheck, RejectsMapsThatAreNotSquare)

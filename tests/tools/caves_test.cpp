@@ -73,8 +73,8 @@ TEST_P(GeneratedCave, RockAndOpenSpaceFollowTheMapFormat)
 
     // The map's border is rock all round: the texture wraps mirrored.
     for (int i = 0; i < 2048; ++i) {
-        for (const std::size_t edge : {std::size_t(i), std::size_t(2047) * 2048 + i, std::size_t(i) * 2048,
-                                       std::size_t(i) * 2048 + 2047}) {
+        for (const std::size_t edge :
+            {std::size_t(i), std::size_t(2047) * 2048 + i, std::size_t(i) * 2048, std::size_t(i) * 2048 + 2047}) {
             ASSERT_EQ(pixels[edge * 4 + 3], 255) << "open border pixel " << edge;
         }
     }
@@ -111,7 +111,7 @@ TEST_P(GeneratedCave, BumpAndBackgroundCoverTheMap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Caves, GeneratedCave, testing::Range(1, 8),
-                         [](const testing::TestParamInfo<int>& info) { return "cave" + std::to_string(info.param); });
+    [](const testing::TestParamInfo<int>& info) { return "cave" + std::to_string(info.param); });
 
 // Later caves are harder: at least as many blocks, and narrower ways.
 TEST(GeneratedCaves, DifficultyRises)

@@ -44,8 +44,8 @@ int markerAt(const std::uint8_t* rgba, std::size_t pixelCount, std::size_t i)
 
 // Counts the markers the way the parser finds them (each erased run is skipped), and
 // marks the wall texels, markers excluded.
-void readMarkersAndWalls(const std::uint8_t* rgba, int width, int height, CaveReport& report,
-                         std::vector<std::uint8_t>& wall)
+void readMarkersAndWalls(
+    const std::uint8_t* rgba, int width, int height, CaveReport& report, std::vector<std::uint8_t>& wall)
 {
     const std::size_t count = std::size_t(width) * std::size_t(height);
     wall.assign(count, 0);
@@ -100,8 +100,8 @@ float squareGap(LevelPoint p, LevelPoint s0, LevelPoint s1, float a, float b)
     return std::max(dx, dy) - a - b;
 }
 
-void checkBlocks(const CCSprite& level, const std::vector<std::uint8_t>& wall, const MapFrame& frame,
-                 CaveReport& report)
+void checkBlocks(
+    const CCSprite& level, const std::vector<std::uint8_t>& wall, const MapFrame& frame, CaveReport& report)
 {
     const float margin = 0.005f;
     report.blockCount = std::clamp(level.blockCount, 0, maxBlocks);
@@ -112,13 +112,17 @@ void checkBlocks(const CCSprite& level, const std::vector<std::uint8_t>& wall, c
         block.vertical = level.blockVelX[i] == 0.0f;
         block.roomNeg = level.blockRoomNeg[i];
         block.roomPos = level.blockRoomPos[i];
-        block.track = block.roomNeg + block.roomPos + 2.0f * margin;
+        // The parser's scans: free pixels beside the marker (a and b), where the left and
+        // right scans count the pixel that stops them as well.
+        const int a = int(std::lround((block.roomNeg + margin) * float(frame.size)));
+        const int b = int(std::lround((block.roomPos + margin) * float(frame.size)));
+        const int low = block.vertical ? a : a - 1;
+        const int high = block.vertical ? b : b - 1;
+        block.track = float(low + high + 1) / float(frame.size);
 
-        // The pixels the parser scanned as free must all be open space.
+        // Every pixel the block was found free to travel through must be open space.
         const int c = frame.column(block.x);
         const int r = frame.row(block.y);
-        const int low = int(std::lround((block.roomNeg + margin) * float(frame.size)));
-        const int high = int(std::lround((block.roomPos + margin) * float(frame.size)));
         for (int d = -low; d <= high && !block.passesRock; ++d) {
             const int pc = block.vertical ? c : c + d;
             const int pr = block.vertical ? r + d : r;
@@ -127,12 +131,11 @@ void checkBlocks(const CCSprite& level, const std::vector<std::uint8_t>& wall, c
 
         const float reachNeg = std::max(0.0f, block.roomNeg) + blockOvershoot;
         const float reachPos = std::max(0.0f, block.roomPos) + blockOvershoot;
-        const LevelPoint s0 = block.vertical ? LevelPoint{block.x, block.y - reachNeg}
-                                             : LevelPoint{block.x - reachNeg, block.y};
-        const LevelPoint s1 = block.vertical ? LevelPoint{block.x, block.y + reachPos}
-                                             : LevelPoint{block.x + reachPos, block.y};
-        block.reachesStart =
-            squareGap(level.startPosition, s0, s1, shipHalfWidth, blockHalfWidth) < blockStartGap;
+        const LevelPoint s0
+            = block.vertical ? LevelPoint{block.x, block.y - reachNeg} : LevelPoint{block.x - reachNeg, block.y};
+        const LevelPoint s1
+            = block.vertical ? LevelPoint{block.x, block.y + reachPos} : LevelPoint{block.x + reachPos, block.y};
+        block.reachesStart = squareGap(level.startPosition, s0, s1, shipHalfWidth, blockHalfWidth) < blockStartGap;
         block.reachesExit = squareGap(level.exitPosition, s0, s1, exitHalfWidth, blockHalfWidth) < blockObjectGap;
         for (int p = 0; p < std::clamp(level.pickupCount, 0, maxPickups); ++p) {
             const LevelPoint pickup = level.pickupPositions[p];
@@ -141,8 +144,8 @@ void checkBlocks(const CCSprite& level, const std::vector<std::uint8_t>& wall, c
             }
         }
 
-        if (block.track < shortestBlockTrack || block.track > longestBlockTrack || block.roomNeg < 0.0f ||
-            block.roomPos < 0.0f) {
+        if (block.track < shortestBlockTrack || block.track > longestBlockTrack || block.roomNeg < 0.0f
+            || block.roomPos < 0.0f) {
             report.problems |= caveBadTrack;
         }
         if (block.reachesStart || block.reachesExit || block.reachesPickup) {
@@ -201,7 +204,7 @@ void checkWay(const std::vector<float>& clearance, const MapFrame& frame, const 
 }
 
 void checkObjects(const std::vector<std::uint8_t>& wall, const std::vector<float>& clearance, const MapFrame& frame,
-                  const CCSprite& level, CaveReport& report)
+    const CCSprite& level, CaveReport& report)
 {
     report.startClearance = clearanceAt(clearance, frame, level.startPosition);
     const int sx = frame.column(level.startPosition.x);
@@ -318,26 +321,26 @@ void printCaveReport(std::FILE* out, const CaveReport& report)
 {
     std::fprintf(out, "map: %d x %d\n", report.width, report.height);
     std::fprintf(out, "markers: %d start, %d exit, %d pickups, %d blocks\n", report.startMarkers, report.exitMarkers,
-                 report.pickupMarkers, report.blockMarkers);
+        report.pickupMarkers, report.blockMarkers);
     if (report.wayFound) {
         std::fprintf(out, "way from start to exit: %.3f long, narrowest clearance %.4f (playable from %.4f)\n",
-                     double(report.wayLength), double(report.narrowestClearance), double(playableClearance));
+            double(report.wayLength), double(report.narrowestClearance), double(playableClearance));
     } else {
         std::fprintf(out, "way from start to exit: none the ship fits through\n");
     }
     std::fprintf(out, "open space within hook range of a wall: %.1f%% (playable from %.0f%%)\n",
-                 double(report.hookShare) * 100.0, double(playableHookShare) * 100.0);
+        double(report.hookShare) * 100.0, double(playableHookShare) * 100.0);
     std::fprintf(out, "start: clearance %.4f, room to drift right %.4f\n", double(report.startClearance),
-                 double(report.startDrift));
+        double(report.startDrift));
     std::fprintf(out, "exit: clearance %.4f\n", double(report.exitClearance));
     std::fprintf(out, "pickups: least clearance %.4f\n", double(report.pickupClearance));
     for (int i = 0; i < report.blockCount; ++i) {
         const CaveBlockReport& block = report.blocks[i];
         std::fprintf(out, "block %d at (%.4f, %.4f) %s: track %.4f, rooms %.4f and %.4f%s%s%s%s\n", i + 1,
-                     double(block.x), double(block.y), block.vertical ? "vertical" : "horizontal", double(block.track),
-                     double(block.roomNeg), double(block.roomPos), block.passesRock ? ", passes through rock" : "",
-                     block.reachesStart ? ", reaches the start" : "", block.reachesExit ? ", reaches the exit" : "",
-                     block.reachesPickup ? ", reaches a pickup" : "");
+            double(block.x), double(block.y), block.vertical ? "vertical" : "horizontal", double(block.track),
+            double(block.roomNeg), double(block.roomPos), block.passesRock ? ", passes through rock" : "",
+            block.reachesStart ? ", reaches the start" : "", block.reachesExit ? ", reaches the exit" : "",
+            block.reachesPickup ? ", reaches a pickup" : "");
     }
     for (int bit = 0; bit < caveProblemKinds; ++bit) {
         const unsigned problem = 1u << bit;

@@ -40,19 +40,19 @@ constexpr float blockObjectGap = 0.005f;
 
 // One problem each; a report holds the set in `problems`.
 enum CaveProblem : unsigned {
-    caveBadSize = 1u << 0,        // not a square map of at least 64 pixels
-    caveStartCount = 1u << 1,     // not exactly one start marker
-    caveExitCount = 1u << 2,      // not exactly one exit marker
-    caveNoWay = 1u << 3,          // no way from start to exit that the ship fits through
-    caveNarrowWay = 1u << 4,      // the way narrows below playableClearance
-    caveOpenEdge = 1u << 5,       // the reachable open space touches the map's edge
-    caveFarFromWalls = 1u << 6,   // too little open space within hook range of a wall
-    caveCrampedStart = 1u << 7,   // the start is too close to rock, or has no room to drift
-    caveExitOnRock = 1u << 8,     // the exit is too close to rock
-    cavePickupOnRock = 1u << 9,   // a pickup is too close to rock
-    caveBadTrack = 1u << 10,      // a block's track is too short, too long or starts too tight
+    caveBadSize = 1u << 0, // not a square map of at least 64 pixels
+    caveStartCount = 1u << 1, // not exactly one start marker
+    caveExitCount = 1u << 2, // not exactly one exit marker
+    caveNoWay = 1u << 3, // no way from start to exit that the ship fits through
+    caveNarrowWay = 1u << 4, // the way narrows below playableClearance
+    caveOpenEdge = 1u << 5, // the reachable open space touches the map's edge
+    caveFarFromWalls = 1u << 6, // too little open space within hook range of a wall
+    caveCrampedStart = 1u << 7, // the start is too close to rock, or has no room to drift
+    caveExitOnRock = 1u << 8, // the exit is too close to rock
+    cavePickupOnRock = 1u << 9, // a pickup is too close to rock
+    caveBadTrack = 1u << 10, // a block's track is too short, too long or starts too tight
     caveBlockOnObject = 1u << 11, // a block's sweep reaches the start, the exit or a pickup
-    caveBlockInRock = 1u << 12,   // a block's track passes through opaque pixels
+    caveBlockInRock = 1u << 12, // a block's track passes through opaque pixels
 };
 constexpr int caveProblemKinds = 13;
 
@@ -63,7 +63,7 @@ struct CaveBlockReport {
     float x = 0.0f;
     float y = 0.0f;
     bool vertical = false;
-    // The free run through the marker along the axis (the parser's two scans together).
+    // The free run through the marker along the axis, the marker's pixel included.
     float track = 0.0f;
     float roomNeg = 0.0f;
     float roomPos = 0.0f;

@@ -56,7 +56,9 @@ WidestRoute findWidestRoute(const ClearanceGrid& grid, int fromX, int fromY, int
     std::vector<int> previous(count, -1);
     std::vector<bool> done(count, false);
     using Entry = std::pair<float, int>;
-    auto lower = [](const Entry& a, const Entry& b) { return a.first < b.first || (a.first == b.first && a.second > b.second); };
+    auto lower = [](const Entry& a, const Entry& b) {
+        return a.first < b.first || (a.first == b.first && a.second > b.second);
+    };
     std::priority_queue<Entry, std::vector<Entry>, decltype(lower)> queue(lower);
     width[from] = grid.clearance[from];
     queue.push({width[from], from});
@@ -101,8 +103,8 @@ WidestRoute findWidestRoute(const ClearanceGrid& grid, int fromX, int fromY, int
     }
     std::reverse(route.cells.begin(), route.cells.end());
     for (std::size_t i = 1; i < route.cells.size(); ++i) {
-        const bool diagonal = route.cells[i] % grid.columns != route.cells[i - 1] % grid.columns &&
-                              route.cells[i] / grid.columns != route.cells[i - 1] / grid.columns;
+        const bool diagonal = route.cells[i] % grid.columns != route.cells[i - 1] % grid.columns
+            && route.cells[i] / grid.columns != route.cells[i - 1] / grid.columns;
         route.length += float(grid.cell) * (diagonal ? 1.41421356f : 1.0f);
     }
     return route;

@@ -8,9 +8,9 @@
 // generator, which checks its own caves, and the cave checker.
 
 struct ClearanceGrid {
-    int cell = 1;    // pixels per cell side
+    int cell = 1; // pixels per cell side
     int columns = 0; // cells across
-    int rows = 0;    // cells down
+    int rows = 0; // cells down
     // Per cell, the least clearance of its pixels: a ship whose centre is anywhere in the
     // cell has at least this much room.
     std::vector<float> clearance;

@@ -51,8 +51,7 @@ void transformLine(const float* f, float* d, int n, int* vertex, float* boundary
 
 } // namespace
 
-std::vector<float> squaredDistanceTo(const std::vector<std::uint8_t>& mask, int width, int height,
-                                     std::uint8_t target)
+std::vector<float> squaredDistanceTo(const std::vector<std::uint8_t>& mask, int width, int height, std::uint8_t target)
 {
     std::vector<float> result(std::size_t(width) * std::size_t(height), farAway);
     const int longest = std::max(width, height);

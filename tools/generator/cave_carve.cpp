@@ -20,7 +20,9 @@ constexpr float grainWavelength = 22.0f;
 // The carving field: positive inside open space, roughly the depth into it in pixels.
 class Field {
 public:
-    Field() : values(std::size_t(size) * size, -1e9f) {}
+    Field()
+        : values(std::size_t(size) * size, -1e9f)
+    { }
 
     // Raises the field to (radius - distance) inside a capsule whose radius runs linearly
     // from r0 at p0 to r1 at p1.
@@ -71,7 +73,7 @@ public:
 // Labels the four-connected region of equal mask values around seed with id; returns its
 // pixels in members.
 void floodFill(const std::vector<std::uint8_t>& mask, int seed, std::vector<std::int32_t>& label, std::int32_t id,
-               std::vector<int>& members)
+    std::vector<int>& members)
 {
     const std::uint8_t value = mask[seed];
     members.clear();
@@ -81,8 +83,8 @@ void floodFill(const std::vector<std::uint8_t>& mask, int seed, std::vector<std:
         const int i = members[next];
         const int x = i % size;
         const int y = i / size;
-        const int neighbours[4] = {x > 0 ? i - 1 : -1, x + 1 < size ? i + 1 : -1, y > 0 ? i - size : -1,
-                                   y + 1 < size ? i + size : -1};
+        const int neighbours[4]
+            = {x > 0 ? i - 1 : -1, x + 1 < size ? i + 1 : -1, y > 0 ? i - size : -1, y + 1 < size ? i + size : -1};
         for (const int n : neighbours) {
             if (n >= 0 && label[n] < 0 && mask[n] == value) {
                 label[n] = id;
@@ -136,13 +138,12 @@ void drawCone(std::vector<std::uint8_t>& open, Vec base, Vec direction, float le
 } // namespace
 
 std::vector<std::uint8_t> carvePlan(const CaveGraph& graph, const std::vector<Chamber>& extraRooms,
-                                    const CaveShapeParams& params, std::uint32_t noiseSeed)
+    const CaveShapeParams& params, std::uint32_t noiseSeed)
 {
     Field field;
     const float reach = params.wallNoise + grainAmplitude + 2.0f;
-    auto addRoom = [&](const Chamber& room) {
-        field.addCapsule(room.centre, room.radius, room.centre, room.radius, reach);
-    };
+    auto addRoom
+        = [&](const Chamber& room) { field.addCapsule(room.centre, room.radius, room.centre, room.radius, reach); };
     std::for_each(graph.chambers.begin(), graph.chambers.end(), addRoom);
     std::for_each(extraRooms.begin(), extraRooms.end(), addRoom);
     for (const Passage& passage : graph.passages) {
@@ -176,8 +177,33 @@ std::vector<std::uint8_t> carvePlan(const CaveGraph& graph, const std::vector<Ch
     return open;
 }
 
+void openRooms(std::vector<std::uint8_t>& open, const std::vector<Chamber>& rooms, const CaveShapeParams& params,
+    std::uint32_t noiseSeed)
+{
+    for (const Chamber& room : rooms) {
+        const float extent = room.radius + params.wallNoise + grainAmplitude + 2.0f;
+        const int x0 = std::max(edgeRock, int(room.centre.x - extent));
+        const int x1 = std::min(size - edgeRock - 1, int(room.centre.x + extent));
+        const int y0 = std::max(edgeRock, int(room.centre.y - extent));
+        const int y1 = std::min(size - edgeRock - 1, int(room.centre.y + extent));
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const float dx = float(x) - room.centre.x;
+                const float dy = float(y) - room.centre.y;
+                const float f = room.radius - std::sqrt(dx * dx + dy * dy);
+                const float broad = params.wallNoise * fractalNoise(float(x), float(y), 140.0f, 3, noiseSeed);
+                const float grain
+                    = grainAmplitude * fractalNoise(float(x), float(y), grainWavelength, 2, noiseSeed + 9u);
+                if (f + broad + grain > 0.0f) {
+                    open[std::size_t(y) * size + x] = 1;
+                }
+            }
+        }
+    }
+}
+
 void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& clearance,
-                    const std::vector<Chamber>& keepClear, const CaveShapeParams& params, CaveRandom& random)
+    const std::vector<Chamber>& keepClear, const CaveShapeParams& params, CaveRandom& random)
 {
     int grown = 0;
     for (int attempt = 0; attempt < params.formationCount * 40 && grown < params.formationCount; ++attempt) {
@@ -190,7 +216,7 @@ void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& c
         }
         // The wall's outward direction, from the clearance a few pixels around.
         const Vec normal = {clearanceAt(clearance, at + Vec{4, 0}) - clearanceAt(clearance, at - Vec{4, 0}),
-                            clearanceAt(clearance, at + Vec{0, 4}) - clearanceAt(clearance, at - Vec{0, 4})};
+            clearanceAt(clearance, at + Vec{0, 4}) - clearanceAt(clearance, at - Vec{0, 4})};
         const float n = length(normal);
         if (n < 1e-3f) {
             continue;

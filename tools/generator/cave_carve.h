@@ -10,14 +10,18 @@
 // Opens every chamber, passage and extra room of the plan, roughens the walls with noise
 // and leaves the pillars of the caverns standing. Rock fills a band along the map's edge.
 std::vector<std::uint8_t> carvePlan(const CaveGraph& graph, const std::vector<Chamber>& extraRooms,
-                                    const CaveShapeParams& params, std::uint32_t noiseSeed);
+    const CaveShapeParams& params, std::uint32_t noiseSeed);
+
+// Opens a roughened disc of open space for each room (the same wall noise as carvePlan).
+void openRooms(std::vector<std::uint8_t>& open, const std::vector<Chamber>& rooms, const CaveShapeParams& params,
+    std::uint32_t noiseSeed);
 
 // Grows stalactites from ceilings and stalagmites from floors where the passage is wide
 // enough to keep leastRouteClearance beside them, and none within keepClear (the rooms of
 // the objects, grown by a margin). clearance is the distance to rock of every open pixel
 // of the mask before growing.
 void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& clearance,
-                    const std::vector<Chamber>& keepClear, const CaveShapeParams& params, CaveRandom& random);
+    const std::vector<Chamber>& keepClear, const CaveShapeParams& params, CaveRandom& random);
 
 // Keeps only the open space connected to the pixel at startIndex, and opens rock specks
 // too small to be pillars.

@@ -69,11 +69,6 @@ std::vector<std::pair<int, int>> chooseLinks(const CaveShapeParams& params, Cave
 
 } // namespace
 
-int otherEnd(const Passage& passage, int chamber)
-{
-    return passage.from == chamber ? passage.to : passage.from;
-}
-
 CaveGraph buildCaveGraph(const CaveShapeParams& params, CaveRandom& random)
 {
     CaveGraph graph;
@@ -89,7 +84,7 @@ CaveGraph buildCaveGraph(const CaveShapeParams& params, CaveRandom& random)
             const float jitterY = float(random.range(-0.18, 0.18)) * cellHeight;
             Chamber chamber;
             chamber.centre = {margin + (float(column) + 0.5f) * cellWidth + jitterX,
-                              margin + (float(row) + 0.5f) * cellHeight + jitterY};
+                margin + (float(row) + 0.5f) * cellHeight + jitterY};
             chamber.radius = params.tunnelRadius * float(random.range(1.0, 1.3));
             chamber.pillarRadius = 0.0f;
             graph.chambers.push_back(chamber);
@@ -132,7 +127,7 @@ CaveGraph buildCaveGraph(const CaveShapeParams& params, CaveRandom& random)
     const auto warpSeed = std::uint32_t(random.next());
     auto displace = [&](Vec p) {
         const Vec moved = {p.x + amplitude * fractalNoise(p.x, p.y, wavelength, 2, warpSeed),
-                           p.y + amplitude * fractalNoise(p.x, p.y, wavelength, 2, warpSeed + 77u)};
+            p.y + amplitude * fractalNoise(p.x, p.y, wavelength, 2, warpSeed + 77u)};
         return Vec{std::clamp(moved.x, lowest, highest), std::clamp(moved.y, lowest, highest)};
     };
     for (Passage& passage : graph.passages) {
@@ -144,63 +139,4 @@ CaveGraph buildCaveGraph(const CaveShapeParams& params, CaveRandom& random)
         chamber.centre = displace(chamber.centre);
     }
     return graph;
-}
-
-namespace {
-
-float passageLength(const Passage& passage)
-{
-    float total = 0.0f;
-    for (std::size_t i = 1; i < passage.points.size(); ++i) {
-        total += length(passage.points[i] - passage.points[i - 1]);
-    }
-    return total;
-}
-
-} // namespace
-
-void measureFrom(const CaveGraph& graph, int from, std::vector<float>& distance, std::vector<int>& arrivedBy)
-{
-    const std::size_t count = graph.chambers.size();
-    distance.assign(count, 1e30f);
-    arrivedBy.assign(count, -1);
-    std::vector<bool> done(count, false);
-    distance[from] = 0.0f;
-    for (std::size_t round = 0; round < count; ++round) {
-        int best = -1;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!done[i] && (best < 0 || distance[i] < distance[best])) {
-                best = int(i);
-            }
-        }
-        if (best < 0 || distance[best] >= 1e30f) {
-            break;
-        }
-        done[best] = true;
-        for (const int p : graph.links[best]) {
-            const int other = otherEnd(graph.passages[p], best);
-            const float d = distance[best] + passageLength(graph.passages[p]);
-            if (d < distance[other]) {
-                distance[other] = d;
-                arrivedBy[other] = p;
-            }
-        }
-    }
-}
-
-std::vector<Vec> routeBetween(const CaveGraph& graph, int from, int to, const std::vector<int>& arrivedBy)
-{
-    std::vector<Vec> reversed;
-    int chamber = to;
-    while (chamber != from && arrivedBy[chamber] >= 0) {
-        const Passage& passage = graph.passages[arrivedBy[chamber]];
-        // Walk the passage from this chamber back towards the one it was reached from.
-        if (passage.to == chamber) {
-            reversed.insert(reversed.end(), passage.points.rbegin(), passage.points.rend());
-        } else {
-            reversed.insert(reversed.end(), passage.points.begin(), passage.points.end());
-        }
-        chamber = otherEnd(passage, chamber);
-    }
-    return {reversed.rbegin(), reversed.rend()};
 }

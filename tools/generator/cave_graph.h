@@ -58,12 +58,3 @@ struct CaveGraph {
 // Lays out chambers and passages for the parameters. The smallest passage radius is
 // params.tunnelRadius * (1 - params.radiusVariation).
 CaveGraph buildCaveGraph(const CaveShapeParams& params, CaveRandom& random);
-
-int otherEnd(const Passage& passage, int chamber);
-
-// Lengths along the passages from one chamber to every other, and the passage by which
-// each chamber is reached on its shortest way.
-void measureFrom(const CaveGraph& graph, int from, std::vector<float>& distance, std::vector<int>& arrivedBy);
-
-// The centre-line points from chamber `from` to chamber `to`, after measureFrom(from).
-std::vector<Vec> routeBetween(const CaveGraph& graph, int from, int to, const std::vector<int>& arrivedBy);

@@ -9,7 +9,9 @@
 // splitmix64: a small, well-mixed sequence for layout decisions.
 class CaveRandom {
 public:
-    explicit CaveRandom(std::uint64_t seed) : state(seed) {}
+    explicit CaveRandom(std::uint64_t seed)
+        : state(seed)
+    { }
 
     std::uint64_t next();
     // Uniform in [0, 1).

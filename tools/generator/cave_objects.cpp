@@ -18,7 +18,7 @@ constexpr int longestTrack = 600;
 // A block never starts closer than this to either end of its track.
 constexpr int trackEndMargin = 24;
 // Gates keep this far apart, in pixels, so that each block is a hazard of its own.
-constexpr float gateSpacing = 260.0f;
+constexpr float gateSpacing = 180.0f;
 // No block crosses the way this close to the start, along the way, in pixels.
 constexpr float calmStart = 420.0f;
 // Nor this close to the exit.
@@ -43,14 +43,14 @@ int driftRoom(const CaveLayout& layout, int x, int y)
 }
 
 struct Track {
-    int low;  // the first free pixel towards decreasing coordinate
+    int low; // the first free pixel towards decreasing coordinate
     int high; // the last free pixel towards increasing coordinate
 };
 
-Track freeTrack(const CaveLayout& layout, int x, int y, bool vertical)
+Track freeTrack(const std::vector<std::uint8_t>& open, int x, int y, bool vertical)
 {
-    const int size = layout.size;
-    auto openAt = [&](int px, int py) { return layout.open[std::size_t(py) * size + px] != 0; };
+    const int size = caveMapSize;
+    auto openAt = [&](int px, int py) { return open[std::size_t(py) * size + px] != 0; };
     Track track{vertical ? y : x, vertical ? y : x};
     if (vertical) {
         while (track.low > 0 && openAt(x, track.low - 1)) {
@@ -90,10 +90,11 @@ float clearanceAt(const CaveLayout& layout, CavePixel p)
     return layout.clearance[std::size_t(p.y) * layout.size + p.x];
 }
 
-std::vector<Gate> chooseGates(const std::vector<Vec>& route, int count, CaveRandom& random)
+std::vector<Gate> chooseGates(
+    const std::vector<std::uint8_t>& open, const std::vector<Vec>& route, int count, CaveRandom& random)
 {
     std::vector<Gate> gates;
-    if (count <= 0 || route.size() < 5) {
+    if (count <= 0 || route.size() < 2) {
         return gates;
     }
     std::vector<float> along(route.size(), 0.0f);
@@ -107,33 +108,33 @@ std::vector<Gate> chooseGates(const std::vector<Vec>& route, int count, CaveRand
     }
     const float spacing = (last - first) / float(count);
     for (int g = 0; g < count; ++g) {
-        const float wanted = first + spacing * (float(g) + float(random.range(0.25, 0.75)));
-        // Near the wanted distance, the stretch of passage that runs most squarely.
-        int bestIndex = -1;
-        float bestSquareness = 0.0f;
-        for (std::size_t i = 2; i + 2 < route.size(); ++i) {
-            if (std::abs(along[i] - wanted) > spacing * 0.4f) {
+        const float wanted = first + spacing * (float(g) + float(random.range(0.35, 0.65)));
+        // Near the wanted distance, the place and axis where a block crosses the passage on
+        // the shortest track: there it runs across the way rather than along it.
+        Gate best{};
+        int bestSpan = 1 << 30;
+        for (std::size_t i = 0; i < route.size(); i += 2) {
+            if (std::abs(along[i] - wanted) > spacing * 0.3f) {
                 continue;
             }
-            const Vec d = route[i + 2] - route[i - 2];
-            const float l = std::max(1e-3f, length(d));
-            const float squareness = std::max(std::abs(d.x), std::abs(d.y)) / l;
-            if (squareness > bestSquareness + 1e-4f) {
-                bestSquareness = squareness;
-                bestIndex = int(i);
+            const Vec centre = route[i];
+            const bool crowded = std::any_of(gates.begin(), gates.end(),
+                [&](const Gate& other) { return length(other.centre - centre) < gateSpacing; });
+            if (crowded || !open[std::size_t(centre.y) * caveMapSize + std::size_t(centre.x)]) {
+                continue;
+            }
+            for (const bool vertical : {true, false}) {
+                const Track track = freeTrack(open, int(centre.x), int(centre.y), vertical);
+                const int span = track.high - track.low + 1;
+                if (span < bestSpan) {
+                    bestSpan = span;
+                    best = {centre, vertical};
+                }
             }
         }
-        if (bestIndex < 0 || bestSquareness < 0.8f) {
-            continue;
+        if (bestSpan <= longestTrack) {
+            gates.push_back(best);
         }
-        const Vec centre = route[bestIndex];
-        const bool crowded = std::any_of(gates.begin(), gates.end(),
-                                         [&](const Gate& other) { return length(other.centre - centre) < gateSpacing; });
-        if (crowded) {
-            continue;
-        }
-        const Vec d = route[bestIndex + 2] - route[bestIndex - 2];
-        gates.push_back({centre, std::abs(d.x) >= std::abs(d.y)});
     }
     return gates;
 }
@@ -179,7 +180,7 @@ void placeBlocks(CaveLayout& layout, const std::vector<Gate>& gates, CaveRandom&
         if (!layout.open[std::size_t(cy) * layout.size + cx]) {
             continue;
         }
-        const Track track = freeTrack(layout, cx, cy, gate.vertical);
+        const Track track = freeTrack(layout.open, cx, cy, gate.vertical);
         const int span = track.high - track.low + 1;
         if (span < shortestTrack || span > longestTrack) {
             continue;
@@ -188,8 +189,8 @@ void placeBlocks(CaveLayout& layout, const std::vector<Gate>& gates, CaveRandom&
         const Vec a = gate.vertical ? Vec{float(cx), float(track.low)} : Vec{float(track.low), float(cy)};
         const Vec b = gate.vertical ? Vec{float(cx), float(track.high)} : Vec{float(track.high), float(cy)};
         auto tooClose = [&](CavePixel p) { return distanceToSegment(centreOf(p), a, b) < objectBlockGap; };
-        if (tooClose(layout.start) || tooClose(layout.exit) ||
-            std::any_of(layout.pickups.begin(), layout.pickups.end(), tooClose)) {
+        if (tooClose(layout.start) || tooClose(layout.exit)
+            || std::any_of(layout.pickups.begin(), layout.pickups.end(), tooClose)) {
             continue;
         }
         // Start the block somewhere along its track, so that neighbouring gates do not beat

@@ -14,9 +14,11 @@ struct Gate {
     bool vertical;
 };
 
-// Up to count places spread along the way (a list of centre-line points), each where the
-// passage runs close to an axis so that a block crosses it squarely; none near the start.
-std::vector<Gate> chooseGates(const std::vector<Vec>& route, int count, CaveRandom& random);
+// Up to count places spread along the way (centre-line points a few pixels apart), each
+// with the axis on which a block crosses the open space there on the shortest track; none
+// near the start or the exit, and none close to another.
+std::vector<Gate> chooseGates(
+    const std::vector<std::uint8_t>& open, const std::vector<Vec>& route, int count, CaveRandom& random);
 
 // The best spot within reach of a wished-for point: the marker run in open space, at least
 // least clearance if possible, the most clearance, and with wantDrift > 0 room to drift

@@ -83,7 +83,8 @@ RockSample sandstone(float x, float y, float depth, std::uint32_t seed)
     // Tilted, gently folded strata of uneven thickness, mottled and gritty.
     const float fold = 45.0f * fractalNoise(x, y, 500.0f, 3, seed) + 5.0f * fractalNoise(x, y, 50.0f, 2, seed + 1);
     const float v = y + 0.12f * x + fold;
-    const float raw = 0.5f + 0.5f * gradientNoise(v / 30.0f, 3.7f, seed + 2) + 0.25f * gradientNoise(v / 9.0f, 9.1f, seed + 3);
+    const float raw
+        = 0.5f + 0.5f * gradientNoise(v / 30.0f, 3.7f, seed + 2) + 0.25f * gradientNoise(v / 9.0f, 9.1f, seed + 3);
     const float tone = smoothstep(0.15f, 0.85f, raw);
     Rgb colour = mix(Rgb{36, 23, 15}, Rgb{80, 55, 34}, tone);
     const float mottle = fractalNoise(x, y, 70.0f, 3, seed + 4);
@@ -119,7 +120,8 @@ RockSample ice(float x, float y, float depth, std::uint32_t seed)
     const float ridge = 1.0f - std::abs(fractalNoise(x, y, 260.0f, 2, seed + 6));
     const float crack = smoothstep(0.982f, 0.996f, ridge);
     colour = mix(colour, Rgb{118, 148, 168}, crack * 0.85f);
-    const float frost = smoothstep(0.3f, 0.7f, fractalNoise(x, y, 4.0f, 1, seed + 7)) * (1.0f - smoothstep(0.0f, 9.0f, depth));
+    const float frost
+        = smoothstep(0.3f, 0.7f, fractalNoise(x, y, 4.0f, 1, seed + 7)) * (1.0f - smoothstep(0.0f, 9.0f, depth));
     colour = mix(colour, Rgb{110, 140, 160}, frost * 0.6f);
     const float relief = 4.0f * fractalNoise(x, y, 180.0f, 2, seed + 8) - 2.0f * crack + frost;
     return {colour, relief};
@@ -135,7 +137,8 @@ RockSample basalt(float x, float y, float, std::uint32_t seed)
     // Cross joints break the columns into drums.
     const float drums = triangle(y / 95.0f + 0.5f * fractalNoise(x, y, 120.0f, 2, seed + 9));
     const float cross = 1.0f - smoothstep(0.0f, 0.04f, drums);
-    Rgb colour = scaled(Rgb{36, 38, 45}, shade * (0.5f + 0.5f * joint) * (1.0f - 0.35f * cross) * (0.94f + 0.06f * grit));
+    Rgb colour
+        = scaled(Rgb{36, 38, 45}, shade * (0.5f + 0.5f * joint) * (1.0f - 0.35f * cross) * (0.94f + 0.06f * grit));
     const float relief = 2.5f * std::sqrt(joint) - 1.5f * cross + 0.5f * grit;
     return {colour, relief};
 }
@@ -342,10 +345,10 @@ CaveImages paintCave(const CaveLayout& layout, RockStyle style, std::uint32_t se
             const int right = std::min(u + 1, detail - 1);
             const int up = std::max(v - 1, 0);
             const int down = std::min(v + 1, detail - 1);
-            const float dx = (h[std::size_t(v) * detail + right] - h[std::size_t(v) * detail + left]) /
-                             (float(right - left) * spacing);
-            const float dy = (h[std::size_t(down) * detail + u] - h[std::size_t(up) * detail + u]) /
-                             (float(down - up) * spacing);
+            const float dx = (h[std::size_t(v) * detail + right] - h[std::size_t(v) * detail + left])
+                / (float(right - left) * spacing);
+            const float dy
+                = (h[std::size_t(down) * detail + u] - h[std::size_t(up) * detail + u]) / (float(down - up) * spacing);
             const float length = std::sqrt(dx * dx + dy * dy + 1.0f);
             std::uint8_t* n = &images.bump[d * 4];
             n[0] = colourByte(128.0f - 127.0f * dx / length);

@@ -50,14 +50,14 @@ bool writeRecipe(const std::string& folder, int index)
     const CaveLayout layout = buildCaveLayout(recipe.shape);
     if (layout.routeClearance < leastRouteClearance) {
         std::fprintf(stderr, "quillmoor-gen: cave %d: the way from start to exit narrows to %.1f pixels\n", index + 1,
-                     double(layout.routeClearance));
+            double(layout.routeClearance));
         return false;
     }
     const CaveImages images = paintCave(layout, recipe.style, std::uint32_t(recipe.shape.seed), detailSize);
     const std::string base = folder + "/cave" + std::to_string(index + 1);
-    return saveImage(base + "c.png", images.mapSize, images.map) &&
-           saveImage(base + "bt.png", images.detailSize, images.bump) &&
-           saveImage(base + ".png", images.detailSize, images.background);
+    return saveImage(base + "c.png", images.mapSize, images.map)
+        && saveImage(base + "bt.png", images.detailSize, images.bump)
+        && saveImage(base + ".png", images.detailSize, images.background);
 }
 
 } // namespace
