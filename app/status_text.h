@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace sf {
@@ -12,3 +13,8 @@ enum class TextPlacement { topCentre, centre };
 // disturbing the game's OpenGL state. The line does not wrap; a line wider than the
 // window is cut at both sides. With no font to be had, the window is only cleared.
 void paintTextLine(sf::RenderWindow& window, const std::string& text, TextPlacement placement);
+
+// Told of every line paintTextLine shows, right after it shows; tests follow the loading
+// progress through it. Returns the observer it replaces; none is installed at first.
+using StatusLineObserver = std::function<void(const std::string& text)>;
+StatusLineObserver setStatusLineObserver(StatusLineObserver observer);

@@ -15,16 +15,29 @@ constexpr std::uint8_t markerStart = 136;
 constexpr std::uint8_t markerPickup = 137;
 constexpr int markerRunLength = 8;
 
-// Records the markers of a width by height RGBA buffer (rows from the top) into the level
-// arrays of sprite and erases them to transparent black. Pure: no OpenGL.
+// The distance a block keeps from the first pixel that stops it, in level units.
+constexpr double blockRoomMargin = 0.005;
+// A block's step per frame, in level units.
+constexpr float blockStep = 0.001f;
+
+// Records the markers of a width by height RGBA buffer (rows from the top, 4 bytes a pixel,
+// no gaps) into the level arrays of sprite and erases them to transparent black. Pure: no
+// OpenGL. A run that begins in the last seven columns of a row wraps into the next one; a
+// run cut off by the end of the buffer is no marker. Block and pickup counts start again
+// from 0, but start and exit keep their previous values unless the map marks new ones.
+// Markers beyond 100 pickups or 100 blocks are erased and dropped. Each axis is scaled by
+// its own size, so a map that is not square still places its objects where the view of
+// the map shows them. An empty buffer (a size of 0 or less, or no pixels) has no markers.
 void parseLevelMap(std::uint8_t* pixels, int width, int height, CCSprite& sprite);
 
 // Whether a block may travel through a pixel: its R and G bytes are each 0, 131 to 137 or
-// 255.
+// 255. B and A are not looked at, so erased markers, marker greys and white are free.
 bool isBlockFree(const std::uint8_t* pixel);
 
 enum class ScanDirection { up, down, left, right };
 
-// Free pixels next to the pixel at index along one direction (left and right count one
-// more, and run on across row ends).
-int scanFree(const std::uint8_t* pixels, int width, int height, int index, ScanDirection direction);
+// The free pixels next to the pixel at index (row * width + column) along one direction,
+// the pixel itself not examined. Up and down stop at the first and the last row; left and
+// right run on across row ends, treat the ends of the buffer as blocking and count one
+// more than the free pixels they pass. 64-bit, as a scan may cross a whole large map.
+std::int64_t scanFree(const std::uint8_t* pixels, int width, int height, std::int64_t index, ScanDirection direction);

@@ -1,8 +1,112 @@
-// Placeholder until this module is written.
 #include "render/textures.h"
+
+#include "platform/message_box.h"
+#include "platform/paths.h"
+#include "platform/quiet_errors.h"
+#include "render/sprite.h"
+
+#include <GL/glew.h>
 #include <SFML/Graphics/Image.hpp>
-std::shared_ptr<sf::Image> loadImageFile(const std::string&, std::int32_t& w, std::int32_t& h) { w = h = 0; return std::make_shared<sf::Image>(); }
-void uploadTexture(std::uint32_t&, const sf::Image&, TextureWrap) {}
-void loadTexturePair(const std::string&, CCSprite&, const std::string&, int) {}
-void loadTexture(const std::string&, CCSprite&, int) {}
-void loadEmptyTexture(CCSprite&) {}
+
+namespace {
+
+const char* const loadFailureCaption = "Img load failure";
+const char* const loadFailureText = "Failed to load file";
+const char* const emptyImageName = "empty";
+
+// The largest texture side the driver takes; a bigger image would upload as nothing at all.
+int maxTextureSide()
+{
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    return side;
+}
+
+// Decodes one file into image. An image the driver cannot hold counts as not loaded.
+bool loadUsableImage(sf::Image& image, const std::string& path)
+{
+    if (!image.loadFromFile(path))
+        return false;
+    const sf::Vector2u size = image.getSize();
+    const int maxSide = maxTextureSide();
+    if (maxSide > 0 && (size.x > static_cast<unsigned>(maxSide) || size.y > static_cast<unsigned>(maxSide))) {
+        image = sf::Image();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<sf::Image> loadImageFile(const std::string& name, std::int32_t& width, std::int32_t& height)
+{
+    auto image = std::make_shared<sf::Image>();
+    bool loaded = false;
+    {
+        // A missing .png is the normal case when the .tga is there; the game reports a
+        // real failure in its own box.
+        const QuietLibraryErrors quiet;
+        loaded = loadUsableImage(*image, resourcePath(name + ".png"))
+            || loadUsableImage(*image, resourcePath(name + ".tga"));
+    }
+    if (!loaded) {
+        *image = sf::Image();
+        showMessageBox(loadFailureCaption, loadFailureText);
+    }
+    const sf::Vector2u size = image->getSize();
+    width = static_cast<std::int32_t>(size.x);
+    height = static_cast<std::int32_t>(size.y);
+    return image;
+}
+
+void uploadTexture(std::uint32_t& field, const sf::Image& image, TextureWrap wrap)
+{
+    glDeleteTextures(1, &field);
+    field = 0;
+    glGenTextures(1, &field);
+    glBindTexture(GL_TEXTURE_2D, field);
+
+    const sf::Vector2u size = image.getSize();
+    const auto width = static_cast<GLsizei>(size.x);
+    const auto height = static_cast<GLsizei>(size.y);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+    const GLint wrapMode = wrap == TextureWrap::mirroredRepeat ? GL_MIRRORED_REPEAT : GL_CLAMP;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+
+    // An empty image has no pixel buffer at all; it uploads as a 0 by 0 texture, which
+    // samples as black.
+    const std::uint8_t* pixels = width > 0 && height > 0 ? image.getPixelsPtr() : nullptr;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+}
+
+void loadTexturePair(const std::string& colourName, CCSprite& sprite, const std::string& secondName, int slot)
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::shared_ptr<sf::Image> image = loadImageFile(colourName, width, height);
+    uploadTexture(sprite.textures[slot], *image, TextureWrap::clamp);
+    image = loadImageFile(secondName, width, height);
+    uploadTexture(sprite.bumpTextures[slot], *image, TextureWrap::clamp);
+}
+
+void loadTexture(const std::string& name, CCSprite& sprite, int slot)
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    const std::shared_ptr<sf::Image> image = loadImageFile(name, width, height);
+    uploadTexture(sprite.textures[slot], *image, TextureWrap::clamp);
+    sprite.bumpTextures[slot] = sprite.emptyTexture;
+}
+
+void loadEmptyTexture(CCSprite& sprite)
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    const std::shared_ptr<sf::Image> image = loadImageFile(emptyImageName, width, height);
+    uploadTexture(sprite.emptyTexture, *image, TextureWrap::clamp);
+}

@@ -1,0 +1,176 @@
+// loadLevel against the real OpenGL of the machine: what ends up in the textures of slots 0
+// and 21, and what a missing map leaves behind.
+#include "level/load_level.h"
+#include "map_fixture.h"
+#include "render/slots.h"
+#include "render/sprite.h"
+#include "support/gl_test.h"
+#include "support/temp_folder.h"
+
+#include <GL/glew.h>
+
+#include <filesystem>
+
+namespace {
+
+struct TextureImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+TextureImage readTexture(std::uint32_t name)
+{
+    TextureImage image;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &image.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &image.height);
+    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    if (!image.pixels.empty())
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    return image;
+}
+
+std::pair<GLint, GLint> wrapModes(std::uint32_t name)
+{
+    GLint s = 0;
+    GLint t = 0;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &s);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &t);
+    return {s, t};
+}
+
+// Rock with a start, an exit, a pickup that wraps across a row end and a horizontal block.
+TestMap caveMap()
+{
+    TestMap map(16, 16);
+    for (int column = 0; column < 16; ++column) {
+        map.set(column, 0, wallPixel);
+        map.set(column, 15, {120, 80, 40, 255});
+    }
+    map.run(2, 3, markerStart);
+    map.run(4, 6, markerExit);
+    map.run(12, 8, markerPickup);
+    map.set(1, 11, wallPixel);
+    map.run(2, 11, markerHorizontalLeft);
+    return map;
+}
+
+std::vector<std::uint8_t> bumpPixels()
+{
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 16 * 16; ++i) {
+        const auto value = static_cast<std::uint8_t>(i);
+        pixels.insert(pixels.end(), {value, 128, static_cast<std::uint8_t>(255 - value), 255});
+    }
+    return pixels;
+}
+
+class LoadLevelTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        std::filesystem::create_directory(folder.file("Resources"));
+    }
+
+    // Writes the three images of a cave into the resources folder.
+    void writeCave(const std::string& map, const std::string& bump, const std::string& background)
+    {
+        const TestMap cave = caveMap();
+        writeImage(folder.file("Resources/" + map + ".png"), cave.width, cave.height, cave.pixels);
+        writeImage(folder.file("Resources/" + bump + ".png"), 16, 16, bumpPixels());
+        writeSolidImage(folder.file("Resources/" + background + ".tga"), 8, 4, {10, 20, 30, 255});
+    }
+
+    TempFolder folder;
+    ScopedWorkingDirectory workingDirectory{folder.path()};
+};
+
+TEST_F(LoadLevelTest, RecordsTheObjectsAndUploadsTheMapWithoutMarkers)
+{
+    writeCave("rockc", "rockbt", "rock");
+    TestMap expected = caveMap();
+    const CCSprite parsed = expected.parse();
+    ASSERT_NE(expected.pixels, caveMap().pixels);
+
+    CCSprite sprite;
+    loadLevel("rockc", sprite, "rockbt", "rock");
+
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(sprite.startPosition.x, parsed.startPosition.x);
+    EXPECT_EQ(sprite.startPosition.y, parsed.startPosition.y);
+    EXPECT_EQ(sprite.exitPosition.x, parsed.exitPosition.x);
+    EXPECT_EQ(sprite.exitPosition.y, parsed.exitPosition.y);
+    ASSERT_EQ(sprite.pickupCount, 1);
+    EXPECT_EQ(sprite.pickupPositions[0].x, parsed.pickupPositions[0].x);
+    ASSERT_EQ(sprite.blockCount, 1);
+    EXPECT_EQ(sprite.blockRoomNeg[0], parsed.blockRoomNeg[0]);
+
+    const TextureImage walls = readTexture(sprite.textures[slotLevelWalls]);
+    EXPECT_EQ(walls.width, 16);
+    EXPECT_EQ(walls.height, 16);
+    EXPECT_EQ(walls.pixels, expected.pixels);
+}
+
+TEST_F(LoadLevelTest, MapWrapsMirroredAndTheBackgroundClamps)
+{
+    writeCave("rockc", "rockbt", "rock");
+    CCSprite sprite;
+    loadLevel("rockc", sprite, "rockbt", "rock");
+
+    const std::pair<GLint, GLint> mirrored{GL_MIRRORED_REPEAT, GL_MIRRORED_REPEAT};
+    const std::pair<GLint, GLint> clamped{GL_CLAMP, GL_CLAMP};
+    EXPECT_EQ(wrapModes(sprite.textures[slotLevelWalls]), mirrored);
+    EXPECT_EQ(wrapModes(sprite.bumpTextures[slotLevelWalls]), mirrored);
+    EXPECT_EQ(wrapModes(sprite.textures[slotLevelBackground]), clamped);
+    EXPECT_EQ(wrapModes(sprite.bumpTextures[slotLevelBackground]), clamped);
+
+    // The bump map twice, as two textures of its own; the background in slot 21.
+    EXPECT_NE(sprite.bumpTextures[slotLevelWalls], sprite.bumpTextures[slotLevelBackground]);
+    EXPECT_EQ(readTexture(sprite.bumpTextures[slotLevelWalls]).pixels, bumpPixels());
+    EXPECT_EQ(readTexture(sprite.bumpTextures[slotLevelBackground]).pixels, bumpPixels());
+    const TextureImage background = readTexture(sprite.textures[slotLevelBackground]);
+    ASSERT_EQ(background.width, 8);
+    ASSERT_EQ(background.height, 4);
+    EXPECT_EQ((std::vector<std::uint8_t>(background.pixels.begin(), background.pixels.begin() + 4)),
+        (std::vector<std::uint8_t>{10, 20, 30, 255}));
+}
+
+TEST_F(LoadLevelTest, MissingMapKeepsThePreviousStartAndExit)
+{
+    writeCave("rockc", "rockbt", "rock");
+    CCSprite sprite;
+    loadLevel("rockc", sprite, "rockbt", "rock");
+    const LevelPoint start = sprite.startPosition;
+    const LevelPoint exit = sprite.exitPosition;
+
+    loadLevel("nosuchc", sprite, "rockbt", "rock");
+
+    const std::vector<RecordedMessage> oneBox = {{"Img load failure", "Failed to load file"}};
+    EXPECT_EQ(recorder.messages, oneBox);
+    EXPECT_EQ(sprite.blockCount, 0);
+    EXPECT_EQ(sprite.pickupCount, 0);
+    EXPECT_EQ(sprite.startPosition.x, start.x);
+    EXPECT_EQ(sprite.startPosition.y, start.y);
+    EXPECT_EQ(sprite.exitPosition.x, exit.x);
+    EXPECT_EQ(sprite.exitPosition.y, exit.y);
+    // An empty texture takes the old cave's place.
+    EXPECT_NE(sprite.textures[slotLevelWalls], 0u);
+    EXPECT_EQ(readTexture(sprite.textures[slotLevelWalls]).width, 0);
+}
+
+TEST_F(LoadLevelTest, RowLoadsTheCaveOfTheTable)
+{
+    writeCave("cave3c", "cave3bt", "cave3");
+    CCSprite sprite;
+    loadLevelRow(sprite, 2);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(sprite.startPosition.y, caveMap().parse().startPosition.y);
+    EXPECT_EQ(sprite.blockCount, 1);
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "app/status_text.h"
+#include "render/slots.h"
+#include "render_test.h"
+
+#include <ostream>
+
+namespace {
+
+// Every image the loading sequence reads, each in a colour of its own so a slot shows
+// which file it holds.
+const char* const imageNames[] = {
+    "empty",
+    "cave1c",
+    "cave1bt",
+    "cave1",
+    "ship6t",
+    "ship6_bmp",
+    "exit",
+    "ship5t",
+    "ship5_bmp",
+    "ship2t",
+    "ship2_bmp",
+    "ship3at",
+    "ship3a_bmp",
+    "ship4t",
+    "ship4_bmp",
+    "levelcomplete",
+    "startnext",
+    "gameover",
+    "quillmoorTitle",
+    "quillmoorBorder",
+    "playFaded",
+    "soundFaded",
+    "quitFaded",
+    "soundDisabled",
+    "quitSign",
+    "newcontinue",
+    "newgame",
+    "continue",
+    "oneup",
+    "explosion1",
+};
+
+Rgba colourOf(const std::string& name)
+{
+    for (std::size_t i = 0; i < std::size(imageNames); ++i) {
+        if (name == imageNames[i])
+            return {std::uint8_t(8 * i + 4), std::uint8_t(250 - 8 * i), 77, 255};
+    }
+    return {};
+}
+
+// What each slot holds once the sequence has run: the colour image and the second one
+// (nullptr: the shared empty texture).
+struct SlotContents {
+    int slot;
+    const char* colour;
+    const char* second;
+};
+
+const SlotContents catalogue[] = {
+    {slotShip, "ship6t", "ship6_bmp"},
+    {slotExit, "exit", nullptr},
+    {slotHook, "ship5t", "ship5_bmp"},
+    {slotBlockHorizontal, "ship2t", "ship2_bmp"},
+    {slotBlockVertical, "ship3at", "ship3a_bmp"},
+    {slotBlockSpare, "ship3at", "ship3a_bmp"},
+    {slotShipSpare, "ship4t", "ship4_bmp"},
+    {slotLevelComplete, "levelcomplete", nullptr},
+    {slotStartNext, "startnext", nullptr},
+    {slotGameOver, "gameover", nullptr},
+    {slotTitle, "quillmoorTitle", nullptr},
+    {slotBorder, "quillmoorBorder", nullptr},
+    {slotPlayHighlight, "playFaded", nullptr},
+    {slotSoundHighlight, "soundFaded", nullptr},
+    {slotQuitHighlight, "quitFaded", nullptr},
+    {slotSoundOff, "soundDisabled", nullptr},
+    {slotQuitSign, "quitSign", nullptr},
+    {slotNewContinue, "newcontinue", nullptr},
+    {slotNewGameHighlight, "newgame", nullptr},
+    {slotContinueHighlight, "continue", nullptr},
+    {slotPickup, "oneup", nullptr},
+    {slotExplosion, "explosion1", nullptr},
+};
+
+std::string progressLine(int step)
+{
+    return "line: Loading game data " + std::to_string(step) + "(23)";
+}
+
+const std::string loadFailureBox = "box: Img load failure / Failed to load file";
+
+// The loading sequence run on the test window, with the progress lines and the message
+// boxes written into one log in the order they happen.
+class LoadingSequence : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        for (const char* name : imageNames)
+            writeResource(std::string(name) + ".png", 8, 8, colourOf(name));
+        sprite.nativeWindow = &window();
+        previousObserver
+            = setStatusLineObserver([this](const std::string& text) { events.push_back("line: " + text); });
+        previousPresenter = setMessagePresenter([this](const std::string& caption, const std::string& text) {
+            events.push_back("box: " + caption + " / " + text);
+        });
+    }
+
+    void TearDown() override
+    {
+        setMessagePresenter(previousPresenter);
+        setStatusLineObserver(previousObserver);
+    }
+
+    static std::vector<std::string> allProgressLines()
+    {
+        std::vector<std::string> lines;
+        for (int step = 1; step <= 23; ++step)
+            lines.push_back(progressLine(step));
+        return lines;
+    }
+
+    static Rgba firstTexel(GLuint texture)
+    {
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint8_t> bytes = textureBytes(texture, width, height);
+        if (bytes.empty())
+            return Rgba{};
+        return {bytes[0], bytes[1], bytes[2], bytes[3]};
+    }
+
+    std::vector<std::string> events;
+    StatusLineObserver previousObserver;
+    MessagePresenter previousPresenter;
+};
+
+TEST_F(LoadingSequence, paintsTheTwentyThreeLinesAndFillsTheCatalogue)
+{
+    CCSprite loaded(&window());
+    loaded.loadGameData(800, 600);
+
+    EXPECT_EQ(events, allProgressLines());
+    EXPECT_NE(loaded.positionBuffer, 0u);
+    EXPECT_NE(loaded.indexBuffer, 0u);
+    EXPECT_EQ(firstTexel(loaded.emptyTexture), colourOf("empty"));
+    for (const SlotContents& entry : catalogue) {
+        EXPECT_EQ(firstTexel(loaded.textures[entry.slot]), colourOf(entry.colour)) << "slot " << entry.slot;
+        if (entry.second)
+            EXPECT_EQ(firstTexel(loaded.bumpTextures[entry.slot]), colourOf(entry.second)) << "slot " << entry.slot;
+        else
+            EXPECT_EQ(loaded.bumpTextures[entry.slot], loaded.emptyTexture) << "slot " << entry.slot;
+    }
+    EXPECT_NE(loaded.textures[slotBlockVertical], loaded.textures[slotBlockSpare]) << "separate textures";
+    EXPECT_NE(loaded.bumpTextures[slotBlockVertical], loaded.bumpTextures[slotBlockSpare]);
+
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(LoadingSequence, stepOneReadsTheFirstCaveIntoTheWallAndBackgroundSlots)
+{
+    CCSprite loaded(&window());
+    loaded.loadGameData(800, 600);
+
+    for (int slot = 0; slot < textureSlotCount; ++slot) {
+        EXPECT_NE(loaded.textures[slot], 0u) << "slot " << slot;
+        EXPECT_NE(loaded.bumpTextures[slot], 0u) << "slot " << slot;
+    }
+    EXPECT_EQ(firstTexel(loaded.textures[slotLevelWalls]), colourOf("cave1c"));
+    EXPECT_EQ(firstTexel(loaded.bumpTextures[slotLevelWalls]), colourOf("cave1bt"));
+    EXPECT_EQ(firstTexel(loaded.textures[slotLevelBackground]), colourOf("cave1"));
+    EXPECT_EQ(firstTexel(loaded.bumpTextures[slotLevelBackground]), colourOf("cave1bt"));
+}
+
+struct MissingImage {
+    const char* name;
+    // The progress line after which its box shows; 0: before the first.
+    int step;
+};
+
+void PrintTo(const MissingImage& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class OneImageMissing : public LoadingSequence, public ::testing::WithParamInterface<MissingImage> { };
+
+TEST_P(OneImageMissing, showsOneBoxAtItsStepAndRunsEveryLaterStep)
+{
+    const MissingImage& row = GetParam();
+    std::filesystem::remove(resources + "/" + row.name + ".png");
+
+    CCSprite loaded(&window());
+    loaded.loadGameData(800, 600);
+
+    std::vector<std::string> expected = allProgressLines();
+    expected.insert(expected.begin() + row.step, loadFailureBox);
+    EXPECT_EQ(events, expected);
+    for (const SlotContents& entry : catalogue) {
+        EXPECT_NE(loaded.textures[entry.slot], 0u) << "slot " << entry.slot;
+        EXPECT_NE(loaded.bumpTextures[entry.slot], 0u) << "slot " << entry.slot;
+    }
+    EXPECT_EQ(firstTexel(loaded.textures[slotExplosion]), row.step == 23 ? Rgba{} : colourOf("explosion1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, OneImageMissing,
+    ::testing::Values(MissingImage{"empty", 0}, MissingImage{"cave1", 1}, MissingImage{"exit", 3},
+        MissingImage{"ship5_bmp", 4}, MissingImage{"explosion1", 23}),
+    [](const ::testing::TestParamInfo<MissingImage>& info) { return info.param.name; });
+
+} // namespace
