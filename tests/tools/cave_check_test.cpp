@@ -1,9 +1,11 @@
 #include "cave_check.h"
+#include "distance_transform.h"
 
 #include "level/map_parser.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -216,6 +218,41 @@ TEST(CaveCheck, BlockAcrossAShaftHasItsTrack)
     EXPECT_FALSE(block.vertical);
     EXPECT_NEAR(pixels(block.track), 40.0f, 0.5f);
     EXPECT_FALSE(block.passesRock);
+}
+
+TEST(DistanceTransform, MatchesBruteForce)
+{
+    // A scatter of targets on a grid that is not square, from a fixed sequence.
+    const int width = 37;
+    const int height = 23;
+    std::vector<std::uint8_t> mask(width * height, 0);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& cell : mask) {
+        state = state * 1664525u + 1013904223u;
+        cell = (state >> 24) < 20 ? 1 : 0;
+    }
+    const std::vector<float> squared = squaredDistanceTo(mask, width, height, 1);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int best = 1 << 30;
+            for (int ty = 0; ty < height; ++ty) {
+                for (int tx = 0; tx < width; ++tx) {
+                    if (mask[ty * width + tx] == 1) {
+                        best = std::min(best, (tx - x) * (tx - x) + (ty - y) * (ty - y));
+                    }
+                }
+            }
+            ASSERT_FLOAT_EQ(squared[y * width + x], float(best)) << x << ", " << y;
+        }
+    }
+}
+
+TEST(DistanceTransform, WithoutTargetsEverythingIsFar)
+{
+    const std::vector<std::uint8_t> mask(16 * 16, 0);
+    for (const float d : squaredDistanceTo(mask, 16, 16, 1)) {
+        EXPECT_GT(d, 2.0f * 16 * 16);
+    }
 }
 
 TEST(CaveCheck, RejectsMapsThatAreNotSquare)

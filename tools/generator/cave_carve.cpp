@@ -137,15 +137,13 @@ void drawCone(std::vector<std::uint8_t>& open, Vec base, Vec direction, float le
 
 } // namespace
 
-std::vector<std::uint8_t> carvePlan(const CaveGraph& graph, const std::vector<Chamber>& extraRooms,
-    const CaveShapeParams& params, std::uint32_t noiseSeed)
+std::vector<std::uint8_t> carvePlan(const CaveGraph& graph, const CaveShapeParams& params, std::uint32_t noiseSeed)
 {
     Field field;
     const float reach = params.wallNoise + grainAmplitude + 2.0f;
-    auto addRoom
-        = [&](const Chamber& room) { field.addCapsule(room.centre, room.radius, room.centre, room.radius, reach); };
-    std::for_each(graph.chambers.begin(), graph.chambers.end(), addRoom);
-    std::for_each(extraRooms.begin(), extraRooms.end(), addRoom);
+    for (const Chamber& chamber : graph.chambers) {
+        field.addCapsule(chamber.centre, chamber.radius, chamber.centre, chamber.radius, reach);
+    }
     for (const Passage& passage : graph.passages) {
         for (std::size_t i = 1; i < passage.points.size(); ++i) {
             field.addCapsule(passage.points[i - 1], passage.radii[i - 1], passage.points[i], passage.radii[i], reach);

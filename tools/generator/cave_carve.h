@@ -7,10 +7,9 @@
 
 // Cutting a cave plan into a mask of open space (1) and rock (0), size by size pixels.
 
-// Opens every chamber, passage and extra room of the plan, roughens the walls with noise
-// and leaves the pillars of the caverns standing. Rock fills a band along the map's edge.
-std::vector<std::uint8_t> carvePlan(const CaveGraph& graph, const std::vector<Chamber>& extraRooms,
-    const CaveShapeParams& params, std::uint32_t noiseSeed);
+// Opens every chamber and passage of the plan, roughens the walls with noise and leaves
+// the pillars of the caverns standing. Rock fills a band along the map's edge.
+std::vector<std::uint8_t> carvePlan(const CaveGraph& graph, const CaveShapeParams& params, std::uint32_t noiseSeed);
 
 // Opens a roughened disc of open space for each room (the same wall noise as carvePlan).
 void openRooms(std::vector<std::uint8_t>& open, const std::vector<Chamber>& rooms, const CaveShapeParams& params,

@@ -272,12 +272,13 @@ CaveLayout buildCaveLayout(const CaveShapeParams& params)
     shapeChambers(graph, params, random);
 
     const auto noiseSeed = std::uint32_t(random.next());
-    std::vector<std::uint8_t> open = carvePlan(graph, {}, params, noiseSeed);
-    const std::vector<int> ends0 = deadEnds(graph);
-    if (ends0.empty()) {
+    std::vector<std::uint8_t> open = carvePlan(graph, params, noiseSeed);
+    // A dead end's chamber is open whatever the noise does: the cave is what connects to it.
+    const std::vector<int> leaves = deadEnds(graph);
+    if (leaves.empty()) {
         return {};
     }
-    const Vec anchor = graph.chambers[ends0.front()].centre;
+    const Vec anchor = graph.chambers[leaves.front()].centre;
     const int anchorIndex = int(anchor.y) * caveMapSize + int(anchor.x);
     tidyOpenSpace(open, anchorIndex);
 

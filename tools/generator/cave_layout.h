@@ -68,5 +68,7 @@ struct CaveLayout {
     float routeClearance = 0.0f;
 };
 
-// Builds the layout for one set of parameters. Deterministic in the parameters.
+// Builds the layout for one set of parameters. Deterministic in the parameters. When the
+// parameters leave no way through (check routeClearance), the layout is not fit to paint;
+// with no chambers at all it is empty.
 CaveLayout buildCaveLayout(const CaveShapeParams& params);

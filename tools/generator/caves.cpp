@@ -49,8 +49,9 @@ bool writeRecipe(const std::string& folder, int index)
     const CaveRecipe& recipe = recipes[index];
     const CaveLayout layout = buildCaveLayout(recipe.shape);
     if (layout.routeClearance < leastRouteClearance) {
-        std::fprintf(stderr, "quillmoor-gen: cave %d: the way from start to exit narrows to %.1f pixels\n", index + 1,
-            double(layout.routeClearance));
+        std::fprintf(stderr,
+            "quillmoor-gen: cave %d: the way from start to exit narrows to %.1f pixels (%.1f needed)\n", index + 1,
+            double(layout.routeClearance), double(leastRouteClearance));
         return false;
     }
     const CaveImages images = paintCave(layout, recipe.style, std::uint32_t(recipe.shape.seed), detailSize);
