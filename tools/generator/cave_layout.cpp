@@ -292,7 +292,9 @@ CaveLayout buildCaveLayout(const CaveShapeParams& params)
     for (const int chamber : ends.pickups) {
         objectRooms.push_back({graph.chambers[chamber].centre, roomy, 0.0f});
     }
-    objectRooms.push_back({graph.chambers[ends.start].centre, roomy, 0.0f});
+    // The start's chamber reaches further right: the ship sets off that way and the player
+    // needs a moment before the first hook.
+    objectRooms.push_back({graph.chambers[ends.start].centre + Vec{roomy * 0.35f, 0.0f}, roomy * 1.2f, 0.0f});
     objectRooms.push_back({graph.chambers[ends.exit].centre, roomy, 0.0f});
     openRooms(open, objectRooms, params, noiseSeed);
 
