@@ -11,19 +11,40 @@
 
 namespace {
 
-// Counts the allocations made through operator new while a frame runs.
+// Counts the allocations made through operator new while a frame runs. Every ordinary
+// form is replaced, so that each allocation and its release meet in malloc and free.
 std::atomic<bool> countingAllocations{false};
 std::atomic<long> allocations{0};
+
+void* allocate(std::size_t size) noexcept
+{
+    if (countingAllocations)
+        ++allocations;
+    return std::malloc(size ? size : 1);
+}
 
 } // namespace
 
 void* operator new(std::size_t size)
 {
-    if (countingAllocations)
-        ++allocations;
-    if (void* memory = std::malloc(size ? size : 1))
+    if (void* memory = allocate(size))
         return memory;
     throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
 }
 
 void operator delete(void* memory) noexcept
@@ -31,7 +52,27 @@ void operator delete(void* memory) noexcept
     std::free(memory);
 }
 
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
 void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }
