@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -43,7 +44,9 @@ ChildProcess::ChildProcess(const Options& options)
         return;
 
     // In the child: only async-signal-safe work until exec, apart from setenv, which is
-    // fine in a single-threaded child of a test.
+    // fine in a single-threaded child of a test. A test killed by its time-out must not
+    // leave the game running behind it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     for (const auto& [name, value] : options.environment) {
         if (value)
             setenv(name.c_str(), value->c_str(), 1);
