@@ -99,3 +99,47 @@ bool X11Display::saveWindowImage(unsigned long window, const std::string& path)
     XDestroyImage(image);
     return picture.saveToFile(path);
 }
+
+std::optional<X11Display::Icon> X11Display::windowIcon(unsigned long window)
+{
+    Display* x = asDisplay(display);
+    if (!x)
+        return std::nullopt;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(x, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(
+            x, window, property, 0, 1L << 24, False, XA_CARDINAL, &type, &format, &count, &remaining, &data)
+            != Success
+        || !data)
+        return std::nullopt;
+    // Xlib hands out 32-bit items as longs, whatever their width.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    std::optional<Icon> icon;
+    if (type == XA_CARDINAL && format == 32 && count >= 2) {
+        const unsigned long width = values[0], height = values[1];
+        if (width > 0 && height > 0 && width * height <= count - 2) {
+            icon = Icon{static_cast<unsigned>(width), static_cast<unsigned>(height), {}};
+            for (unsigned long i = 0; i < width * height; ++i)
+                icon->argb.push_back(static_cast<std::uint32_t>(values[2 + i]));
+        }
+    }
+    XFree(data);
+    return icon;
+}
+
+std::string X11Display::windowClass(unsigned long window)
+{
+    Display* x = asDisplay(display);
+    XClassHint hint{};
+    if (!x || !XGetClassHint(x, window, &hint))
+        return {};
+    std::string name = hint.res_class ? hint.res_class : "";
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    return name;
+}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Looks at the test display from outside the game, as a window manager or a player would.
 class X11Display {
@@ -22,6 +25,19 @@ public:
 
     // Saves what the window shows on screen as a PNG; false when it cannot be read.
     bool saveWindowImage(unsigned long window, const std::string& path);
+
+    // The first image of the window's _NET_WM_ICON, the icon a task list shows; nullopt
+    // when the window has none or the property is malformed.
+    struct Icon {
+        unsigned width = 0;
+        unsigned height = 0;
+        std::vector<std::uint32_t> argb; // rows from the top, one 0xAARRGGBB per pixel
+    };
+    std::optional<Icon> windowIcon(unsigned long window);
+
+    // The class half of the window's WM_CLASS, which a desktop entry's StartupWMClass
+    // names; empty when it has none.
+    std::string windowClass(unsigned long window);
 
 private:
     void* display = nullptr;
