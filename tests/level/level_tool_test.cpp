@@ -90,13 +90,30 @@ TEST(LevelTool, UnreadableImageIsOneLineAndStatusOne)
 TEST(LevelTool, WrongUsageIsStatusTwo)
 {
     TempFolder folder;
-    for (const std::string& arguments : {std::string(), std::string("one two")}) {
+    for (const std::string& arguments :
+        {std::string(), std::string("one two"), std::string("--check"), std::string("--verbose map.png")}) {
         SCOPED_TRACE("arguments: '" + arguments + "'");
         const ToolRun run = runTool(folder, arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.rfind("usage: quillmoor-level MAP_IMAGE", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind("usage: quillmoor-level [--check] MAP_IMAGE", 0), 0u) << run.err;
     }
+}
+
+// The check prints the level, then its judgement, and fails the cave that cannot be played.
+TEST(LevelTool, CheckJudgesWhetherACaveCanBePlayed)
+{
+    TempFolder folder;
+    saveMap(fixtureMap(), folder.file("tiny.png"));
+    const ToolRun tiny = runTool(folder, "--check '" + folder.file("tiny.png") + "'");
+    EXPECT_EQ(tiny.status, 3) << tiny.out;
+    EXPECT_EQ(tiny.out.rfind("map 16 16\nstart 0 0.0625\n", 0), 0u) << tiny.out;
+    EXPECT_NE(tiny.out.find("verdict: not playable"), std::string::npos) << tiny.out;
+
+    const ToolRun cave = runTool(folder, std::string("--check '") + QUILLMOOR_BUILD_DIR + "/Resources/cave1c.png'");
+    EXPECT_EQ(cave.status, 0) << cave.out;
+    EXPECT_NE(cave.out.find("verdict: playable"), std::string::npos) << cave.out;
+    EXPECT_EQ(cave.err, "");
 }
 
 } // namespace

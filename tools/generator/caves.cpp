@@ -1,3 +1,93 @@
-// Placeholder until the caves are written.
 #include "caves.h"
-bool writeCaves(const std::string&) { return true; }
+
+#include "cave_layout.h"
+#include "cave_paint.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+struct CaveRecipe {
+    CaveShapeParams shape;
+    RockStyle style;
+};
+
+// From a gentle first cave with wide, forgiving passages to a tight seventh full of blocks.
+// Columns: seed; grid; passage radius, its variation and the wall roughness (pixels);
+// extra loops; share of caverns; formations; blocks; pickups; gate radius.
+const CaveRecipe recipes[] = {
+    {{0x51C0FFEEu, 4, 4, 112.0f, 0.12f, 22.0f, 2, 0.15f, 16, 2, 2, 112.0f}, RockStyle::sandstone},
+    {{0x2B0A7A11u, 4, 5, 100.0f, 0.12f, 20.0f, 2, 0.15f, 18, 3, 3, 100.0f}, RockStyle::moss},
+    {{0x3C1CE333u, 5, 5, 90.0f, 0.12f, 17.0f, 2, 0.12f, 20, 5, 3, 92.0f}, RockStyle::ice},
+    {{0x4BA5A1F0u, 5, 6, 82.0f, 0.12f, 15.0f, 2, 0.12f, 20, 6, 3, 86.0f}, RockStyle::basalt},
+    {{0x5C4F5A1Du, 6, 6, 76.0f, 0.10f, 14.0f, 3, 0.1f, 22, 8, 4, 82.0f}, RockStyle::crystal},
+    {{0x6F1A3E77u, 6, 7, 70.0f, 0.10f, 12.0f, 3, 0.1f, 22, 10, 4, 82.0f}, RockStyle::lava},
+    {{0x70B51D1Au, 7, 7, 66.0f, 0.10f, 11.0f, 3, 0.1f, 24, 13, 5, 82.0f}, RockStyle::obsidian},
+};
+constexpr int recipeCount = int(sizeof(recipes) / sizeof(recipes[0]));
+
+// The normal map and the background are stored at half the map's resolution: the game
+// decodes them at every level load, and their detail does not need more.
+constexpr int detailSize = caveMapSize / 2;
+
+bool saveImage(const std::string& path, int size, const std::vector<std::uint8_t>& pixels)
+{
+    sf::Image image;
+    image.create(unsigned(size), unsigned(size), pixels.data());
+    if (!image.saveToFile(path)) {
+        std::fprintf(stderr, "quillmoor-gen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writeRecipe(const std::string& folder, int index)
+{
+    const CaveRecipe& recipe = recipes[index];
+    const CaveLayout layout = buildCaveLayout(recipe.shape);
+    if (layout.routeClearance < leastRouteClearance) {
+        std::fprintf(stderr,
+            "quillmoor-gen: cave %d: the way from start to exit narrows to %.1f pixels (%.1f needed)\n", index + 1,
+            double(layout.routeClearance), double(leastRouteClearance));
+        return false;
+    }
+    const CaveImages images = paintCave(layout, recipe.style, std::uint32_t(recipe.shape.seed), detailSize);
+    const std::string base = folder + "/cave" + std::to_string(index + 1);
+    return saveImage(base + "c.png", images.mapSize, images.map)
+        && saveImage(base + "bt.png", images.detailSize, images.bump)
+        && saveImage(base + ".png", images.detailSize, images.background);
+}
+
+} // namespace
+
+bool writeCaves(const std::string& folder)
+{
+    // Two workers take alternate caves; each cave depends only on its recipe, so the files
+    // are the same whichever finishes first.
+    bool results[recipeCount] = {};
+    auto work = [&](int first) {
+        for (int i = first; i < recipeCount; i += 2) {
+            results[i] = writeRecipe(folder, i);
+        }
+    };
+    std::thread second(work, 1);
+    work(0);
+    second.join();
+    for (const bool ok : results) {
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeCave(const std::string& folder, int number)
+{
+    if (number < 1 || number > recipeCount) {
+        return false;
+    }
+    return writeRecipe(folder, number - 1);
+}

@@ -1,5 +1,5 @@
-// quillmoor-level MAP_IMAGE: reads a cave's map image (png or tga) with the game's own
-// parser and prints what the game would find in it, one object a line:
+// quillmoor-level [--check] MAP_IMAGE: reads a cave's map image (png or tga) with the
+// game's own parser and prints what the game would find in it, one object a line:
 //
 //   map W H
 //   start X Y
@@ -11,7 +11,13 @@
 // printed with "%.9g" so that it reads back exactly. A map without a start or an exit
 // prints 0 0 for it, the values of a fresh render context. No window and no OpenGL.
 //
-// Exit status: 0 done, 1 the image cannot be read, 2 wrong usage.
+// With --check it then judges whether the cave can be played at the game's scale (a way
+// with room for the ship from start to exit, walls within hook range, block tracks) and
+// prints the figures and every problem found.
+//
+// Exit status: 0 done (and playable), 1 the image cannot be read, 2 wrong usage, 3 the
+// cave is not playable.
+#include "cave_check.h"
 #include "level/map_parser.h"
 #include "platform/quiet_errors.h"
 #include "render/sprite.h"
@@ -27,21 +33,22 @@ namespace {
 
 constexpr int statusUnreadable = 1;
 constexpr int statusUsage = 2;
+constexpr int statusUnplayable = 3;
 
-// Decodes the map and parses it in place into sprite. False when the file cannot be read.
-bool readLevel(const std::string& path, sf::Image& image, CCSprite& sprite)
+bool decodeImage(const std::string& path, sf::Image& image)
 {
-    {
-        // The image library's own complaint would come in several lines; ours is one.
-        QuietLibraryErrors quiet;
-        if (!image.loadFromFile(path))
-            return false;
-    }
+    // The image library's own complaint would come in several lines; ours is one.
+    const QuietLibraryErrors quiet;
+    return image.loadFromFile(path);
+}
+
+// Parses the map in place into sprite: the parser erases the markers where they are, in
+// the image's own pixels.
+void parseImage(sf::Image& image, CCSprite& sprite)
+{
     const sf::Vector2u size = image.getSize();
-    // The parser erases the markers where they are, in this image's own pixels.
-    auto* pixels = const_cast<std::uint8_t*>(image.getPixelsPtr());
+    auto* pixels = size.x > 0 && size.y > 0 ? const_cast<std::uint8_t*>(image.getPixelsPtr()) : nullptr;
     parseLevelMap(pixels, static_cast<int>(size.x), static_cast<int>(size.y), sprite);
-    return true;
 }
 
 void printNumbers(std::FILE* out, const char* label, std::initializer_list<float> numbers)
@@ -69,19 +76,32 @@ void printLevel(std::FILE* out, int width, int height, const CCSprite& sprite)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quillmoor-level MAP_IMAGE\n");
+    const bool check = argc == 3 && std::string(argv[1]) == "--check";
+    if (argc != 2 + (check ? 1 : 0) || std::string(argv[argc - 1]).rfind("--", 0) == 0) {
+        std::fprintf(stderr, "usage: quillmoor-level [--check] MAP_IMAGE\n");
         return statusUsage;
     }
-    const std::string path = argv[1];
+    const std::string path = argv[argc - 1];
 
     sf::Image image;
-    CCSprite sprite;
-    if (!readLevel(path, image, sprite)) {
+    if (!decodeImage(path, image)) {
         std::fprintf(stderr, "quillmoor-level: cannot read the image %s\n", path.c_str());
         return statusUnreadable;
     }
     const sf::Vector2u size = image.getSize();
-    printLevel(stdout, static_cast<int>(size.x), static_cast<int>(size.y), sprite);
-    return 0;
+    const int width = static_cast<int>(size.x);
+    const int height = static_cast<int>(size.y);
+
+    // The check reads the markers too, so it looks at the pixels before the parser erases them.
+    CaveReport report;
+    if (check)
+        report = checkCaveMap(width > 0 && height > 0 ? image.getPixelsPtr() : nullptr, width, height);
+
+    CCSprite sprite;
+    parseImage(image, sprite);
+    printLevel(stdout, width, height, sprite);
+    if (!check)
+        return 0;
+    printCaveReport(stdout, report);
+    return isPlayable(report) ? 0 : statusUnplayable;
 }

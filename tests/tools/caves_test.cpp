@@ -1,0 +1,145 @@
+// The seven caves the build generates into build/Resources.
+#include "cave_check.h"
+#include "support/temp_folder.h"
+#include "tools/generator/caves.h"
+
+#include "level/map_parser.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string resources = std::string(QUILLMOOR_BUILD_DIR) + "/Resources/";
+
+std::string mapFile(int cave)
+{
+    return resources + "cave" + std::to_string(cave) + "c.png";
+}
+
+class GeneratedCave : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override { ASSERT_TRUE(map.loadFromFile(mapFile(GetParam()))) << mapFile(GetParam()); }
+
+    sf::Image map;
+};
+
+TEST_P(GeneratedCave, IsPlayableWithOneStartAndOneExit)
+{
+    const CaveReport report = checkCaveMap(map.getPixelsPtr(), int(map.getSize().x), int(map.getSize().y));
+    printCaveReport(stdout, report);
+    EXPECT_EQ(report.startMarkers, 1);
+    EXPECT_EQ(report.exitMarkers, 1);
+    EXPECT_GE(report.pickupMarkers, 1);
+    EXPECT_TRUE(isPlayable(report));
+}
+
+// Rock must stop blocks and never read as a marker; open space must be fully transparent
+// black so that it is free for blocks and no wall for the contact tests.
+TEST_P(GeneratedCave, RockAndOpenSpaceFollowTheMapFormat)
+{
+    ASSERT_EQ(map.getSize().x, 2048u);
+    ASSERT_EQ(map.getSize().y, 2048u);
+    const std::uint8_t* pixels = map.getPixelsPtr();
+    const std::size_t count = std::size_t(2048) * 2048;
+    auto blockFreeByte = [](std::uint8_t v) { return v == 0 || v == 255 || (v >= 131 && v <= 137); };
+    int markerPixels = 0;
+    int badRock = 0;
+    int badOpen = 0;
+    int translucent = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = pixels + i * 4;
+        const bool markerGrey = p[0] >= 131 && p[0] <= 137 && p[1] == p[0] && p[2] == p[0] && p[3] == 255;
+        if (markerGrey) {
+            ++markerPixels;
+        } else if (p[3] == 255) {
+            badRock += blockFreeByte(p[0]) || blockFreeByte(p[1]) ? 1 : 0;
+        } else if (p[3] == 0) {
+            badOpen += p[0] != 0 || p[1] != 0 || p[2] != 0 ? 1 : 0;
+        } else {
+            ++translucent;
+        }
+    }
+    EXPECT_EQ(badRock, 0) << "rock pixels with R or G in {0, 131..137, 255}";
+    EXPECT_EQ(badOpen, 0) << "transparent pixels that are not (0, 0, 0, 0)";
+    EXPECT_EQ(translucent, 0) << "pixels neither opaque nor transparent";
+
+    // Every marker grey belongs to a whole run: the markers account for all of them.
+    const CaveReport report = checkCaveMap(pixels, 2048, 2048);
+    const int markers = report.startMarkers + report.exitMarkers + report.pickupMarkers + report.blockMarkers;
+    EXPECT_EQ(markerPixels, markers * markerRunLength);
+
+    // The map's border is rock all round: the texture wraps mirrored.
+    for (int i = 0; i < 2048; ++i) {
+        for (const std::size_t edge :
+            {std::size_t(i), std::size_t(2047) * 2048 + i, std::size_t(i) * 2048, std::size_t(i) * 2048 + 2047}) {
+            ASSERT_EQ(pixels[edge * 4 + 3], 255) << "open border pixel " << edge;
+        }
+    }
+}
+
+TEST_P(GeneratedCave, BumpAndBackgroundCoverTheMap)
+{
+    const std::string base = resources + "cave" + std::to_string(GetParam());
+    sf::Image bump;
+    sf::Image background;
+    ASSERT_TRUE(bump.loadFromFile(base + "bt.png"));
+    ASSERT_TRUE(background.loadFromFile(base + ".png"));
+    // Same square area at a resolution dividing the map's, so texture coordinates agree.
+    for (const sf::Image* image : {&bump, &background}) {
+        EXPECT_EQ(image->getSize().x, image->getSize().y);
+        EXPECT_EQ(2048u % image->getSize().x, 0u);
+    }
+    // The normal map is opaque and holds real directions: some texels lean clearly away
+    // from flat, and red and green average near the middle.
+    const std::uint8_t* n = bump.getPixelsPtr();
+    const std::size_t count = std::size_t(bump.getSize().x) * bump.getSize().y;
+    double red = 0;
+    double green = 0;
+    std::size_t leaning = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(n[i * 4 + 3], 255);
+        red += n[i * 4];
+        green += n[i * 4 + 1];
+        leaning += std::abs(int(n[i * 4]) - 128) + std::abs(int(n[i * 4 + 1]) - 128) > 60 ? 1 : 0;
+    }
+    EXPECT_NEAR(red / double(count), 128.0, 6.0);
+    EXPECT_NEAR(green / double(count), 128.0, 6.0);
+    EXPECT_GT(leaning, count / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caves, GeneratedCave, testing::Range(1, 8),
+    [](const testing::TestParamInfo<int>& info) { return "cave" + std::to_string(info.param); });
+
+// Later caves are harder: at least as many blocks, and narrower ways.
+TEST(GeneratedCaves, DifficultyRises)
+{
+    int previousBlocks = -1;
+    float firstClearance = 0.0f;
+    float lastClearance = 0.0f;
+    for (int cave = 1; cave <= 7; ++cave) {
+        sf::Image map;
+        ASSERT_TRUE(map.loadFromFile(mapFile(cave)));
+        const CaveReport report = checkCaveMap(map.getPixelsPtr(), 2048, 2048);
+        EXPECT_GE(report.blockMarkers, previousBlocks) << "cave " << cave;
+        previousBlocks = report.blockMarkers;
+        (cave == 1 ? firstClearance : lastClearance) = report.narrowestClearance;
+    }
+    EXPECT_LT(lastClearance, firstClearance);
+}
+
+// The same source makes the same bytes: a cave made again matches the built one.
+TEST(GeneratedCaves, AreReproducible)
+{
+    TempFolder folder;
+    ASSERT_TRUE(writeCave(folder.path(), 3));
+    for (const char* suffix : {"c.png", "bt.png", ".png"}) {
+        const std::string name = std::string("cave3") + suffix;
+        EXPECT_TRUE(readFile(folder.file(name)) == readFile(resources + name)) << name;
+    }
+    EXPECT_FALSE(writeCave(folder.path(), 8));
+}
+
+} // namespace

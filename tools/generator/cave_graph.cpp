@@ -1,0 +1,142 @@
+#include "cave_graph.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Spacing of the samples along a passage's centre line, in pixels.
+constexpr float passageStep = 12.0f;
+// Solid rock kept along the map's edge, in pixels, beyond the reach of any passage.
+constexpr float edgeRock = 56.0f;
+
+// A maze-like spanning tree over the grid (depth first, so that corridors run long), plus
+// a few extra links between neighbours that close loops.
+std::vector<std::pair<int, int>> chooseLinks(const CaveShapeParams& params, CaveRandom& random)
+{
+    const int columns = params.gridColumns;
+    const int rows = params.gridRows;
+    const int count = columns * rows;
+    std::vector<std::pair<int, int>> links;
+    std::vector<bool> visited(count, false);
+    std::vector<int> stack;
+    const int first = random.below(count);
+    stack.push_back(first);
+    visited[first] = true;
+    const int dx[4] = {1, -1, 0, 0};
+    const int dy[4] = {0, 0, 1, -1};
+    while (!stack.empty()) {
+        const int current = stack.back();
+        const int cx = current % columns;
+        const int cy = current / columns;
+        int options[4];
+        int optionCount = 0;
+        for (int d = 0; d < 4; ++d) {
+            const int nx = cx + dx[d];
+            const int ny = cy + dy[d];
+            if (nx >= 0 && ny >= 0 && nx < columns && ny < rows && !visited[ny * columns + nx]) {
+                options[optionCount++] = ny * columns + nx;
+            }
+        }
+        if (optionCount == 0) {
+            stack.pop_back();
+            continue;
+        }
+        const int next = options[random.below(optionCount)];
+        visited[next] = true;
+        links.emplace_back(current, next);
+        stack.push_back(next);
+    }
+
+    int added = 0;
+    for (int attempt = 0; attempt < 400 && added < params.extraLoops; ++attempt) {
+        const int a = random.below(count);
+        const bool horizontal = random.below(2) == 0;
+        if ((horizontal && a % columns + 1 >= columns) || (!horizontal && a / columns + 1 >= rows)) {
+            continue;
+        }
+        const int b = horizontal ? a + 1 : a + columns;
+        const bool exists = std::any_of(links.begin(), links.end(), [&](const std::pair<int, int>& link) {
+            return (link.first == a && link.second == b) || (link.first == b && link.second == a);
+        });
+        if (!exists) {
+            links.emplace_back(a, b);
+            ++added;
+        }
+    }
+    return links;
+}
+
+} // namespace
+
+CaveGraph buildCaveGraph(const CaveShapeParams& params, CaveRandom& random)
+{
+    CaveGraph graph;
+    const float size = float(caveMapSize);
+    const float lowest = edgeRock + params.tunnelRadius * 1.15f + params.wallNoise + 8.0f;
+    const float highest = size - lowest;
+    const float margin = lowest + params.tunnelRadius * 0.2f;
+    const float cellWidth = (size - 2.0f * margin) / float(params.gridColumns);
+    const float cellHeight = (size - 2.0f * margin) / float(params.gridRows);
+    for (int row = 0; row < params.gridRows; ++row) {
+        for (int column = 0; column < params.gridColumns; ++column) {
+            const float jitterX = float(random.range(-0.18, 0.18)) * cellWidth;
+            const float jitterY = float(random.range(-0.18, 0.18)) * cellHeight;
+            Chamber chamber;
+            chamber.centre = {margin + (float(column) + 0.5f) * cellWidth + jitterX,
+                margin + (float(row) + 0.5f) * cellHeight + jitterY};
+            chamber.radius = params.tunnelRadius * float(random.range(1.0, 1.3));
+            chamber.pillarRadius = 0.0f;
+            graph.chambers.push_back(chamber);
+        }
+    }
+    graph.links.resize(graph.chambers.size());
+
+    const float smallest = params.tunnelRadius * (1.0f - params.radiusVariation);
+    const float largest = params.tunnelRadius * (1.0f + params.radiusVariation) * 1.12f;
+    for (const auto& link : chooseLinks(params, random)) {
+        Passage passage;
+        passage.from = link.first;
+        passage.to = link.second;
+        const Vec a = graph.chambers[link.first].centre;
+        const Vec b = graph.chambers[link.second].centre;
+        const Vec d = b - a;
+        const float span = length(d);
+        const Vec normal = {-d.y / span, d.x / span};
+        const Vec control = (a + b) * 0.5f + normal * (float(random.range(-0.3, 0.3)) * span);
+        const float scale = float(random.range(0.92, 1.12));
+        const auto noiseSeed = std::uint32_t(random.next());
+        const int steps = std::max(2, int(span / passageStep));
+        for (int i = 0; i <= steps; ++i) {
+            const float t = float(i) / float(steps);
+            const float u = 1.0f - t;
+            passage.points.push_back(a * (u * u) + control * (2.0f * u * t) + b * (t * t));
+            const float wobble = std::clamp(gradientNoise(t * span / 150.0f, 0.5f, noiseSeed), -1.0f, 1.0f);
+            const float radius = params.tunnelRadius * scale * (1.0f + params.radiusVariation * wobble);
+            passage.radii.push_back(std::clamp(radius, smallest, largest));
+        }
+        graph.links[link.first].push_back(int(graph.passages.size()));
+        graph.links[link.second].push_back(int(graph.passages.size()));
+        graph.passages.push_back(std::move(passage));
+    }
+
+    // Bend the whole plan with one smooth displacement: passages keep their widths, but the
+    // grid's rows and columns turn into winding galleries.
+    const float amplitude = 0.28f * std::min(cellWidth, cellHeight);
+    const float wavelength = 2.4f * std::max(cellWidth, cellHeight);
+    const auto warpSeed = std::uint32_t(random.next());
+    auto displace = [&](Vec p) {
+        const Vec moved = {p.x + amplitude * fractalNoise(p.x, p.y, wavelength, 2, warpSeed),
+            p.y + amplitude * fractalNoise(p.x, p.y, wavelength, 2, warpSeed + 77u)};
+        return Vec{std::clamp(moved.x, lowest, highest), std::clamp(moved.y, lowest, highest)};
+    };
+    for (Passage& passage : graph.passages) {
+        for (Vec& p : passage.points) {
+            p = displace(p);
+        }
+    }
+    for (Chamber& chamber : graph.chambers) {
+        chamber.centre = displace(chamber.centre);
+    }
+    return graph;
+}

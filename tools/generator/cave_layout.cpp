@@ -1,0 +1,326 @@
+#include "cave_layout.h"
+
+#include "cave_route.h"
+#include "cave_carve.h"
+#include "cave_graph.h"
+#include "cave_objects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <queue>
+
+namespace {
+
+// Where the ship starts it should have room to drift right (it sets off rightwards), in
+// pixels.
+constexpr int startDriftRoom = 160;
+// Least clearance of the objects, in pixels: the ship (0.02 level units, 41 pixels) must
+// not touch rock where it starts, and the rock must not touch the exit or a pickup, which
+// would count as reaching them.
+constexpr float startClearance = 56.0f;
+constexpr float exitClearance = 48.0f;
+constexpr float pickupClearance = 36.0f;
+// The ship's half-width, 0.01 level units, in pixels.
+constexpr float shipHalfWidth = 20.48f;
+// Cells of the grid on which the way from start to exit is checked, in pixels.
+constexpr int checkCell = 4;
+// Cells of the coarser grid on which the carved cave's ways are measured, in pixels, and
+// the clearance a cell needs to count as passable there.
+constexpr int wayCell = 8;
+constexpr float wayClearance = 26.0f;
+// Start, exit and pickups keep at least this far apart, in pixels.
+constexpr float objectSpacing = 300.0f;
+
+// The radius of a chamber that holds an object: room to move around it.
+float roomyRadius(const CaveShapeParams& params)
+{
+    return std::max(params.tunnelRadius * 1.35f, 100.0f);
+}
+
+// The chambers with a single passage: dead ends, where start, exit and pickups go.
+std::vector<int> deadEnds(const CaveGraph& graph)
+{
+    std::vector<int> ends;
+    for (std::size_t i = 0; i < graph.chambers.size(); ++i) {
+        if (graph.links[i].size() == 1) {
+            ends.push_back(int(i));
+        }
+    }
+    return ends;
+}
+
+// Dead ends get roomy chambers for the objects; some other chambers open into caverns
+// around a pillar.
+void shapeChambers(CaveGraph& graph, const CaveShapeParams& params, CaveRandom& random)
+{
+    const float roomy = roomyRadius(params);
+    for (std::size_t i = 0; i < graph.chambers.size(); ++i) {
+        Chamber& chamber = graph.chambers[i];
+        const bool cavern = random.unit() < params.cavernShare;
+        if (graph.links[i].size() == 1) {
+            chamber.radius = std::max(chamber.radius, roomy);
+        } else if (cavern) {
+            // The ring around the pillar is as wide as a passage.
+            chamber.pillarRadius = params.tunnelRadius * float(random.range(0.45, 0.65));
+            chamber.radius = chamber.pillarRadius + params.tunnelRadius * 2.05f;
+        }
+    }
+}
+
+// Ways through the carved cave, measured on a coarse grid of passable cells.
+class WayFinder {
+public:
+    explicit WayFinder(const std::vector<std::uint8_t>& open)
+        : grid(coarseClearance(distanceTo(open, 0), caveMapSize, caveMapSize, wayCell))
+    { }
+
+    int cellOf(Vec p) const
+    {
+        const int column = std::clamp(int(p.x) / wayCell, 0, grid.columns - 1);
+        const int row = std::clamp(int(p.y) / wayCell, 0, grid.rows - 1);
+        return row * grid.columns + column;
+    }
+
+    bool passable(int cell) const { return grid.clearance[cell] >= wayClearance; }
+
+    // Distances from a cell through passable cells; with centring, steps near walls cost
+    // more, so that the way found keeps to the middle of the passages.
+    std::vector<float> distancesFrom(int from, float centring, std::vector<int>* previous) const
+    {
+        std::vector<float> distance(grid.clearance.size(), 1e30f);
+        if (previous != nullptr) {
+            previous->assign(grid.clearance.size(), -1);
+        }
+        using Entry = std::pair<float, int>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+        distance[from] = 0.0f;
+        queue.push({0.0f, from});
+        while (!queue.empty()) {
+            const auto [d, c] = queue.top();
+            queue.pop();
+            if (d > distance[c]) {
+                continue;
+            }
+            const int column = c % grid.columns;
+            const int row = c / grid.columns;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nc = column + dx;
+                    const int nr = row + dy;
+                    if ((dx == 0 && dy == 0) || nc < 0 || nr < 0 || nc >= grid.columns || nr >= grid.rows) {
+                        continue;
+                    }
+                    const int n = nr * grid.columns + nc;
+                    if (!passable(n)) {
+                        continue;
+                    }
+                    const float room = grid.clearance[n];
+                    const float cost = (dx != 0 && dy != 0 ? 1.4142f : 1.0f)
+                        * (1.0f + centring * (wayClearance / room) * (wayClearance / room));
+                    if (d + cost < distance[n]) {
+                        distance[n] = d + cost;
+                        if (previous != nullptr) {
+                            (*previous)[n] = c;
+                        }
+                        queue.push({distance[n], n});
+                    }
+                }
+            }
+        }
+        return distance;
+    }
+
+    Vec centreOf(int cell) const
+    {
+        return {(float(cell % grid.columns) + 0.5f) * wayCell, (float(cell / grid.columns) + 0.5f) * wayCell};
+    }
+
+    ClearanceGrid grid;
+};
+
+int farthestOf(
+    const std::vector<int>& chambers, const CaveGraph& graph, const WayFinder& ways, const std::vector<float>& distance)
+{
+    int best = -1;
+    for (const int chamber : chambers) {
+        const float d = distance[ways.cellOf(graph.chambers[chamber].centre)];
+        if (d < 1e30f && (best < 0 || d > distance[ways.cellOf(graph.chambers[best].centre)])) {
+            best = chamber;
+        }
+    }
+    return best;
+}
+
+struct Ends {
+    int start = -1;
+    int exit = -1;
+    std::vector<int> pickups;
+    std::vector<Vec> route;
+};
+
+// Start and exit at the two chambers farthest apart through the carved cave (passages
+// that met while carving make shortcuts the plan does not know about); pickups in dead
+// ends first, then in other chambers, spread apart; and the way between start and exit
+// along the middle of the passages.
+Ends chooseEnds(
+    const CaveGraph& graph, const std::vector<std::uint8_t>& open, const CaveShapeParams& params, CaveRandom& random)
+{
+    Ends ends;
+    const WayFinder ways(open);
+    std::vector<int> candidates;
+    for (std::size_t chamber = 0; chamber < graph.chambers.size(); ++chamber) {
+        if (ways.passable(ways.cellOf(graph.chambers[chamber].centre))) {
+            candidates.push_back(int(chamber));
+        }
+    }
+    if (candidates.size() < 2) {
+        return ends;
+    }
+    const int first = farthestOf(
+        candidates, graph, ways, ways.distancesFrom(ways.cellOf(graph.chambers[candidates[0]].centre), 0.0f, nullptr));
+    const int second = farthestOf(
+        candidates, graph, ways, ways.distancesFrom(ways.cellOf(graph.chambers[first].centre), 0.0f, nullptr));
+    // The ship sets off rightwards: it starts at the end with more open space to its right.
+    auto rightward = [&](int chamber) {
+        const Vec c = graph.chambers[chamber].centre;
+        int room = 0;
+        while (room < 400 && int(c.x) + room + 1 < caveMapSize
+            && open[std::size_t(c.y) * caveMapSize + std::size_t(c.x) + room + 1]) {
+            ++room;
+        }
+        return room;
+    };
+    const bool swap = rightward(second) > rightward(first);
+    ends.start = swap ? second : first;
+    ends.exit = swap ? first : second;
+
+    std::vector<int> deadEndsFirst;
+    std::vector<int> others;
+    for (const int chamber : candidates) {
+        if (chamber != ends.start && chamber != ends.exit) {
+            (graph.links[chamber].size() == 1 ? deadEndsFirst : others).push_back(chamber);
+        }
+    }
+    for (std::vector<int>* list : {&deadEndsFirst, &others}) {
+        for (std::size_t i = list->size(); i > 1; --i) {
+            std::swap((*list)[i - 1], (*list)[random.below(int(i))]);
+        }
+    }
+    deadEndsFirst.insert(deadEndsFirst.end(), others.begin(), others.end());
+    std::vector<int> taken{ends.start, ends.exit};
+    for (const int chamber : deadEndsFirst) {
+        if (int(ends.pickups.size()) >= params.pickupCount) {
+            break;
+        }
+        const Vec c = graph.chambers[chamber].centre;
+        const bool apart = std::all_of(taken.begin(), taken.end(),
+            [&](int other) { return length(graph.chambers[other].centre - c) >= objectSpacing; });
+        if (apart) {
+            ends.pickups.push_back(chamber);
+            taken.push_back(chamber);
+        }
+    }
+
+    std::vector<int> previous;
+    const int from = ways.cellOf(graph.chambers[ends.start].centre);
+    ways.distancesFrom(from, 4.0f, &previous);
+    for (int c = ways.cellOf(graph.chambers[ends.exit].centre); c >= 0; c = previous[c]) {
+        ends.route.push_back(ways.centreOf(c));
+        if (c == from) {
+            break;
+        }
+    }
+    std::reverse(ends.route.begin(), ends.route.end());
+    return ends;
+}
+
+// Places the objects in a carved mask and measures the way from start to exit.
+CaveLayout furnish(std::vector<std::uint8_t> open, const CaveGraph& graph, const Ends& ends,
+    const std::vector<Gate>& gates, CaveRandom& random)
+{
+    CaveLayout layout;
+    layout.size = caveMapSize;
+    layout.open = std::move(open);
+    layout.clearance = distanceTo(layout.open, 0);
+    layout.depth = distanceTo(layout.open, 1);
+
+    // The ship starts left of its chamber's middle, facing the open side.
+    const Chamber& startChamber = graph.chambers[ends.start];
+    layout.start = settleObject(layout, startChamber.centre - Vec{startChamber.radius * 0.3f, 0.0f},
+        startChamber.radius * 0.7f, startClearance, startDriftRoom);
+    const Chamber& exitChamber = graph.chambers[ends.exit];
+    layout.exit = settleObject(layout, exitChamber.centre, exitChamber.radius * 0.5f, exitClearance, 0);
+    for (const int chamber : ends.pickups) {
+        const Chamber& room = graph.chambers[chamber];
+        layout.pickups.push_back(settleObject(layout, room.centre, room.radius * 0.5f, pickupClearance, 0));
+    }
+    placeBlocks(layout, gates, random);
+
+    const ClearanceGrid grid = coarseClearance(layout.clearance, layout.size, layout.size, checkCell);
+    const WidestRoute route
+        = findWidestRoute(grid, layout.start.x, layout.start.y, layout.exit.x, layout.exit.y, shipHalfWidth);
+    layout.routeClearance = route.found ? route.narrowest : 0.0f;
+    return layout;
+}
+
+} // namespace
+
+CaveLayout buildCaveLayout(const CaveShapeParams& params)
+{
+    CaveRandom random(params.seed);
+    CaveGraph graph = buildCaveGraph(params, random);
+    shapeChambers(graph, params, random);
+
+    const auto noiseSeed = std::uint32_t(random.next());
+    std::vector<std::uint8_t> open = carvePlan(graph, params, noiseSeed);
+    // A dead end's chamber is open whatever the noise does: the cave is what connects to it.
+    const std::vector<int> leaves = deadEnds(graph);
+    if (leaves.empty()) {
+        return {};
+    }
+    const Vec anchor = graph.chambers[leaves.front()].centre;
+    const int anchorIndex = int(anchor.y) * caveMapSize + int(anchor.x);
+    tidyOpenSpace(open, anchorIndex);
+
+    const Ends ends = chooseEnds(graph, open, params, random);
+    if (ends.start < 0) {
+        return {};
+    }
+    // Roomy chambers for the objects, wherever they ended up.
+    const float roomy = roomyRadius(params);
+    std::vector<Chamber> objectRooms;
+    for (const int chamber : ends.pickups) {
+        objectRooms.push_back({graph.chambers[chamber].centre, roomy, 0.0f});
+    }
+    // The start's chamber reaches further right: the ship sets off that way and the player
+    // needs a moment before the first hook.
+    objectRooms.push_back({graph.chambers[ends.start].centre + Vec{roomy * 0.35f, 0.0f}, roomy * 1.2f, 0.0f});
+    objectRooms.push_back({graph.chambers[ends.exit].centre, roomy, 0.0f});
+    openRooms(open, objectRooms, params, noiseSeed);
+
+    // Widen the way where the blocks will cross it.
+    const std::vector<Gate> gates = chooseGates(open, ends.route, params.blockCount, random);
+    std::vector<Chamber> gateRooms;
+    for (const Gate& gate : gates) {
+        gateRooms.push_back({gate.centre, params.gateRadius, 0.0f});
+    }
+    openRooms(open, gateRooms, params, noiseSeed);
+
+    // Stalactites and stalagmites, away from the objects and the gates, unless they would
+    // pinch the way.
+    std::vector<Chamber> keepClear = gateRooms;
+    keepClear.insert(keepClear.end(), objectRooms.begin(), objectRooms.end());
+    std::vector<std::uint8_t> grown = open;
+    CaveRandom formationRandom(random.next());
+    growFormations(grown, distanceTo(open, 0), keepClear, params, formationRandom);
+    tidyOpenSpace(grown, anchorIndex);
+
+    const std::uint64_t objectSeed = random.next();
+    CaveRandom objectRandom(objectSeed);
+    CaveLayout layout = furnish(std::move(grown), graph, ends, gates, objectRandom);
+    if (layout.routeClearance < leastRouteClearance) {
+        CaveRandom retryRandom(objectSeed);
+        layout = furnish(std::move(open), graph, ends, gates, retryRandom);
+    }
+    return layout;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The shape of a cave: which map pixels are open space, and where its objects sit.
+//
+// A cave is a spanning tree of chambers on a bent, jittered grid, joined by curved passages
+// of varying width, with a few extra passages that close loops, pillars in the largest
+// chambers and stalactites and stalagmites wherever they leave room to pass. The ship
+// starts at one end of the longest way through the tree and leaves at the other; pickups
+// wait in dead ends; moving blocks cross the way in widened gates.
+
+constexpr int caveMapSize = 2048;
+
+// The least clearance (distance from the centre of the way to the nearest wall) that every
+// cave keeps along its way from start to exit, in map pixels: twice the ship's half-width
+// of 0.01 level units, plus a pixel or two for rounding.
+constexpr float leastRouteClearance = 43.0f;
+
+struct CaveShapeParams {
+    std::uint64_t seed;
+    int gridColumns;
+    int gridRows;
+    // Half-width of a passage, in map pixels, before variation and wall noise.
+    float tunnelRadius;
+    // Largest relative change of a passage's radius along its length.
+    float radiusVariation;
+    // Amplitude of the wall roughness, in map pixels.
+    float wallNoise;
+    // Grid neighbours joined beyond the spanning tree.
+    int extraLoops;
+    // Share of the chambers (besides start, exit and pickup chambers) that open into
+    // caverns with a pillar.
+    float cavernShare;
+    // How many stalactites and stalagmites to try to grow.
+    int formationCount;
+    int blockCount;
+    int pickupCount;
+    // Half-width of the widened passage where a block crosses the way.
+    float gateRadius;
+};
+
+struct CavePixel {
+    int x;
+    int y;
+};
+
+struct CaveBlockSite {
+    CavePixel marker;
+    std::uint8_t code;
+};
+
+struct CaveLayout {
+    int size = caveMapSize;
+    // 1 for open space, 0 for rock; row-major, size by size.
+    std::vector<std::uint8_t> open;
+    // Distance from each open pixel to the nearest rock pixel (0 inside rock), in pixels.
+    std::vector<float> clearance;
+    // Distance from each rock pixel to the nearest open pixel (0 in open space), in pixels.
+    std::vector<float> depth;
+    CavePixel start{};
+    CavePixel exit{};
+    std::vector<CavePixel> pickups;
+    std::vector<CaveBlockSite> blocks;
+    // The clearance at the narrowest point of the widest way from start to exit, in pixels
+    // (0 when there is none).
+    float routeClearance = 0.0f;
+};
+
+// Builds the layout for one set of parameters. Deterministic in the parameters. When the
+// parameters leave no way through (check routeClearance), the layout is not fit to paint;
+// with no chambers at all it is empty.
+CaveLayout buildCaveLayout(const CaveShapeParams& params);
