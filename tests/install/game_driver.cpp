@@ -22,9 +22,10 @@ const int quitYesY = 248;
 // second, even on a loaded machine.
 const auto settleTime = 200ms;
 
-bool xdotool(const std::vector<std::string>& arguments)
+bool xdotool(const std::string& displayName, const std::vector<std::string>& arguments)
 {
     ChildProcess::Options options;
+    options.environment = {{"DISPLAY", displayName}};
     options.arguments = {"/usr/bin/xdotool"};
     options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     return runToEnd(options, 10s) == 0;
@@ -34,34 +35,35 @@ bool xdotool(const std::vector<std::string>& arguments)
 
 const char* const gameWindowTitle = "Quillmoor";
 
-ChildProcess::Options gameOptions(const std::string& program, const std::string& workingDirectory,
-    const std::string& dataHome, const std::string& stderrPath)
+ChildProcess::Options gameOptions(const std::string& displayName, const std::string& program,
+    const std::string& workingDirectory, const std::string& dataHome, const std::string& stderrPath)
 {
     ChildProcess::Options options;
     options.arguments = {program};
     options.workingDirectory = workingDirectory;
-    options.environment = {{"XDG_DATA_HOME", dataHome}};
+    options.environment = {{"DISPLAY", displayName}, {"XDG_DATA_HOME", dataHome}};
     options.stderrPath = stderrPath;
     return options;
 }
 
-bool clickInGame(unsigned long window, int x, int y)
+bool clickInGame(const std::string& displayName, unsigned long window, int x, int y)
 {
     const std::string id = std::to_string(window);
     const std::string column = std::to_string(x);
     const std::string row = std::to_string(clientHeight - y);
-    if (!xdotool({"mousemove", "--window", id, column, row}))
+    if (!xdotool(displayName, {"mousemove", "--window", id, column, row}))
         return false;
     std::this_thread::sleep_for(settleTime);
-    if (!xdotool({"click", "1"}))
+    if (!xdotool(displayName, {"click", "1"}))
         return false;
     std::this_thread::sleep_for(settleTime);
     return true;
 }
 
-bool quitFromTitle(unsigned long window)
+bool quitFromTitle(const std::string& displayName, unsigned long window)
 {
-    return clickInGame(window, quitItemX, quitItemY) && clickInGame(window, quitYesX, quitYesY);
+    return clickInGame(displayName, window, quitItemX, quitItemY)
+        && clickInGame(displayName, window, quitYesX, quitYesY);
 }
 
 double processorSeconds(int pid)

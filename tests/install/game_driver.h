@@ -10,18 +10,19 @@
 // The game's window, its title as the game sets it.
 extern const char* const gameWindowTitle;
 
-// Options that start program from workingDirectory with its progress kept under dataHome
-// (XDG_DATA_HOME) and its standard error written to stderrPath.
-ChildProcess::Options gameOptions(const std::string& program, const std::string& workingDirectory,
-    const std::string& dataHome, const std::string& stderrPath);
+// Options that start program on the X display displayName from workingDirectory, with its
+// progress kept under dataHome (XDG_DATA_HOME) and its standard error written to
+// stderrPath.
+ChildProcess::Options gameOptions(const std::string& displayName, const std::string& program,
+    const std::string& workingDirectory, const std::string& dataHome, const std::string& stderrPath);
 
 // Moves the pointer to (x, y) of window, y counted upwards from the bottom of the game's
 // 600-pixel client area as the game counts it, and clicks the left button there. The move
 // comes first and on its own, since the game acts on what the last move hovered.
-bool clickInGame(unsigned long window, int x, int y);
+bool clickInGame(const std::string& displayName, unsigned long window, int x, int y);
 
 // On the title: Quit, then Yes on the quit sign.
-bool quitFromTitle(unsigned long window);
+bool quitFromTitle(const std::string& displayName, unsigned long window);
 
 // The processor time process pid has used so far, all its threads together; negative
 // when it cannot be read.

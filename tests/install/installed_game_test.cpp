@@ -1,5 +1,6 @@
 #include "game_driver.h"
 #include "install_tree.h"
+#include "virtual_display.h"
 
 #include "save/progress_file.h"
 #include "support/temp_folder.h"
@@ -19,8 +20,9 @@ const std::string buildDir = QUILLMOOR_BUILD_DIR;
 
 // The title picture slides in for about a second; after this it stands still.
 const auto titleSettles = 2500ms;
-// The title covers most of the window; a frame that never drew leaves it black.
-const double titleLitShare = 0.2;
+// The title covers most of the window; a frame that never drew leaves it black, and the
+// loading lines alone light a few percent.
+const double titleLitShare = 0.5;
 
 const InstallTree& install()
 {
@@ -64,8 +66,10 @@ class StartFromElsewhereTest : public ::testing::TestWithParam<GameCase> {};
 // class, and quits from the menu with status 0, having saved the progress.
 TEST_P(StartFromElsewhereTest, ReachesTheTitleAndQuitsFromTheMenu)
 {
-    X11Display display;
-    ASSERT_TRUE(display.open()) << "needs the virtual display";
+    const VirtualDisplay screen;
+    ASSERT_TRUE(screen.started()) << "no X server for the test";
+    X11Display display(screen.name());
+    ASSERT_TRUE(display.open());
     ASSERT_TRUE(install().installed()) << install().output();
     auto entry = desktopEntryKeys(install().path(desktopEntry));
     std::string program = buildDir + "/quillmoor";
@@ -77,7 +81,7 @@ TEST_P(StartFromElsewhereTest, ReachesTheTitleAndQuitsFromTheMenu)
     TempFolder elsewhere;
     TempFolder home;
     const std::string errors = home.file("stderr.txt");
-    ChildProcess game(gameOptions(program, elsewhere.path(), home.path(), errors));
+    ChildProcess game(gameOptions(screen.name(), program, elsewhere.path(), home.path(), errors));
     ASSERT_TRUE(game.started());
 
     const unsigned long window = display.waitForWindow(gameWindowTitle, 30s);
@@ -95,7 +99,7 @@ TEST_P(StartFromElsewhereTest, ReachesTheTitleAndQuitsFromTheMenu)
     // What ties the window to its menu entry, so that a dock shows the entry's name and icon.
     EXPECT_EQ(display.windowClass(window), entry["StartupWMClass"]);
 
-    ASSERT_TRUE(quitFromTitle(window));
+    ASSERT_TRUE(quitFromTitle(screen.name(), window));
     const auto status = game.waitFor(20s);
     ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
     EXPECT_EQ(*status, 0);

@@ -1,4 +1,5 @@
 #include "game_driver.h"
+#include "virtual_display.h"
 
 #include "platform/system_checks.h"
 #include "save/progress_file.h"
@@ -22,9 +23,10 @@ const std::string game = buildDir + "/quillmoor";
 const auto titleSettles = 2500ms;
 
 // A game with no audio device must not spin: the audio library's streaming thread alone
-// would keep a whole core busy. Drawing the title with the software renderer costs a few
-// percent of a core here, so half a core leaves a wide margin either way.
-const double mostOfACore = 0.5;
+// would keep a whole core busy. Drawing the title at 45 frames a second with the software
+// renderer costs about a quarter of a core here, so the bound leaves room for a slower or
+// busier machine and still lies well below a spinning thread.
+const double wellBelowABusyCore = 0.6;
 const auto measuredFor = 4s;
 
 // The game's window shows up under the virtual display and runs its title.
@@ -39,9 +41,14 @@ unsigned long waitForTitle(X11Display& display, ChildProcess& process)
 
 class StartupProblemTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(display.open()) << "needs the virtual display"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(screen.started()) << "no X server for the test";
+        ASSERT_TRUE(display.open());
+    }
 
-    X11Display display;
+    const VirtualDisplay screen;
+    X11Display display{screen.name()};
     TempFolder home;
     const std::string errors = home.file("stderr.txt");
 };
@@ -55,7 +62,7 @@ TEST_F(StartupProblemTest, NoAudioDeviceMusicOnTitleStaysIdle)
     const std::string musicOn = formatProgress({9, 1, 1, true, 0});
     writeFile(home.file("Quillmoor/gameData"), musicOn);
 
-    ChildProcess process(gameOptions(game, buildDir, home.path(), errors));
+    ChildProcess process(gameOptions(screen.name(), game, buildDir, home.path(), errors));
     const unsigned long window = waitForTitle(display, process);
     ASSERT_NE(window, 0u) << readFile(errors);
 
@@ -66,9 +73,9 @@ TEST_F(StartupProblemTest, NoAudioDeviceMusicOnTitleStaysIdle)
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     ASSERT_GE(before, 0.0);
     RecordProperty("processorShare", std::to_string(used / elapsed));
-    EXPECT_LT(used / elapsed, mostOfACore) << used << " s of processor time in " << elapsed << " s";
+    EXPECT_LT(used / elapsed, wellBelowABusyCore) << used << " s of processor time in " << elapsed << " s";
 
-    ASSERT_TRUE(quitFromTitle(window));
+    ASSERT_TRUE(quitFromTitle(screen.name(), window));
     const auto status = process.waitFor(20s);
     ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
     EXPECT_EQ(*status, 0);
@@ -80,7 +87,7 @@ TEST_F(StartupProblemTest, NoAudioDeviceMusicOnTitleStaysIdle)
 // standard error, and once it is closed the game ends with status 0.
 TEST_F(StartupProblemTest, OpenGlTooOldEndsWithTheCompatibilityBox)
 {
-    ChildProcess::Options options = gameOptions(game, buildDir, home.path(), errors);
+    ChildProcess::Options options = gameOptions(screen.name(), game, buildDir, home.path(), errors);
     options.environment.push_back({"MESA_GL_VERSION_OVERRIDE", std::string("2.0")});
     ChildProcess process(options);
 
@@ -104,11 +111,11 @@ TEST_F(StartupProblemTest, ProgressFolderThatCannotBeMadeSavesNothing)
 {
     const std::string blocker = home.file("blocker");
     writeFile(blocker, "a file, not a folder");
-    ChildProcess process(gameOptions(game, buildDir, blocker + "/data", errors));
+    ChildProcess process(gameOptions(screen.name(), game, buildDir, blocker + "/data", errors));
     const unsigned long window = waitForTitle(display, process);
     ASSERT_NE(window, 0u) << readFile(errors);
 
-    ASSERT_TRUE(quitFromTitle(window));
+    ASSERT_TRUE(quitFromTitle(screen.name(), window));
     const auto status = process.waitFor(20s);
     ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
     EXPECT_EQ(*status, 0);
@@ -132,12 +139,12 @@ TEST_F(StartupProblemTest, MissingIconLeavesTheWindowWithoutOne)
         if (name != "icon48.png" && name != "icon256.png")
             std::filesystem::create_symlink(entry.path(), work + "/Resources/" + name);
     }
-    ChildProcess process(gameOptions(game, work, home.file("data"), errors));
+    ChildProcess process(gameOptions(screen.name(), game, work, home.file("data"), errors));
     const unsigned long window = waitForTitle(display, process);
     ASSERT_NE(window, 0u) << readFile(errors);
     EXPECT_FALSE(display.windowIcon(window).has_value());
 
-    ASSERT_TRUE(quitFromTitle(window));
+    ASSERT_TRUE(quitFromTitle(screen.name(), window));
     const auto status = process.waitFor(20s);
     ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
     EXPECT_EQ(*status, 0);

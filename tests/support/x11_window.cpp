@@ -6,6 +6,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -40,6 +41,9 @@ Window findByName(Display* display, Window window, const std::string& name)
 } // namespace
 
 X11Display::X11Display() : display(XOpenDisplay(nullptr))
+{}
+
+X11Display::X11Display(const std::string& name) : display(XOpenDisplay(name.c_str()))
 {}
 
 X11Display::~X11Display()
@@ -82,14 +86,33 @@ bool X11Display::saveWindowImage(unsigned long window, const std::string& path)
     XWindowAttributes attributes{};
     if (!x || !XGetWindowAttributes(x, window, &attributes))
         return false;
-    XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(attributes.width),
-        static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    // Only the part on the screen can be read: a window placed partly off it would make
+    // the whole read fail.
+    int screenX = 0, screenY = 0;
+    Window child = 0;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &screenX, &screenY, &child);
+    const int left = std::max(0, -screenX);
+    const int top = std::max(0, -screenY);
+    const int right = std::min(attributes.width, DisplayWidth(x, DefaultScreen(x)) - screenX);
+    const int bottom = std::min(attributes.height, DisplayHeight(x, DefaultScreen(x)) - screenY);
+    if (right <= left || bottom <= top)
+        return false;
+    const int width = right - left;
+    const int height = bottom - top;
+
+    // A window that went away meanwhile is a failed read, not the end of the test program.
+    XSync(x, False);
+    const auto previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XImage* image = XGetImage(
+        x, window, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XSync(x, False);
+    XSetErrorHandler(previousHandler);
     if (!image)
         return false;
     sf::Image picture;
-    picture.create(static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height));
-    for (int row = 0; row < attributes.height; ++row) {
-        for (int column = 0; column < attributes.width; ++column) {
+    picture.create(static_cast<unsigned>(width), static_cast<unsigned>(height));
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
             const unsigned long pixel = XGetPixel(image, column, row);
             picture.setPixel(static_cast<unsigned>(column), static_cast<unsigned>(row),
                 sf::Color(static_cast<sf::Uint8>((pixel >> 16) & 0xff), static_cast<sf::Uint8>((pixel >> 8) & 0xff),

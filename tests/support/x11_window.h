@@ -9,7 +9,8 @@
 // Looks at the test display from outside the game, as a window manager or a player would.
 class X11Display {
 public:
-    X11Display();
+    X11Display(); // the display DISPLAY names
+    explicit X11Display(const std::string& name);
     ~X11Display();
     X11Display(const X11Display&) = delete;
     X11Display& operator=(const X11Display&) = delete;
@@ -23,7 +24,8 @@ public:
     // What a window manager sends when the close button is clicked.
     void requestClose(unsigned long window);
 
-    // Saves what the window shows on screen as a PNG; false when it cannot be read.
+    // Saves what the window shows on screen as a PNG, the part of it that lies on the
+    // screen; false when it cannot be read.
     bool saveWindowImage(unsigned long window, const std::string& path);
 
     // The first image of the window's _NET_WM_ICON, the icon a task list shows; nullopt
