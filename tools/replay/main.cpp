@@ -178,6 +178,14 @@ int main(int argc, char** argv)
         game.hooks.stopAfter = [&options](long pass) { return pass >= options.frames; };
     if (timing) {
         game.hooks.timing = [&timing](long pass, long events, long update, long frame, long present) {
+            // Whether the frames were drawn with multisampling depends on the driver.
+            if (pass == 1) {
+                GLint samples = 0;
+                glGetIntegerv(GL_SAMPLES, &samples);
+                const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+                std::fprintf(timing.get(), "# renderer: %s; samples per pixel: %d\n", renderer ? renderer : "unknown",
+                             samples);
+            }
             std::fprintf(timing.get(), "%ld,%ld,%ld,%ld,%ld\n", pass, events, update, frame, present);
         };
     }
