@@ -1,5 +1,7 @@
 #include "game_driver.h"
 
+#include "support/x11_window.h"
+
 #include <SFML/Graphics/Image.hpp>
 
 #include <fstream>
@@ -17,6 +19,9 @@ const int quitItemX = 300;
 const int quitItemY = 277;
 const int quitYesX = 255;
 const int quitYesY = 248;
+
+// The title picture slides in for 41 frames, under a second at 45 frames a second.
+const auto titleSlide = 1500ms;
 
 // Long enough for the game to take a pointer move in a pass of its own at 45 passes a
 // second, even on a loaded machine.
@@ -103,4 +108,17 @@ double litShare(const std::string& imagePath)
         }
     }
     return static_cast<double>(lit) / (static_cast<double>(size.x) * size.y);
+}
+
+bool waitForTitle(
+    X11Display& display, unsigned long window, const std::string& imagePath, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!display.saveWindowImage(window, imagePath) || litShare(imagePath) <= titleLitShare) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    std::this_thread::sleep_for(titleSlide);
+    return display.saveWindowImage(window, imagePath);
 }

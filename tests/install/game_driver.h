@@ -2,6 +2,8 @@
 
 #include "support/process.h"
 
+class X11Display;
+
 #include <chrono>
 #include <string>
 
@@ -30,3 +32,14 @@ double processorSeconds(int pid);
 
 // The share of pixels of a PNG that are not black, 0 when it cannot be read.
 double litShare(const std::string& imagePath);
+
+// The title covers most of the window; a frame that never drew leaves it black, and the
+// loading lines alone light a few percent.
+constexpr double titleLitShare = 0.5;
+
+// Waits until window shows the title, its image saved to imagePath lit over
+// titleLitShare, and then for the title picture to come to rest; false when that does not
+// happen within timeout. The start-up takes longer on a busy machine, so the test looks
+// rather than guesses.
+bool waitForTitle(
+    X11Display& display, unsigned long window, const std::string& imagePath, std::chrono::milliseconds timeout);

@@ -18,12 +18,6 @@ using namespace std::chrono_literals;
 
 const std::string buildDir = QUILLMOOR_BUILD_DIR;
 
-// The title picture slides in for about a second; after this it stands still.
-const auto titleSettles = 2500ms;
-// The title covers most of the window; a frame that never drew leaves it black, and the
-// loading lines alone light a few percent.
-const double titleLitShare = 0.5;
-
 const InstallTree& install()
 {
     static const InstallTree tree;
@@ -86,11 +80,9 @@ TEST_P(StartFromElsewhereTest, ReachesTheTitleAndQuitsFromTheMenu)
 
     const unsigned long window = display.waitForWindow(gameWindowTitle, 30s);
     ASSERT_NE(window, 0u) << "the game window never appeared: " << readFile(errors);
-    std::this_thread::sleep_for(titleSettles);
+    ASSERT_TRUE(waitForTitle(display, window, home.file("title.png"), 30s))
+        << "the title was not drawn: " << readFile(errors);
     ASSERT_TRUE(game.running()) << readFile(errors);
-
-    ASSERT_TRUE(display.saveWindowImage(window, home.file("title.png")));
-    EXPECT_GT(litShare(home.file("title.png")), titleLitShare) << "the title was not drawn";
     const auto icon = display.windowIcon(window);
     ASSERT_TRUE(icon.has_value()) << "the window has no icon";
     EXPECT_EQ(icon->width, 48u);

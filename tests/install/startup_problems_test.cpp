@@ -20,8 +20,6 @@ using Clock = std::chrono::steady_clock;
 const std::string buildDir = QUILLMOOR_BUILD_DIR;
 const std::string game = buildDir + "/quillmoor";
 
-const auto titleSettles = 2500ms;
-
 // A game with no audio device must not spin: the audio library's streaming thread alone
 // would keep a whole core busy. Drawing the title at 45 frames a second with the software
 // renderer costs about a quarter of a core here, so the bound leaves room for a slower or
@@ -29,13 +27,12 @@ const auto titleSettles = 2500ms;
 const double wellBelowABusyCore = 0.6;
 const auto measuredFor = 4s;
 
-// The game's window shows up under the virtual display and runs its title.
-unsigned long waitForTitle(X11Display& display, ChildProcess& process)
+// The game's window, once it shows the title and the game still runs; 0 otherwise.
+unsigned long waitForTitle(X11Display& display, ChildProcess& process, const std::string& imagePath)
 {
     const unsigned long window = display.waitForWindow(gameWindowTitle, 30s);
-    if (window == 0)
+    if (window == 0 || !waitForTitle(display, window, imagePath, 30s))
         return 0;
-    std::this_thread::sleep_for(titleSettles);
     return process.running() ? window : 0;
 }
 
@@ -49,12 +46,14 @@ protected:
 
     const VirtualDisplay screen;
     X11Display display{screen.name()};
-    TempFolder home;
-    const std::string errors = home.file("stderr.txt");
+    TempFolder home; // the game's own files
+    TempFolder scratch; // the test's
+    const std::string errors = scratch.file("stderr.txt");
+    const std::string titleImage = scratch.file("title.png");
 };
 
 // Here there is no audio device, as on most servers and under a virtual display: with the
-// music on, the title runs silently and leaves the processor idle, and the setting is kept.
+// music on, the title runs silently without keeping a core busy, and the setting is kept.
 TEST_F(StartupProblemTest, NoAudioDeviceMusicOnTitleStaysIdle)
 {
     RecordProperty("audioDevice", audioDeviceAvailable() ? "present" : "absent");
@@ -63,7 +62,7 @@ TEST_F(StartupProblemTest, NoAudioDeviceMusicOnTitleStaysIdle)
     writeFile(home.file("Quillmoor/gameData"), musicOn);
 
     ChildProcess process(gameOptions(screen.name(), game, buildDir, home.path(), errors));
-    const unsigned long window = waitForTitle(display, process);
+    const unsigned long window = waitForTitle(display, process, titleImage);
     ASSERT_NE(window, 0u) << readFile(errors);
 
     const double before = processorSeconds(process.processId());
@@ -112,7 +111,7 @@ TEST_F(StartupProblemTest, ProgressFolderThatCannotBeMadeSavesNothing)
     const std::string blocker = home.file("blocker");
     writeFile(blocker, "a file, not a folder");
     ChildProcess process(gameOptions(screen.name(), game, buildDir, blocker + "/data", errors));
-    const unsigned long window = waitForTitle(display, process);
+    const unsigned long window = waitForTitle(display, process, titleImage);
     ASSERT_NE(window, 0u) << readFile(errors);
 
     ASSERT_TRUE(quitFromTitle(screen.name(), window));
@@ -125,7 +124,7 @@ TEST_F(StartupProblemTest, ProgressFolderThatCannotBeMadeSavesNothing)
     for (const auto& entry : std::filesystem::directory_iterator(home.path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"blocker", "stderr.txt"}));
+    EXPECT_EQ(names, std::vector<std::string>{"blocker"});
 }
 
 // Resources in the working directory come first, even when the executable has its own
@@ -140,7 +139,7 @@ TEST_F(StartupProblemTest, MissingIconLeavesTheWindowWithoutOne)
             std::filesystem::create_symlink(entry.path(), work + "/Resources/" + name);
     }
     ChildProcess process(gameOptions(screen.name(), game, work, home.file("data"), errors));
-    const unsigned long window = waitForTitle(display, process);
+    const unsigned long window = waitForTitle(display, process, titleImage);
     ASSERT_NE(window, 0u) << readFile(errors);
     EXPECT_FALSE(display.windowIcon(window).has_value());
 

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,14 +23,19 @@ VirtualDisplay::VirtualDisplay()
         return;
     pid = fork();
     if (pid == 0) {
+        // A test killed for taking too long leaves no server behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         // The server writes the free display number it chose to descriptor 3, which
         // must stay open across exec.
         if (ready[1] == 3)
             fcntl(3, F_SETFD, 0);
         else
             dup2(ready[1], 3);
-        const int devNull = open("/dev/null", O_WRONLY);
+        // Nothing of the test's own: no terminal to read, no output for the test runner
+        // to wait on.
+        const int devNull = open("/dev/null", O_RDWR);
         if (devNull >= 0) {
+            dup2(devNull, STDIN_FILENO);
             dup2(devNull, STDOUT_FILENO);
             dup2(devNull, STDERR_FILENO);
         }

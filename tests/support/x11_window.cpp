@@ -11,6 +11,15 @@
 
 namespace {
 
+// Windows come and go while a test looks at them (the window library makes and drops
+// windows of its own as it starts); a request about one that has just gone is answered
+// with an error, which Xlib would otherwise turn into the end of the test program. Each
+// call below checks its own result instead.
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 Display* asDisplay(void* display)
 {
     return static_cast<Display*>(display);
@@ -41,10 +50,14 @@ Window findByName(Display* display, Window window, const std::string& name)
 } // namespace
 
 X11Display::X11Display() : display(XOpenDisplay(nullptr))
-{}
+{
+    XSetErrorHandler(ignoreErrors);
+}
 
 X11Display::X11Display(const std::string& name) : display(XOpenDisplay(name.c_str()))
-{}
+{
+    XSetErrorHandler(ignoreErrors);
+}
 
 X11Display::~X11Display()
 {
@@ -100,13 +113,8 @@ bool X11Display::saveWindowImage(unsigned long window, const std::string& path)
     const int width = right - left;
     const int height = bottom - top;
 
-    // A window that went away meanwhile is a failed read, not the end of the test program.
-    XSync(x, False);
-    const auto previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XImage* image = XGetImage(
         x, window, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    XSync(x, False);
-    XSetErrorHandler(previousHandler);
     if (!image)
         return false;
     sf::Image picture;
