@@ -1,8 +1,10 @@
 #include "app/game_window.h"
 
+#include "platform/paths.h"
 #include "platform/quiet_errors.h"
 
 #include <GL/glew.h>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Context.hpp>
 
@@ -13,6 +15,24 @@ namespace {
 const unsigned depthBits = 24;
 const unsigned stencilBits = 8;
 const unsigned hardwareSamples = 2;
+
+// The small icon suits a title bar and a task list best; the large one stands in for it.
+const char* const iconFiles[] = {"icon48.png", "icon256.png"};
+
+// Gives the window the game's icon when the resources have one; a window without an icon
+// is no reason to trouble the player.
+void setGameIcon(sf::RenderWindow& window)
+{
+    const QuietLibraryErrors quiet;
+    for (const char* file : iconFiles) {
+        sf::Image icon;
+        if (!icon.loadFromFile(resourcePath(file)))
+            continue;
+        const sf::Vector2u size = icon.getSize();
+        window.setIcon(size.x, size.y, icon.getPixelsPtr());
+        return;
+    }
+}
 
 } // namespace
 
@@ -42,7 +62,8 @@ std::unique_ptr<sf::RenderWindow> openGameWindow()
     const QuietLibraryErrors quiet;
     const sf::ContextSettings settings(depthBits, stencilBits, samples, 2, 1);
     auto window = std::make_unique<sf::RenderWindow>(sf::VideoMode(gameWindowWidth, gameWindowHeight), "Quillmoor",
-                                                     sf::Style::Titlebar | sf::Style::Close, settings);
+        sf::Style::Titlebar | sf::Style::Close, settings);
+    setGameIcon(*window);
 
     glewExperimental = GL_TRUE;
     glewInit();

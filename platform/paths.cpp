@@ -10,6 +10,9 @@
 #ifndef QUILLMOOR_INSTALLED_RESOURCES
 #define QUILLMOOR_INSTALLED_RESOURCES "/usr/local/share/quillmoor/Resources"
 #endif
+#ifndef QUILLMOOR_RELATIVE_RESOURCES
+#define QUILLMOOR_RELATIVE_RESOURCES "../share/quillmoor/Resources"
+#endif
 
 namespace {
 
@@ -25,6 +28,16 @@ std::string parentOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// folder joined with a relative path, each leading "../" taken off as a parent folder.
+std::string joinRelative(std::string folder, std::string relative)
+{
+    while (relative.rfind("../", 0) == 0 && folder != "/") {
+        folder = parentOf(folder);
+        relative.erase(0, 3);
+    }
+    return folder == "/" ? "/" + relative : folder + "/" + relative;
 }
 
 std::optional<std::string> homeFolder()
@@ -54,17 +67,26 @@ bool writeAll(int fd, const std::string& contents)
 
 std::string resourcesFolder()
 {
+    return findResourcesFolder(executableFolder(), QUILLMOOR_INSTALLED_RESOURCES);
+}
+
+std::string findResourcesFolder(const std::string& executableFolder, const std::string& installedFolder)
+{
     const std::string local = "Resources";
     if (isFolder(local))
         return local;
-    if (const std::string exeFolder = executableFolder(); !exeFolder.empty()) {
-        const std::string beside = exeFolder + "/Resources";
+    if (!executableFolder.empty()) {
+        const std::string beside = executableFolder + "/Resources";
         if (isFolder(beside))
             return beside;
+        // The prefix given at install time may differ from the one compiled in, but the
+        // layout under it is the same.
+        const std::string relocated = joinRelative(executableFolder, QUILLMOOR_RELATIVE_RESOURCES);
+        if (isFolder(relocated))
+            return relocated;
     }
-    const std::string installed = QUILLMOOR_INSTALLED_RESOURCES;
-    if (isFolder(installed))
-        return installed;
+    if (!installedFolder.empty() && isFolder(installedFolder))
+        return installedFolder;
     return local;
 }
 

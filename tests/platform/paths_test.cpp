@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,7 +27,7 @@ std::vector<std::string> namesIn(const std::string& folder)
 
 unsigned modeOf(const std::string& path)
 {
-    struct stat info { };
+    struct stat info {};
     stat(path.c_str(), &info);
     return info.st_mode & 07777;
 }
@@ -53,7 +54,7 @@ void PrintTo(const DataFolderCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class UserDataFolderTest : public ::testing::TestWithParam<DataFolderCase> { };
+class UserDataFolderTest : public ::testing::TestWithParam<DataFolderCase> {};
 
 TEST_P(UserDataFolderTest, FollowsTheEnvironment)
 {
@@ -197,5 +198,84 @@ TEST(ResourcesFolderTest, WorkingDirectoryFirstThenBesideTheExecutable)
     EXPECT_EQ(resourcesFolder(), "Resources");
     EXPECT_EQ(resourcePath("quil.ogg"), "Resources/quil.ogg");
 }
+
+// Each place the game looks, in a tree of its own: the working directory, an install
+// moved to another prefix (its executable in bin/), a build tree's Resources beside that
+// executable, and the folder compiled in.
+struct ResourcePlaces {
+    bool workingDirectory;
+    bool besideExecutable;
+    bool relocatedInstall;
+    bool compiledIn;
+    bool executableKnown;
+};
+
+enum class Found { workingDirectory, besideExecutable, relocatedInstall, compiledIn, none };
+
+struct LookupCase {
+    const char* name;
+    ResourcePlaces places;
+    Found expected;
+};
+
+void PrintTo(const LookupCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FindResourcesFolderTest : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(FindResourcesFolderTest, TakesTheFirstPlaceThatHasTheFolder)
+{
+    TempFolder temp;
+    const ResourcePlaces& places = GetParam().places;
+    const std::string work = temp.file("work");
+    const std::string bin = temp.file("prefix/bin");
+    const std::string beside = bin + "/Resources";
+    // The default layout: the game in <prefix>/bin, its resources in <prefix>/share.
+    const std::string relocated = temp.file("prefix/share/quillmoor/Resources");
+    const std::string compiledIn = temp.file("usr/share/quillmoor/Resources");
+    std::filesystem::create_directories(work);
+    std::filesystem::create_directories(bin);
+    // A place without the folder holds a plain file of that name, which must not count.
+    for (const auto& [present, folder] :
+        {std::pair{places.workingDirectory, work + "/Resources"}, std::pair{places.besideExecutable, beside},
+            std::pair{places.relocatedInstall, relocated}, std::pair{places.compiledIn, compiledIn}}) {
+        std::filesystem::create_directories(std::filesystem::path(folder).parent_path());
+        if (present)
+            std::filesystem::create_directory(folder);
+        else
+            writeFile(folder, "not a folder");
+    }
+
+    const ScopedWorkingDirectory inside(work);
+    const std::string found = findResourcesFolder(places.executableKnown ? bin : "", compiledIn);
+    switch (GetParam().expected) {
+    case Found::workingDirectory:
+    case Found::none:
+        EXPECT_EQ(found, "Resources");
+        break;
+    case Found::besideExecutable:
+        EXPECT_EQ(found, beside);
+        break;
+    case Found::relocatedInstall:
+        EXPECT_EQ(found, relocated);
+        break;
+    case Found::compiledIn:
+        EXPECT_EQ(found, compiledIn);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, FindResourcesFolderTest,
+    ::testing::Values(
+        LookupCase{"EverywhereTakesTheWorkingDirectory", {true, true, true, true, true}, Found::workingDirectory},
+        LookupCase{"ThenBesideTheExecutable", {false, true, true, true, true}, Found::besideExecutable},
+        LookupCase{"ThenTheRelocatedInstall", {false, false, true, true, true}, Found::relocatedInstall},
+        LookupCase{"ThenTheCompiledInFolder", {false, false, false, true, true}, Found::compiledIn},
+        LookupCase{"NowhereNamesTheWorkingDirectory", {false, false, false, false, true}, Found::none},
+        LookupCase{"UnknownExecutableSkipsItsPlaces", {false, true, true, true, false}, Found::compiledIn},
+        LookupCase{"OnlyTheWorkingDirectory", {true, false, false, false, false}, Found::workingDirectory}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
