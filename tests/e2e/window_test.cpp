@@ -1,5 +1,6 @@
 #include "support/process.h"
 #include "support/temp_folder.h"
+#include "support/virtual_display.h"
 #include "support/x11_window.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,18 @@ ChildProcess::Options gameOptions(const TempFolder& home)
     return options;
 }
 
-// The close button of the real window ends the game with status 0 and saves nothing.
+// The close button of the real window ends the game with status 0 and saves nothing. The
+// game gets an X server of its own, so that no other test's window can be taken for it.
 TEST(GameWindow, CloseButtonEndsTheGameWithStatusZero)
 {
-    X11Display display;
-    ASSERT_TRUE(display.open()) << "needs the virtual display";
+    const VirtualDisplay server;
+    ASSERT_TRUE(server.started()) << "needs Xvfb";
+    X11Display display(server.name());
+    ASSERT_TRUE(display.open());
     TempFolder home;
-    ChildProcess game(gameOptions(home));
+    ChildProcess::Options options = gameOptions(home);
+    options.environment.push_back({"DISPLAY", server.name()});
+    ChildProcess game(options);
     ASSERT_TRUE(game.started());
 
     const unsigned long window = display.waitForWindow("Quillmoor", 20s);

@@ -1,6 +1,6 @@
 #include "game_driver.h"
 #include "install_tree.h"
-#include "virtual_display.h"
+#include "support/virtual_display.h"
 
 #include "save/progress_file.h"
 #include "support/temp_folder.h"

@@ -1,5 +1,5 @@
 #include "game_driver.h"
-#include "virtual_display.h"
+#include "support/virtual_display.h"
 
 #include "platform/system_checks.h"
 #include "save/progress_file.h"
