@@ -1,11 +1,13 @@
 #include "cave_check.h"
 #include "distance_transform.h"
+#include "start_drift.h"
 
 #include "level/map_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -218,6 +220,129 @@ TEST(CaveCheck, BlockAcrossAShaftHasItsTrack)
     EXPECT_FALSE(block.vertical);
     EXPECT_NEAR(pixels(block.track), 40.0f, 0.5f);
     EXPECT_FALSE(block.passesRock);
+}
+
+// A hall 200 pixels (0.39 level units) square, the exit tucked in at its left where the
+// ship, setting off rightwards, never passes. The hook reaches about 31 pixels.
+MapBuilder hall(int startRow)
+{
+    MapBuilder map;
+    map.open(100, 150, 300, 350);
+    map.marker(150, startRow, markerStart);
+    map.marker(110, 300, markerExit);
+    return map;
+}
+
+// The first drift of the hall's ship, with no click: the ship's right edge (5.12 pixels
+// from its centre) meets the far wall at column 300. Worked out here from the rules as
+// stated: velocity grows by a tenth a frame until it reaches 0.0015.
+int framesToTheFarWall(int startColumn, bool fromTitle)
+{
+    double x = startColumn / double(mapSize);
+    double velocity = 0.0001;
+    if (fromTitle) {
+        x += 41 * 0.0001;
+        velocity = 0.0001 * std::pow(1.1, 29);
+    }
+    const double wall = (300.0 - 0.01 * mapSize) / mapSize;
+    for (int frame = 0;; ++frame) {
+        x += velocity;
+        if (x > wall) {
+            return frame;
+        }
+        if (velocity < 0.0015) {
+            velocity *= 1.1;
+        }
+    }
+}
+
+struct StartCase {
+    const char* name;
+    int startRow;
+    // Extra rock, as a rectangle (x0, y0, x1, y1); none when x1 is 0.
+    int rock[4];
+    unsigned problems; // of caveStartOutOfReach and caveForcedCrash
+};
+
+class CaveCheckStart : public testing::TestWithParam<StartCase> {};
+
+TEST_P(CaveCheckStart, FirstDriftNeedsAWallToSwingFrom)
+{
+    const StartCase& c = GetParam();
+    MapBuilder map = hall(c.startRow);
+    if (c.rock[2] > 0) {
+        map.rock(c.rock[0], c.rock[1], c.rock[2], c.rock[3]);
+    }
+    const CaveReport report = map.check();
+    EXPECT_EQ(report.problems & (caveStartOutOfReach | caveForcedCrash), c.problems) << report.problems;
+    for (const bool fromTitle : {false, true}) {
+        SCOPED_TRACE(fromTitle ? "from the title" : "after the start-next sign");
+        const StartDriftReport& drift = fromTitle ? report.fromTitle : report.afterSign;
+        EXPECT_NEAR(drift.contactFrame, framesToTheFarWall(150, fromTitle), 1);
+        EXPECT_EQ(drift.hookableFrame < 0, (c.problems & caveStartOutOfReach) != 0);
+        EXPECT_EQ(drift.rescue.found, c.problems == 0);
+        if (drift.rescue.found) {
+            // The click takes hold within the hook's range, and the rope turns the ship
+            // before the wall ahead would have stopped it.
+            EXPECT_GE(drift.rescue.anchorFrame, drift.rescue.clickFrame);
+            EXPECT_LE(drift.rescue.rope, 0.06f);
+            EXPECT_LT(drift.rescue.pullFrame, drift.contactFrame);
+            EXPECT_TRUE(
+                drift.rescue.nextContact < 0 || drift.rescue.nextContact > drift.rescue.pullFrame + rescueHoldFrames);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, CaveCheckStart,
+    testing::Values(
+        // Walls all 100 pixels away until the far wall, which is straight ahead.
+        StartCase{"acrossTheMiddleOfTheHall", 250, {0, 0, 0, 0}, caveStartOutOfReach | caveForcedCrash},
+        // The ceiling 26 pixels above all the way: hook it, swing down and round.
+        StartCase{"underTheCeiling", 176, {0, 0, 0, 0}, 0}, StartCase{"overTheFloor", 324, {0, 0, 0, 0}, 0},
+        // Rock comes within reach only beside the far wall: the rope has no room to turn
+        // the ship before it gets there.
+        StartCase{"ledgeBesideTheFarWall", 250, {288, 150, 300, 226}, caveForcedCrash}),
+    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST(CaveCheck, CorridorDriftReachesTheExitUntouched)
+{
+    const CaveReport report = corridor().check();
+    EXPECT_EQ(report.afterSign.contactFrame, -1);
+    EXPECT_EQ(report.fromTitle.contactFrame, -1);
+}
+
+// The wall test counts the texels under a square: compared with counting them one by one.
+TEST(WallMask, SquaresMatchBruteForce)
+{
+    const int size = 64;
+    std::vector<std::uint8_t> wall(size * size, 0);
+    std::uint32_t state = 777;
+    auto next = [&state]() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (std::uint8_t& texel : wall) {
+        texel = next() % 100 < 3 ? 1 : 0;
+    }
+    const WallMask mask(wall, size);
+    const int origin = size * 256 / 2048;
+    for (int trial = 0; trial < 2000; ++trial) {
+        const float x = float(next() % 6000) / 100000.0f * 16.0f - 0.125f;
+        const float y = float(next() % 6000) / 100000.0f * 16.0f - 0.125f;
+        const float half = float(1 + next() % 300) / 10000.0f;
+        const float left = (x - half) * size + float(origin);
+        const float top = (y - half) * size + float(origin);
+        const float right = (x + half) * size + float(origin);
+        const float bottom = (y + half) * size + float(origin);
+        bool expected = left < 0 || top < 0 || right > float(size) || bottom > float(size);
+        for (int r = 0; r < size && !expected; ++r) {
+            for (int c = 0; c < size && !expected; ++c) {
+                expected = wall[std::size_t(r * size + c)] && float(c + 1) > left && float(c)<right&& float(r + 1)> top
+                    && float(r) < bottom;
+            }
+        }
+        ASSERT_EQ(mask.touches(x, y, half), expected) << x << ", " << y << " half " << half;
+    }
 }
 
 TEST(DistanceTransform, MatchesBruteForce)

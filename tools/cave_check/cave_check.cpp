@@ -235,6 +235,53 @@ void checkObjects(const std::vector<std::uint8_t>& wall, const std::vector<float
     }
 }
 
+void checkFirstDrift(const std::vector<std::uint8_t>& wall, int size, const CCSprite& level, CaveReport& report)
+{
+    const WallMask mask(wall, size);
+    report.afterSign = checkStartDrift(mask, level.startPosition, level.exitPosition, StartKind::afterSign);
+    report.fromTitle = checkStartDrift(mask, level.startPosition, level.exitPosition, StartKind::fromTitle);
+    for (const StartDriftReport* drift : {&report.afterSign, &report.fromTitle}) {
+        if (drift->contactFrame < 0) {
+            continue;
+        }
+        if (drift->hookableFrame < 0) {
+            report.problems |= caveStartOutOfReach;
+        }
+        if (!drift->rescue.found) {
+            report.problems |= caveForcedCrash;
+        }
+    }
+}
+
+void printFirstDrift(std::FILE* out, const char* how, const StartDriftReport& drift)
+{
+    if (drift.contactFrame < 0) {
+        std::fprintf(out, "first drift %s: no rock within %d frames\n", how, driftHorizon);
+        return;
+    }
+    std::fprintf(out, "first drift %s: touches rock after %d frames\n", how, drift.contactFrame);
+    if (drift.hookableFrame >= 0) {
+        std::fprintf(out,
+            "  first hookable wall along the drift: after %d frames, %d frames before the first contact\n",
+            drift.hookableFrame, drift.hookableLead);
+    } else {
+        std::fprintf(out, "  first hookable wall along the drift: none before the first contact\n");
+    }
+    const StartRescue& rescue = drift.rescue;
+    if (!rescue.found) {
+        std::fprintf(out, "  no single click saves the ship\n");
+        return;
+    }
+    std::fprintf(out, "  one click saves it: at frame %d towards window pixel (%d, %d), the hook holds at frame %d",
+        rescue.clickFrame, rescue.pointerX, rescue.pointerY, rescue.anchorFrame);
+    std::fprintf(out, " on a rope of %.4f, the rope pulls from frame %d", double(rescue.rope), rescue.pullFrame);
+    if (rescue.nextContact >= 0) {
+        std::fprintf(out, ", next contact after %d frames\n", rescue.nextContact);
+    } else {
+        std::fprintf(out, ", no contact within the frames followed\n");
+    }
+}
+
 } // namespace
 
 const char* caveProblemText(unsigned problem)
@@ -266,6 +313,10 @@ const char* caveProblemText(unsigned problem)
         return "a block sweeps over the start, the exit or a pickup";
     case caveBlockInRock:
         return "a block's track passes through rock";
+    case caveStartOutOfReach:
+        return "the ship's first drift meets rock with no wall within hook reach on the way";
+    case caveForcedCrash:
+        return "no single click of the hook saves the ship from the first drift's crash";
     default:
         return "unknown problem";
     }
@@ -297,6 +348,7 @@ CaveReport checkCave(const std::uint8_t* rgba, int width, int height, const CCSp
     checkWay(clearance, frame, level, report);
     checkObjects(wall, clearance, frame, level, report);
     checkBlocks(level, wall, frame, report);
+    checkFirstDrift(wall, width, level, report);
     return report;
 }
 
@@ -332,6 +384,8 @@ void printCaveReport(std::FILE* out, const CaveReport& report)
         double(report.hookShare) * 100.0, double(playableHookShare) * 100.0);
     std::fprintf(out, "start: clearance %.4f, room to drift right %.4f\n", double(report.startClearance),
         double(report.startDrift));
+    printFirstDrift(out, "after the start-next sign", report.afterSign);
+    printFirstDrift(out, "from the title", report.fromTitle);
     std::fprintf(out, "exit: clearance %.4f\n", double(report.exitClearance));
     std::fprintf(out, "pickups: least clearance %.4f\n", double(report.pickupClearance));
     for (int i = 0; i < report.blockCount; ++i) {

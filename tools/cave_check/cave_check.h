@@ -1,13 +1,15 @@
 #pragma once
 
 #include "render/sprite.h"
+#include "start_drift.h"
 
 #include <cstdint>
 #include <cstdio>
 
 // Judging whether a cave map can be played: a way from start to exit wide enough for the
-// ship, walls close enough to hook, objects clear of the rock, and blocks that patrol
-// sensible tracks without reaching the objects. Pure: no OpenGL.
+// ship, walls close enough to hook, objects clear of the rock, blocks that patrol sensible
+// tracks without reaching the objects, and a start from which one click of the hook can
+// save the ship from the first rock it drifts into. Pure: no OpenGL.
 //
 // Distances are in level units (one unit is the map's side). The ship is a square 0.02
 // units wide, its hook reaches 0.06 units, blocks are 0.02 wide and pickups 0.0125; a wall
@@ -53,8 +55,10 @@ enum CaveProblem : unsigned {
     caveBadTrack = 1u << 10, // a block's track is too short, too long or starts too tight
     caveBlockOnObject = 1u << 11, // a block's sweep reaches the start, the exit or a pickup
     caveBlockInRock = 1u << 12, // a block's track passes through opaque pixels
+    caveStartOutOfReach = 1u << 13, // the first drift meets rock with no wall to hook on the way
+    caveForcedCrash = 1u << 14, // no single click saves the ship from the first drift's crash
 };
-constexpr int caveProblemKinds = 13;
+constexpr int caveProblemKinds = 15;
 
 // The sentence naming one problem (a single CaveProblem bit).
 const char* caveProblemText(unsigned problem);
@@ -89,6 +93,9 @@ struct CaveReport {
     bool openToEdge = false;
     float startClearance = 0.0f;
     float startDrift = 0.0f;
+    // The ship's first drift, as it sets off after the start-next sign and from the title.
+    StartDriftReport afterSign;
+    StartDriftReport fromTitle;
     float exitClearance = 0.0f;
     // The least clearance of any pickup (0 when there are none).
     float pickupClearance = 0.0f;

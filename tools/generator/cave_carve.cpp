@@ -200,6 +200,29 @@ void openRooms(std::vector<std::uint8_t>& open, const std::vector<Chamber>& room
     }
 }
 
+void raisePillar(
+    std::vector<std::uint8_t>& open, Vec centre, float radius, const CaveShapeParams& params, std::uint32_t noiseSeed)
+{
+    const float roughness = 0.4f * params.wallNoise;
+    const float extent = radius + roughness + grainAmplitude + 2.0f;
+    const int x0 = std::max(edgeRock, int(centre.x - extent));
+    const int x1 = std::min(size - edgeRock - 1, int(centre.x + extent));
+    const int y0 = std::max(edgeRock, int(centre.y - extent));
+    const int y1 = std::min(size - edgeRock - 1, int(centre.y + extent));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const float dx = float(x) - centre.x;
+            const float dy = float(y) - centre.y;
+            const float f = radius - std::sqrt(dx * dx + dy * dy);
+            const float broad = roughness * fractalNoise(float(x), float(y), 140.0f, 3, noiseSeed);
+            const float grain = grainAmplitude * fractalNoise(float(x), float(y), grainWavelength, 2, noiseSeed + 9u);
+            if (f + broad + grain > 0.0f) {
+                open[std::size_t(y) * size + x] = 0;
+            }
+        }
+    }
+}
+
 void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& clearance,
     const std::vector<Chamber>& keepClear, const CaveShapeParams& params, CaveRandom& random)
 {

@@ -15,6 +15,11 @@ std::vector<std::uint8_t> carvePlan(const CaveGraph& graph, const CaveShapeParam
 void openRooms(std::vector<std::uint8_t>& open, const std::vector<Chamber>& rooms, const CaveShapeParams& params,
     std::uint32_t noiseSeed);
 
+// Raises a roughened pillar of rock (the same wall noise as carvePlan, a little tamer) with
+// its middle at centre.
+void raisePillar(
+    std::vector<std::uint8_t>& open, Vec centre, float radius, const CaveShapeParams& params, std::uint32_t noiseSeed);
+
 // Grows stalactites from ceilings and stalagmites from floors where the passage is wide
 // enough to keep leastRouteClearance beside them, and none within keepClear (the rooms of
 // the objects, grown by a margin). clearance is the distance to rock of every open pixel

@@ -1,9 +1,10 @@
 #include "cave_layout.h"
 
-#include "cave_route.h"
 #include "cave_carve.h"
 #include "cave_graph.h"
 #include "cave_objects.h"
+#include "cave_route.h"
+#include "cave_start.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +12,6 @@
 
 namespace {
 
-// Where the ship starts it should have room to drift right (it sets off rightwards), in
-// pixels.
-constexpr int startDriftRoom = 160;
 // Least clearance of the objects, in pixels: the ship (0.02 level units, 41 pixels) must
 // not touch rock where it starts, and the rock must not touch the exit or a pickup, which
 // would count as reaching them.
@@ -28,6 +26,11 @@ constexpr int checkCell = 4;
 // the clearance a cell needs to count as passable there.
 constexpr int wayCell = 8;
 constexpr float wayClearance = 26.0f;
+// The start is sought this far round its chamber's middle, as a share of the chamber's
+// radius (the start's room reaches beyond the chamber to the right).
+constexpr float startRoomReach = 1.1f;
+// A pillar raised in the start room, as a share of the passage radius.
+constexpr float startPillarShare = 0.5f;
 // Start, exit and pickups keep at least this far apart, in pixels.
 constexpr float objectSpacing = 300.0f;
 
@@ -244,12 +247,14 @@ CaveLayout furnish(std::vector<std::uint8_t> open, const CaveGraph& graph, const
     layout.clearance = distanceTo(layout.open, 0);
     layout.depth = distanceTo(layout.open, 1);
 
-    // The ship starts left of its chamber's middle, facing the open side.
-    const Chamber& startChamber = graph.chambers[ends.start];
-    layout.start = settleObject(layout, startChamber.centre - Vec{startChamber.radius * 0.3f, 0.0f},
-        startChamber.radius * 0.7f, startClearance, startDriftRoom);
     const Chamber& exitChamber = graph.chambers[ends.exit];
     layout.exit = settleObject(layout, exitChamber.centre, exitChamber.radius * 0.5f, exitClearance, 0);
+    // The ship starts where it has room to drift and a wall to swing from on the way.
+    const Chamber& startChamber = graph.chambers[ends.start];
+    const StartChoice start
+        = chooseStart(layout, startChamber.centre, startChamber.radius * startRoomReach, startClearance);
+    layout.start = start.spot;
+    layout.startSaved = start.saved;
     for (const int chamber : ends.pickups) {
         const Chamber& room = graph.chambers[chamber];
         layout.pickups.push_back(settleObject(layout, room.centre, room.radius * 0.5f, pickupClearance, 0));
@@ -321,6 +326,25 @@ CaveLayout buildCaveLayout(const CaveShapeParams& params)
     if (layout.routeClearance < leastRouteClearance) {
         CaveRandom retryRandom(objectSeed);
         layout = furnish(std::move(open), graph, ends, gates, retryRandom);
+    }
+    // A start room so wide that the ship's first drift passes no wall it could swing from
+    // gets a pillar, as the large caverns do: the ship drifts past it and swings round it.
+    if (!layout.startSaved) {
+        const Chamber& startChamber = graph.chambers[ends.start];
+        const float radius = params.tunnelRadius * startPillarShare;
+        const std::vector<std::uint8_t> base = layout.open;
+        const std::vector<Vec> places = startPillarPlaces(
+            layout, startChamber.centre, startChamber.radius * startRoomReach, startClearance, radius);
+        for (const Vec place : places) {
+            std::vector<std::uint8_t> pillared = base;
+            raisePillar(pillared, place, radius, params, noiseSeed);
+            CaveRandom pillarRandom(objectSeed);
+            CaveLayout withPillar = furnish(std::move(pillared), graph, ends, gates, pillarRandom);
+            if (withPillar.startSaved && withPillar.routeClearance >= leastRouteClearance) {
+                layout = std::move(withPillar);
+                break;
+            }
+        }
     }
     return layout;
 }

@@ -63,6 +63,8 @@ struct CaveLayout {
     CavePixel exit{};
     std::vector<CavePixel> pickups;
     std::vector<CaveBlockSite> blocks;
+    // Whether one click of the hook can save the ship from the first rock it drifts into.
+    bool startSaved = false;
     // The clearance at the narrowest point of the widest way from start to exit, in pixels
     // (0 when there is none).
     float routeClearance = 0.0f;

@@ -54,6 +54,11 @@ bool writeRecipe(const std::string& folder, int index)
             double(layout.routeClearance), double(leastRouteClearance));
         return false;
     }
+    if (!layout.startSaved) {
+        std::fprintf(stderr,
+            "quillmoor-gen: cave %d: no start from which one click saves the ship from its first drift\n", index + 1);
+        return false;
+    }
     const CaveImages images = paintCave(layout, recipe.style, std::uint32_t(recipe.shape.seed), detailSize);
     const std::string base = folder + "/cave" + std::to_string(index + 1);
     return saveImage(base + "c.png", images.mapSize, images.map)
