@@ -345,6 +345,33 @@ TEST(GeneratorTest, startNextSignLeavesTheShipInView)
     EXPECT_GT(lettered, 500);
 }
 
+TEST(GeneratorTest, levelCompleteLetteringStaysOnScreenAtTheWidestPulse)
+{
+    // The sign is centred at window x 325 (x = -0.1875 in device coordinates) and pulses to
+    // one and a half times its width: each texel is then 1.5 window pixels wide, and the
+    // sign spans far past both sides of the 600 pixel play square. Every letter and sparkle
+    // must lie in the columns that map inside the square there.
+    sf::Image sign = loadResource("levelcomplete");
+    const float centre = sign.getSize().x * 0.5f, scale = 1.5f, signX = 325;
+    const float safeLeft = centre - signX / scale, safeRight = centre + (600 - signX) / scale;
+    // Opaque texels: the letters with their outlines and shadows, and the sparkles.
+    int lettered = 0, leftmost = static_cast<int>(sign.getSize().x), rightmost = -1;
+    for (unsigned y = 0; y < sign.getSize().y; ++y)
+        for (unsigned x = 0; x < sign.getSize().x; ++x) {
+            const sf::Color c = sign.getPixel(x, y);
+            lettered += isLetterPixel(c);
+            if (c.a < 200)
+                continue;
+            leftmost = std::min(leftmost, static_cast<int>(x));
+            rightmost = std::max(rightmost, static_cast<int>(x));
+        }
+    EXPECT_GT(lettered, 3000) << "the sign is hardly lettered";
+    EXPECT_GE(leftmost, safeLeft) << "the sign is cut off at the left of the window";
+    EXPECT_LT(rightmost + 1, safeRight) << "the sign runs past the play square";
+    // And it is not squeezed into a corner of that band: the words span most of it.
+    EXPECT_GT(rightmost - leftmost, (safeRight - safeLeft) * 0.75f);
+}
+
 TEST(GeneratorTest, borderKeepsItsIconPlacesFreeOfLettering)
 {
     // Icons are 48 pixels square at window x 654, 702 and 750 (the strip starts at 595),

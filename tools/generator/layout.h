@@ -41,9 +41,17 @@ constexpr int startNextWidth = 480;
 constexpr int startNextHeight = 360;
 constexpr float startNextShipX = 300 - 85;
 constexpr float startNextShipY = 480 - 300;
-// The level-complete sign is stretched between half and one and a half times this size.
+// The level-complete sign is stretched between half and one and a half times this size,
+// centred at window x 325. At its widest, a texel spans one and a half window pixels and
+// the sign overhangs both sides of the play square: only the columns between the safe
+// edges stay on screen there, so its lettering keeps within them.
 constexpr int levelCompleteWidth = 600;
 constexpr int levelCompleteHeight = 360;
+constexpr float levelCompleteWindowX = 325;
+constexpr float levelCompleteWidestScale = 1.5f;
+constexpr float levelCompleteSafeLeft = levelCompleteWidth * 0.5f - levelCompleteWindowX / levelCompleteWidestScale;
+constexpr float levelCompleteSafeRight
+    = levelCompleteWidth * 0.5f + (titleSize - levelCompleteWindowX) / levelCompleteWidestScale;
 constexpr int gameOverWidth = 300;
 constexpr int gameOverHeight = 120;
 

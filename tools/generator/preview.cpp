@@ -272,6 +272,14 @@ bool writePreviews(const std::string& resourcesFolder, const std::string& output
         composer.plain(complete, "levelcomplete", signX, std::cos(pi * t) + 0.5f, (std::cos(2 * pi * t) + 2) * 0.5f,
             (std::sin(3 * pi * t) + 2) * 0.3f);
         save(complete, "mock-levelcomplete.png");
+        // Halfway through the slide the sign pulses to its widest and overhangs the play
+        // square on both sides.
+        const float widest = -1.0f;
+        MockScreen wide;
+        drawPlayScene(wide, composer, level, widest, false);
+        composer.plain(wide, "levelcomplete", signX, std::cos(pi * widest) + 0.5f,
+            (std::cos(2 * pi * widest) + 2) * 0.5f, (std::sin(3 * pi * widest) + 2) * 0.3f);
+        save(wide, "mock-levelcomplete-widest.png");
         MockScreen over;
         drawPlayScene(over, composer, level, t, false);
         composer.plain(over, "gameover", signX, std::cos(pi * t) + 0.5f, 0.5f, 0.2f);

@@ -4,6 +4,7 @@
 #include "panels.h"
 #include "screens.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -87,12 +88,27 @@ Canvas startNextSign(const Fonts& fonts)
     return canvas;
 }
 
+// The largest size up to wanted at which text fits within width.
+float fittingSize(const Lettering& font, const std::string& text, float wanted, float width)
+{
+    const Lettering::Extent ink = font.measure(text, wanted);
+    return std::min(wanted, wanted * width / (ink.right - ink.left));
+}
+
 Canvas levelCompleteSign(const Fonts& fonts)
 {
     Canvas canvas(layout::levelCompleteWidth, layout::levelCompleteHeight);
-    const float cx = canvas.width * 0.5f;
-    Plane first = fonts.serifBold.centred(canvas.width, canvas.height, "Level", 104, cx, 118);
-    Plane second = fonts.serifBold.centred(canvas.width, canvas.height, "complete!", 96, cx, 250);
+    // Centred between the safe edges, the words sit over the middle of the play square at
+    // the widest pulse; the margin leaves room for the outline, the glow and the shadow.
+    const float left = layout::levelCompleteSafeLeft + 18;
+    const float right = layout::levelCompleteSafeRight - 18;
+    const float cx = (left + right) * 0.5f;
+    const float upperY = 132, lowerY = 240;
+    const Lettering& font = fonts.serifBold;
+    Plane first
+        = font.centred(canvas.width, canvas.height, "Level", fittingSize(font, "Level", 90, right - left), cx, upperY);
+    Plane second = font.centred(
+        canvas.width, canvas.height, "complete!", fittingSize(font, "complete!", 96, right - left), cx, lowerY);
     Plane words = combineMax(first, second);
     // A soft dark bed under the words keeps them legible over bright rock.
     paint(canvas, blurred(grown(words, 6.0f), 14.0f), hexColour(0x02080c, 0.65f));
@@ -101,11 +117,13 @@ Canvas levelCompleteSign(const Fonts& fonts)
     style.shadowOffset = 5.0f;
     style.glowSigma = 12.0f;
     style.glowColour = hexColour(0xffc860, 0.6f);
-    Paint upper = goldLetters(118 - 38, 118 + 38), lower = goldLetters(250 - 36, 250 + 36);
-    style.fill = [=](float x, float y) { return y < 184 ? upper(x, y) : lower(x, y); };
+    Paint upper = goldLetters(upperY - 38, upperY + 38), lower = goldLetters(lowerY - 36, lowerY + 36);
+    const float between = (upperY + lowerY) * 0.5f;
+    style.fill = [=](float x, float y) { return y < between ? upper(x, y) : lower(x, y); };
     drawStyledText(canvas, words, style);
-    // Sparkles.
-    const float stars[][3] = {{70, 60, 16}, {540, 80, 12}, {520, 300, 18}, {90, 290, 10}, {300, 20, 9}};
+    // Sparkles round the words, within the safe edges too.
+    const float stars[][3]
+        = {{cx - 170, 62, 14}, {cx + 165, 76, 12}, {cx + 150, 312, 16}, {cx - 160, 300, 10}, {cx + 10, 22, 9}};
     for (const auto& s : stars) {
         float x0 = s[0], y0 = s[1], r = s[2], t = s[2] * 0.16f;
         std::vector<float> across = {x0 - r, y0, x0, y0 - t, x0 + r, y0, x0, y0 + t};
