@@ -8,7 +8,9 @@
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +110,41 @@ TEST_P(GeneratedCave, BumpAndBackgroundCoverTheMap)
     EXPECT_NEAR(red / double(count), 128.0, 6.0);
     EXPECT_NEAR(green / double(count), 128.0, 6.0);
     EXPECT_GT(leaning, count / 100);
+}
+
+// The game shows the background at 1.5 times its colour and lights little of it, so a
+// background painted as dark as the shadows reads as black open space. It must sit well
+// below the rock, so that the walls stand out, but well above black, with visible shapes.
+TEST_P(GeneratedCave, BackgroundIsDeepButNotBlack)
+{
+    sf::Image background;
+    ASSERT_TRUE(background.loadFromFile(resources + "cave" + std::to_string(GetParam()) + ".png"));
+    const unsigned size = background.getSize().x;
+    const unsigned step = map.getSize().x / size;
+    std::vector<int> open;
+    std::vector<int> rock;
+    for (unsigned y = 0; y < size; ++y) {
+        for (unsigned x = 0; x < size; ++x) {
+            const sf::Color wall = map.getPixel(x * step + step / 2, y * step + step / 2);
+            const sf::Color far = background.getPixel(x, y);
+            if (wall.a == 0) {
+                open.push_back((far.r + far.g + far.b) / 3);
+            } else if (wall.r < markerVerticalDown || wall.r > markerPickup) {
+                rock.push_back((wall.r + wall.g + wall.b) / 3);
+            }
+        }
+    }
+    ASSERT_FALSE(open.empty());
+    ASSERT_FALSE(rock.empty());
+    std::sort(open.begin(), open.end());
+    std::sort(rock.begin(), rock.end());
+    auto share = [](const std::vector<int>& v, int percent) { return v[v.size() * std::size_t(percent) / 100]; };
+    const int openMiddle = share(open, 50);
+    const int rockMiddle = share(rock, 50);
+    EXPECT_GE(openMiddle, 12) << "open space shows nearly black";
+    EXPECT_GE(openMiddle * 100, rockMiddle * 42) << "open space is lost in the dark beside the rock";
+    EXPECT_LE(openMiddle * 100, rockMiddle * 75) << "open space is nearly as bright as the rock";
+    EXPECT_GE(share(open, 90) - share(open, 10), 8) << "the far wall is a flat fill";
 }
 
 INSTANTIATE_TEST_SUITE_P(Caves, GeneratedCave, testing::Range(1, 8),

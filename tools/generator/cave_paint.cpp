@@ -1,12 +1,17 @@
 #include "cave_paint.h"
 
-#include "level/map_parser.h"
 #include "cave_noise.h"
+#include "level/map_parser.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// How bright the far wall is against the near rock, and how much of the rock's relief it
+// keeps for the light to catch.
+constexpr float farWallShade = 0.72f;
+constexpr float farWallReliefShare = 0.6f;
 
 struct Rgb {
     float r;
@@ -228,19 +233,23 @@ float bevel(float depth, float width)
 }
 
 // The far wall behind the open space: the same rock, finer (so further away), greyed and
-// sunk in the cave's dark air.
+// sunk in the cave's air, with broad swells and hollows so that the open space reads as a
+// deep cave rather than a hole. It stays well darker than the near rock, which keeps the
+// walls readable, but far from black: the game shows it at only 1.5 times its colour.
 Rgb farWall(RockStyle style, const StyleLook& look, float x, float y, std::uint32_t seed)
 {
     const RockSample rock = sampleRock(style, x * 1.7f, y * 1.7f, 200.0f, seed + 31u);
     const float grey = (rock.colour.r + rock.colour.g + rock.colour.b) / 3.0f;
-    const Rgb muted = mix(rock.colour, Rgb{grey, grey, grey}, 0.4f);
+    const Rgb muted = mix(rock.colour, Rgb{grey, grey, grey}, 0.35f);
     const float broad = fractalNoise(x, y, 420.0f, 3, seed + 20);
-    return scaled(mix(scaled(muted, 0.42f), look.air, 0.45f), 0.8f + 0.3f * broad);
+    const float swell = 0.82f + 0.34f * broad;
+    return scaled(mix(scaled(muted, farWallShade), scaled(look.air, 2.0f), 0.3f), swell);
 }
 
 float farWallRelief(RockStyle style, float x, float y, std::uint32_t seed)
 {
-    return 0.4f * sampleRock(style, x * 1.7f, y * 1.7f, 200.0f, seed + 31u).relief;
+    return farWallReliefShare * sampleRock(style, x * 1.7f, y * 1.7f, 200.0f, seed + 31u).relief
+        + 6.0f * fractalNoise(x, y, 150.0f, 3, seed + 21);
 }
 
 void writeMarker(std::vector<std::uint8_t>& map, int size, CavePixel at, std::uint8_t code)
@@ -323,8 +332,9 @@ CaveImages paintCave(const CaveLayout& layout, RockStyle style, std::uint32_t se
             rockHeight[d] = bevel(depth, look.bevelWidth) + sampleRock(style, float(x), float(y), depth, seed).relief;
             wallHeight[d] = farWallRelief(style, float(x), float(y), seed);
 
-            // The background: the far wall, darkened in the shadow of the nearby rock.
-            const float shadow = 0.3f + 0.7f * smoothstep(0.0f, 56.0f, layout.clearance[m]);
+            // The background: the far wall, darkened in the shadow of the nearby rock; the
+            // shadow also sets the near rock's rim off against it.
+            const float shadow = 0.4f + 0.6f * smoothstep(0.0f, 64.0f, layout.clearance[m]);
             const Rgb wall = scaled(farWall(style, look, float(x), float(y), seed), shadow);
             std::uint8_t* b = &images.background[d * 4];
             b[0] = colourByte(wall.r);
