@@ -1,22 +1,28 @@
 // quillmoor-replay: runs the real game with its input taken from a script, and records
 // what happens, so that a session can be played again exactly.
 //
-//   quillmoor-replay [--script FILE] [--frames N] [--trace FILE] [--shot F:FILE.png]...
-//                    [--no-limit] [--timing FILE]
+//   quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]
+//                    [--shot F:FILE.png]... [--no-limit] [--timing FILE]
+//
+// --random SEED adds random moves, clicks and Escapes to every pass (after the script's
+// inputs of that pass), the same for the same seed; see random_input.h.
 #include "app/game_loop.h"
 #include "game/game.h"
+#include "random_input.h"
 #include "replay_script.h"
 #include "trace.h"
 
 #include <GL/glew.h>
 #include <SFML/Graphics/Image.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +33,7 @@ const int shotHeight = 600;
 
 struct ReplayOptions {
     std::string scriptPath;
+    std::optional<std::uint32_t> randomSeed;
     long frames = 0;
     std::string tracePath;
     std::multimap<long, std::string> shots;
@@ -47,8 +54,8 @@ int usage(const char* problem)
 {
     std::fprintf(stderr,
         "quillmoor-replay: %s\n"
-        "usage: quillmoor-replay [--script FILE] [--frames N] [--trace FILE] [--shot F:FILE.png]...\n"
-        "                        [--no-limit] [--timing FILE]\n",
+        "usage: quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]\n"
+        "                        [--shot F:FILE.png]... [--no-limit] [--timing FILE]\n",
         problem);
     return 2;
 }
@@ -58,6 +65,18 @@ bool readCount(const char* text, long& value)
     char* end = nullptr;
     value = std::strtol(text, &end, 10);
     return *text && *end == '\0' && value >= 1;
+}
+
+bool readSeed(const char* text, std::uint32_t& seed)
+{
+    if (!*text || std::strspn(text, "0123456789") != std::strlen(text))
+        return false;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, nullptr, 10);
+    if (errno != 0 || value > 0xffffffffull)
+        return false;
+    seed = static_cast<std::uint32_t>(value);
+    return true;
 }
 
 // Returns 0 when the options are sound, else the exit status to leave with.
@@ -72,6 +91,11 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
             return usage(("missing value or unknown option: " + option).c_str());
         } else if (option == "--script") {
             options.scriptPath = argv[++i];
+        } else if (option == "--random") {
+            std::uint32_t seed = 0;
+            if (!readSeed(argv[++i], seed))
+                return usage("--random takes a seed from 0 to 4294967295");
+            options.randomSeed = seed;
         } else if (option == "--frames") {
             if (!readCount(argv[++i], options.frames))
                 return usage("--frames takes a whole number from 1");
@@ -157,13 +181,21 @@ int main(int argc, char** argv)
         std::fputs("frame,events_us,update_us,frame_us,present_us\n", timing.get());
 
     ScriptCursor cursor(script);
+    std::optional<RandomInput> randomInput;
+    if (options.randomSeed)
+        randomInput.emplace(*options.randomSeed);
     bool shotsSaved = true;
     GameOptions game;
     game.limitFrameRate = !options.noLimit;
     game.messageWindows = false;
-    game.hooks.scriptedInput
-        = [&cursor](long pass, std::vector<InputEvent>& inputs) { cursor.inputsFor(pass, inputs); };
+    game.hooks.scriptedInput = [&cursor, &randomInput](long pass, std::vector<InputEvent>& inputs) {
+        cursor.inputsFor(pass, inputs);
+        if (randomInput)
+            randomInput->inputsFor(inputs);
+    };
     game.hooks.afterFrame = [&](long pass, const CCGame& state) {
+        if (randomInput)
+            randomInput->observe(state.inMenu, state.quitDialogOpen);
         if (trace)
             writeTraceRow(trace.get(), pass, state);
         const auto [first, last] = options.shots.equal_range(pass);

@@ -1,0 +1,136 @@
+// Long random sessions: the real game fed random moves, clicks and Escapes for every pass,
+// through the title, its signs and play. It must never crash nor reach a state the game
+// cannot be in. In the sanitizer build these runs are long and the sanitizers watch every
+// pass; in the normal build they are short enough for every test run.
+#include "game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+#ifdef QUILLMOOR_E2E_SANITIZED
+constexpr long realCavePasses = 30000;
+constexpr long quickCavePasses = 12000;
+// Under the sanitizers a pass takes some 35 ms, more on a busy machine.
+constexpr std::chrono::minutes longestSession{80};
+#else
+constexpr std::chrono::minutes longestSession{10};
+constexpr long realCavePasses = 1200;
+constexpr long quickCavePasses = 800;
+#endif
+
+const char* const numberColumns[] = {"menuSlide", "slideOffset", "sceneOffsetX", "shipX", "shipY", "shipVelX",
+    "shipVelY", "hookX", "hookY", "hookVelX", "hookVelY", "ropeLength"};
+
+// What holds in every pass whatever the input; the first pass that breaks a rule fails.
+void expectEveryPassSound(const Trace& trace)
+{
+    for (long frame = 1; frame <= trace.lastFrame(); ++frame) {
+        SCOPED_TRACE("pass " + std::to_string(frame));
+        for (const char* column : numberColumns)
+            ASSERT_TRUE(std::isfinite(trace.number(frame, column))) << column;
+        const long lives = trace.integer(frame, "lives");
+        ASSERT_GE(lives, 0);
+        if (lives == 0) {
+            ASSERT_EQ(trace.integer(frame, "leaveRequested"), 1) << "no lives left, yet the game goes on";
+        }
+        ASSERT_GE(trace.integer(frame, "invulnerableFrames"), 0);
+        ASSERT_LE(trace.integer(frame, "invulnerableFrames"), 500);
+        ASSERT_GE(trace.integer(frame, "effectCount"), 0);
+        ASSERT_LE(trace.integer(frame, "effectCount"), 100);
+        ASSERT_GE(trace.number(frame, "slideOffset"), -2.0);
+        ASSERT_LE(trace.number(frame, "slideOffset"), 0.0);
+        ASSERT_GE(trace.number(frame, "menuSlide"), -0.06);
+        ASSERT_LE(trace.number(frame, "menuSlide"), 2.06);
+        ASSERT_GE(trace.integer(frame, "level"), 1);
+        ASSERT_GE(trace.integer(frame, "runStartLevel"), 1);
+        ASSERT_LE(trace.integer(frame, "runStartLevel"), trace.integer(frame, "level"));
+        ASSERT_GE(trace.integer(frame, "pickupsLeft"), 0);
+        ASSERT_LE(trace.integer(frame, "pickupsLeft"), trace.integer(frame, "pickupCount"));
+    }
+}
+
+// How many passes show the state.
+long passesWhere(const Trace& trace, const std::string& column, const std::string& wanted,
+    const std::string& alsoColumn = "", const std::string& alsoWanted = "")
+{
+    long count = 0;
+    for (long frame = 1; frame <= trace.lastFrame(); ++frame) {
+        if (trace.text(frame, column) == wanted && (alsoColumn.empty() || trace.text(frame, alsoColumn) == alsoWanted))
+            ++count;
+    }
+    return count;
+}
+
+ReplayResult randomRun(const TempFolder& folder, unsigned seed, long passes, const std::string& workingDirectory)
+{
+    ReplayRequest request;
+    request.frames = passes;
+    request.extraArguments = {"--random", std::to_string(seed)};
+    request.workingDirectory = workingDirectory;
+    request.timeout = longestSession;
+    return runReplay(folder, request);
+}
+
+// In the generated caves: hooks, crashes, the quit sign in play, a lost game and the New
+// game / Continue sign after it. The session starts from a saved game with one life left,
+// so that the first crash loses the game; the seed's player crashes before it presses
+// Escape, which would make the loss count as quitting.
+TEST(RandomSession, ThroughTheMenusAndTheRealCaves)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.file("data/Quillmoor"));
+    writeFile(progressFileIn(folder), "1\r\r\n1\r\r\n1\r\r\n0\r\r\n0\r\n");
+    const ReplayResult run = randomRun(folder, 1, realCavePasses, buildDir);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    ASSERT_EQ(run.trace.lastFrame(), realCavePasses);
+    expectEveryPassSound(run.trace);
+
+    EXPECT_GT(passesWhere(run.trace, "inMenu", "0", "slideState", "0"), realCavePasses / 4);
+    EXPECT_GT(passesWhere(run.trace, "hookActive", "1"), 0);
+    EXPECT_GT(run.trace.firstFrameWhere("touchingWall", "1"), 0);
+    EXPECT_GT(passesWhere(run.trace, "quitDialogOpen", "1", "inMenu", "0"), 0);
+    EXPECT_GT(run.trace.firstFrameWhere("canContinue", "1"), 0) << "the game was never lost";
+    const long dialog = run.trace.firstFrameWhere("newContinueOpen", "1");
+    ASSERT_GT(dialog, 0) << "the New game / Continue sign never showed";
+    EXPECT_GT(run.trace.firstFrameWhere("inMenu", "0", dialog), 0) << "play never started again";
+}
+
+// Every cave's map swapped for one whose exit lies beside the start: level after level
+// loads, the seven caves come round again and the level number runs on past 7.
+TEST(RandomSession, ThroughLevelAfterLevel)
+{
+    TempFolder folder;
+    linkResources(folder);
+    FixtureCave quick;
+    quick.size = 512;
+    quick.startColumn = 200;
+    quick.startRow = 256;
+    quick.exitColumn = 212;
+    quick.exitRow = 256;
+    // A wall above, in reach of the hook, and below out of it.
+    quick.walls = {{100, 200, 400, 230}, {100, 320, 400, 360}};
+    for (int cave = 1; cave <= 7; ++cave)
+        ASSERT_TRUE(writeFixtureCave(replaceResource(folder, "cave" + std::to_string(cave) + "c.png"), quick));
+
+    const ReplayResult run = randomRun(folder, 7, quickCavePasses, folder.path());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    ASSERT_EQ(run.trace.lastFrame(), quickCavePasses);
+    expectEveryPassSound(run.trace);
+
+    long highestLevel = 0;
+    for (long frame = 1; frame <= run.trace.lastFrame(); ++frame)
+        highestLevel = std::max(highestLevel, run.trace.integer(frame, "level"));
+#ifdef QUILLMOOR_E2E_SANITIZED
+    EXPECT_GT(highestLevel, 8) << "the caves never came round again";
+#else
+    EXPECT_GT(highestLevel, 2);
+#endif
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+// Bad resources: the real game started with one file of its Resources missing, empty,
+// truncated, not what its name says, far too large or not square. Each time it must say
+// what it could not load, go on through the title into play, and end normally.
+#include "game_run.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string imageFailure = "quillmoor: Img load failure: Failed to load file";
+const std::string audioFailure = "quillmoor: Error on install: Could not find audio";
+
+// Play is clicked while the title is still falling, so that every run reaches play at
+// once: the last 25 passes are play frames, the scene sliding in.
+const std::string enterPlayEarly = "2 move 300 210\n3 click 300 210\n";
+constexpr long framesToRun = 30;
+
+enum class Damage { missing, empty, truncated, notAnImage };
+const Damage allDamages[] = {Damage::missing, Damage::empty, Damage::truncated, Damage::notAnImage};
+
+const char* damageName(Damage damage)
+{
+    switch (damage) {
+    case Damage::missing:
+        return "missing";
+    case Damage::empty:
+        return "empty";
+    case Damage::truncated:
+        return "truncated";
+    case Damage::notAnImage:
+        return "not_an_image";
+    }
+    return "";
+}
+
+enum class Kind { image, music, font, icon };
+
+// Every file the game reads, and when: at start-up, or with a cave entered from the title
+// (caveLevel: the level a progress file puts the player at, so that Play loads it).
+struct ResourceFile {
+    const char* name;
+    Kind kind;
+    int caveLevel;
+    // A file whose every kind of damage is tried: a cave map (decoded and parsed), a
+    // sprite's pair of images, the music and the font. The others get one kind each, in
+    // turn.
+    bool everyDamage;
+};
+
+const ResourceFile resourceFiles[] = {
+    {"empty.png", Kind::image, 1, false},
+    {"cave1c.png", Kind::image, 1, true},
+    {"cave1bt.png", Kind::image, 1, false},
+    {"cave1.png", Kind::image, 1, false},
+    {"ship6t.png", Kind::image, 1, true},
+    {"ship6_bmp.png", Kind::image, 1, false},
+    {"exit.png", Kind::image, 1, false},
+    {"ship5t.png", Kind::image, 1, false},
+    {"ship5_bmp.png", Kind::image, 1, false},
+    {"ship2t.png", Kind::image, 1, false},
+    {"ship2_bmp.png", Kind::image, 1, false},
+    {"ship3at.png", Kind::image, 1, false},
+    {"ship3a_bmp.png", Kind::image, 1, false},
+    {"ship4t.png", Kind::image, 1, false},
+    {"ship4_bmp.png", Kind::image, 1, false},
+    {"levelcomplete.png", Kind::image, 1, false},
+    {"startnext.png", Kind::image, 1, false},
+    {"gameover.png", Kind::image, 1, false},
+    {"quillmoorTitle.png", Kind::image, 1, false},
+    {"quillmoorBorder.png", Kind::image, 1, false},
+    {"playFaded.png", Kind::image, 1, false},
+    {"soundFaded.png", Kind::image, 1, false},
+    {"quitFaded.png", Kind::image, 1, false},
+    {"soundDisabled.png", Kind::image, 1, false},
+    {"quitSign.png", Kind::image, 1, false},
+    {"newcontinue.png", Kind::image, 1, false},
+    {"newgame.png", Kind::image, 1, false},
+    {"continue.png", Kind::image, 1, false},
+    {"oneup.png", Kind::image, 1, false},
+    {"explosion1.png", Kind::image, 1, false},
+    {"cave2c.png", Kind::image, 2, false},
+    {"cave2bt.png", Kind::image, 2, false},
+    {"cave2.png", Kind::image, 2, false},
+    {"cave3c.png", Kind::image, 3, false},
+    {"cave3bt.png", Kind::image, 3, false},
+    {"cave3.png", Kind::image, 3, false},
+    {"cave4c.png", Kind::image, 4, false},
+    {"cave4bt.png", Kind::image, 4, false},
+    {"cave4.png", Kind::image, 4, false},
+    {"cave5c.png", Kind::image, 5, false},
+    {"cave5bt.png", Kind::image, 5, false},
+    {"cave5.png", Kind::image, 5, false},
+    {"cave6c.png", Kind::image, 6, false},
+    {"cave6bt.png", Kind::image, 6, false},
+    {"cave6.png", Kind::image, 6, false},
+    {"cave7c.png", Kind::image, 7, false},
+    {"cave7bt.png", Kind::image, 7, false},
+    {"cave7.png", Kind::image, 7, false},
+    {"quil.ogg", Kind::music, 1, true},
+    // The status lines fall back on the system's copy of the font.
+    {"DejaVuSans.ttf", Kind::font, 1, true},
+    // The window's icons: what a bad one costs is the window's business, but never a crash.
+    {"icon48.png", Kind::icon, 1, false},
+    {"icon256.png", Kind::icon, 1, false},
+};
+
+struct DamageCase {
+    ResourceFile file;
+    Damage damage;
+};
+
+std::vector<DamageCase> damageCases()
+{
+    std::vector<DamageCase> cases;
+    int turn = 0;
+    for (const ResourceFile& file : resourceFiles) {
+        if (file.everyDamage) {
+            for (const Damage damage : allDamages)
+                cases.push_back({file, damage});
+        } else {
+            cases.push_back({file, allDamages[turn++ % 4]});
+        }
+    }
+    return cases;
+}
+
+std::string caseName(const ::testing::TestParamInfo<DamageCase>& info)
+{
+    std::string name = std::string(info.param.file.name) + "_" + damageName(info.param.damage);
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+void writeProgressLevel(const TempFolder& folder, int level)
+{
+    fs::create_directories(folder.file("data/Quillmoor"));
+    writeFile(progressFileIn(folder), "9\r\r\n" + std::to_string(level) + "\r\r\n1\r\r\n0\r\r\n0\r\n");
+}
+
+void damageFile(const TempFolder& folder, const std::string& name, Damage damage)
+{
+    const std::string original = readFile(buildDir + "/Resources/" + name);
+    const std::string path = replaceResource(folder, name);
+    switch (damage) {
+    case Damage::missing:
+        break;
+    case Damage::empty:
+        writeFile(path, "");
+        break;
+    case Damage::truncated:
+        writeFile(path, original.substr(0, original.size() / 2));
+        break;
+    case Damage::notAnImage:
+        writeFile(path, "Nothing to see here: a text file under a resource's name.\n");
+        break;
+    }
+}
+
+// What standard error must hold: lines of the one expected message, or nothing.
+std::string expectedMessage(const DamageCase& c)
+{
+    switch (c.file.kind) {
+    case Kind::image:
+        return imageFailure;
+    case Kind::music:
+        // Cut short, the track still opens: its headers are whole. It would end early.
+        return c.damage == Damage::truncated ? "" : audioFailure;
+    case Kind::font:
+    case Kind::icon:
+        return "";
+    }
+    return "";
+}
+
+// The run went through the title into play and ended by its frame count.
+void expectPlayedOn(const ReplayResult& run, int level)
+{
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.trace.lastFrame(), framesToRun);
+    if (run.trace.lastFrame() != framesToRun)
+        return;
+    EXPECT_EQ(run.trace.integer(framesToRun, "inMenu"), 0);
+    EXPECT_EQ(run.trace.text(framesToRun, "menuSlide"), "2");
+    EXPECT_EQ(run.trace.integer(framesToRun, "level"), level);
+    EXPECT_GT(run.trace.number(framesToRun, "slideOffset"), -1.5) << "the scene is not sliding in";
+}
+
+// Every line the game wrote is the expected message (at least one when one is expected).
+// Only a bad font or icon may draw a complaint from the window library itself.
+void expectReported(const ReplayResult& run, const std::string& message, bool libraryLinesAllowed)
+{
+    const std::vector<std::string> said = lines(run.errors);
+    long ours = 0;
+    for (const std::string& line : said) {
+        const bool fromGame = line.rfind("quillmoor:", 0) == 0;
+        if (fromGame) {
+            ++ours;
+            EXPECT_EQ(line, message);
+        } else {
+            EXPECT_TRUE(libraryLinesAllowed) << "unexpected line: " << line;
+        }
+    }
+    if (!message.empty()) {
+        EXPECT_GT(ours, 0) << "nothing was reported";
+    }
+}
+
+class BrokenResource : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(BrokenResource, IsReportedAndThePlayGoesOn)
+{
+    const DamageCase& c = GetParam();
+    TempFolder folder;
+    linkResources(folder);
+    damageFile(folder, c.file.name, c.damage);
+    if (c.file.caveLevel != 1)
+        writeProgressLevel(folder, c.file.caveLevel);
+
+    ReplayRequest request;
+    request.script = enterPlayEarly;
+    request.frames = framesToRun;
+    request.workingDirectory = folder.path();
+    const ReplayResult run = runReplay(folder, request);
+    expectPlayedOn(run, c.file.caveLevel);
+
+    expectReported(run, expectedMessage(c), c.file.kind == Kind::font || c.file.kind == Kind::icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, BrokenResource, ::testing::ValuesIn(damageCases()), caseName);
+
+// Every file the build puts in Resources is in the table above, so a new one is not
+// forgotten here.
+TEST(BrokenResourceTable, NamesEveryFileOfTheResources)
+{
+    std::set<std::string> inTable;
+    for (const ResourceFile& file : resourceFiles)
+        inTable.insert(file.name);
+    for (const std::string& name : resourceNames())
+        EXPECT_EQ(inTable.count(name), 1u) << name << " is not in the table of resources";
+}
+
+// An image larger than the graphics driver's largest texture (16384 here) is refused like
+// an unreadable one.
+TEST(OversizedResource, IsReportedAndThePlayGoesOn)
+{
+    for (const char* name : {"cave1c.png", "quillmoorTitle.png"}) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        linkResources(folder);
+        sf::Image huge;
+        huge.create(20000, 16, sf::Color(90, 70, 50));
+        ASSERT_TRUE(huge.saveToFile(replaceResource(folder, name)));
+
+        ReplayRequest request;
+        request.script = enterPlayEarly;
+        request.frames = framesToRun;
+        request.workingDirectory = folder.path();
+        const ReplayResult run = runReplay(folder, request);
+        expectPlayedOn(run, 1);
+        expectReported(run, imageFailure, false);
+    }
+}
+
+// Cave 1 cut to its upper half, 2048 by 1024: each axis is measured by its own size, so
+// the ship starts where the map marks it and drifts into the same wall as in the whole
+// cave.
+TEST(NonSquareCave, PlaysWhereItsMapSays)
+{
+    TempFolder folder;
+    linkResources(folder);
+    sf::Image whole;
+    ASSERT_TRUE(whole.loadFromFile(buildDir + "/Resources/cave1c.png"));
+    ASSERT_EQ(whole.getSize().x, 2048u);
+    sf::Image half;
+    half.create(2048, 1024);
+    half.copy(whole, 0, 0, sf::IntRect(0, 0, 2048, 1024));
+    const std::string map = replaceResource(folder, "cave1c.png");
+    ASSERT_TRUE(half.saveToFile(map));
+    CaveLayout layout;
+    std::string error;
+    ASSERT_TRUE(readCaveLayout(map, layout, error)) << error;
+
+    ReplayRequest request;
+    request.script = "44 move 300 210\n45 click 300 210\n";
+    request.frames = 260;
+    request.workingDirectory = folder.path();
+    const ReplayResult run = runReplay(folder, request);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.trace.value(45, "hookX"), layout.startX);
+    EXPECT_EQ(run.trace.value(45, "hookY"), layout.startY);
+    const long crash = run.trace.firstFrameWhere("lives", "8");
+    EXPECT_GT(crash, run.trace.firstFrameWhere("slideState", "0", 45)) << "no crash into the wall ahead";
+}
+
+// With no Resources in the working directory nor beside the program, every image the
+// start-up and cave 1 ask for is reported, and the music, and still nothing breaks.
+TEST(NoResources, EveryFileIsReportedAndThePlayGoesOn)
+{
+    TempFolder folder;
+    fs::create_directories(folder.file("bin"));
+    fs::create_directories(folder.file("play"));
+    // A copy, not a link: the game looks beside its own executable, links resolved.
+    const std::string program = folder.file("bin/quillmoor-replay");
+    fs::copy_file(buildDir + "/quillmoor-replay", program);
+    fs::permissions(program, fs::perms::owner_exec, fs::perm_options::add);
+
+    ReplayRequest request;
+    request.script = enterPlayEarly;
+    request.frames = framesToRun;
+    request.workingDirectory = folder.file("play");
+    request.program = program;
+    const ReplayResult run = runReplay(folder, request);
+    expectPlayedOn(run, 1);
+
+    const std::vector<std::string> said = lines(run.errors);
+    // At start-up the shared empty image, cave 1 (map, bump, background and the bump again
+    // for the background's slot) and the 28 images of the other loading steps; then cave 1
+    // again when play starts.
+    const long imagesAsked = 1 + 4 + 28 + 4;
+    EXPECT_EQ(std::count(said.begin(), said.end(), imageFailure), imagesAsked) << run.errors;
+    EXPECT_EQ(std::count(said.begin(), said.end(), audioFailure), 1) << run.errors;
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "random_input.h"
+
+namespace {
+
+// Window pixels, y downwards, as the pointer gives them.
+struct Area {
+    float left;
+    float right;
+    float top;
+    float bottom;
+};
+
+constexpr float windowWidth = 800;
+constexpr float windowHeight = 600;
+
+// Where the title's items and the signs' buttons answer, and the play square around the
+// ship, where clicks fire the hook at walls near and far.
+constexpr Area targets[] = {
+    {218, 382, 191, 228}, // Play
+    {218, 382, 250, 286}, // Sound
+    {218, 382, 305, 341}, // Quit
+    {190, 321, 325, 378}, // quit sign Yes
+    {213, 286, 350, 368}, // Continue
+    {368, 454, 350, 368}, // New game
+    {150, 450, 150, 450}, // around the ship
+};
+constexpr std::uint32_t targetCount = sizeof targets / sizeof targets[0];
+
+// A little wider than the Yes box, which the game tests with y counted from the bottom.
+constexpr Area quitYes = {188, 323, 323, 380};
+
+constexpr std::uint32_t moveOneIn = 4;
+constexpr std::uint32_t clickOneIn = 12;
+constexpr std::uint32_t escapeOneIn = 500;
+
+bool inside(const Area& area, float x, float y)
+{
+    return area.left <= x && x <= area.right && area.top <= y && y <= area.bottom;
+}
+
+} // namespace
+
+RandomInput::RandomInput(std::uint32_t seed) : state(seed)
+{}
+
+void RandomInput::observe(bool inMenu, bool quitDialogOpen)
+{
+    quitSignOverMenu = inMenu && quitDialogOpen;
+}
+
+// splitmix64: tiny, and the same sequence on every compiler and library, which the
+// standard distributions do not promise.
+std::uint32_t RandomInput::next()
+{
+    state += 0x9e3779b97f4a7c15ull;
+    std::uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
+}
+
+std::uint32_t RandomInput::below(std::uint32_t range)
+{
+    return next() % range;
+}
+
+// Whole pixels, as a pointer reports them.
+float RandomInput::between(float low, float high)
+{
+    const auto span = static_cast<std::uint32_t>(high - low) + 1;
+    return low + static_cast<float>(below(span));
+}
+
+void RandomInput::movePointer()
+{
+    if (below(2) == 0) {
+        const Area& area = targets[below(targetCount)];
+        pointerX = between(area.left, area.right);
+        pointerY = between(area.top, area.bottom);
+    } else {
+        pointerX = between(0, windowWidth - 1);
+        pointerY = between(0, windowHeight - 1);
+    }
+}
+
+void RandomInput::inputsFor(std::vector<InputEvent>& out)
+{
+    if (below(moveOneIn) == 0) {
+        movePointer();
+        out.push_back({InputKind::move, pointerX, pointerY});
+    }
+    // The move above leaves the quit sign as it was, so what was observed still holds.
+    if (below(clickOneIn) == 0 && !(quitSignOverMenu && inside(quitYes, pointerX, pointerY)))
+        out.push_back({InputKind::click, pointerX, pointerY});
+    if (below(escapeOneIn) == 0)
+        out.push_back({InputKind::escape});
+}
