@@ -103,14 +103,14 @@ TEST(Play, SlidesIntoCaveOneWithTheShipAtItsStart)
     EXPECT_EQ(trace.integer(trace.lastFrame(), "lives"), 9);
 }
 
-// Just after the scene is in place, the ship drifts right along the start chamber with
-// rock below and ahead; a click down and to the right throws the hook at that rock.
+// Just after the scene is in place, the ship drifts right across the start chamber over a
+// pillar of rock; a click down and a little to the right throws the hook at its top.
 TEST(Play, TheHookAnchorsOnNearbyRockAndTheShipSwingsOnTheRope)
 {
     TempFolder folder;
     ReplayRequest request;
     constexpr long fired = 144;
-    request.script = enterPlay + std::to_string(fired) + " click 500 450\n";
+    request.script = enterPlay + std::to_string(fired) + " click 340 450\n";
     request.frames = 260;
     const ReplayResult run = runReplay(folder, request);
     ASSERT_EQ(run.status, 0) << run.errors;
