@@ -53,10 +53,10 @@ Canvas shade(const Relief& relief, const BakedLight& light)
             float nl = std::sqrt(dx * dx + dy * dy + 1.0f);
             float nx = -dx / nl, ny = -dy / nl, nz = 1.0f / nl;
             float diffuse = std::max(0.0f, (nx * lx + ny * ly + nz * lz) / ll);
-            float spec = std::pow(std::max(0.0f, nx * hx + ny * hy + nz * hz), light.shininess) * light.specular
+            float highlight = std::pow(std::max(0.0f, nx * hx + ny * hy + nz * hz), light.shininess) * light.specular
                 * relief.shininess.at(x, y);
             float k = light.ambient + light.diffuse * diffuse;
-            Rgba lit{base.r * k + spec, base.g * k + spec, base.b * k + spec, 1.0f};
+            Rgba lit{base.r * k + highlight, base.g * k + highlight, base.b * k + highlight, 1.0f};
             result.blend(x, y, lit, base.a);
         }
     return result;
