@@ -1,7 +1,10 @@
+#include "support/game_driver.h"
 #include "support/process.h"
 #include "support/temp_folder.h"
 #include "support/virtual_display.h"
 #include "support/x11_window.h"
+
+#include "save/progress_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +16,10 @@ using namespace std::chrono_literals;
 
 const std::string buildDir = QUILLMOOR_BUILD_DIR;
 
-ChildProcess::Options gameOptions(const TempFolder& home)
+// The game from the build tree on its own X server, its progress and errors in home.
+ChildProcess::Options buildTreeGame(const VirtualDisplay& server, const TempFolder& home)
 {
-    ChildProcess::Options options;
-    options.arguments = {buildDir + "/quillmoor"};
-    options.workingDirectory = buildDir;
-    options.environment = {{"XDG_DATA_HOME", home.path()}};
-    options.stderrPath = home.file("stderr.txt");
-    return options;
+    return gameOptions(server.name(), buildDir + "/quillmoor", buildDir, home.path(), home.file("stderr.txt"));
 }
 
 // The close button of the real window ends the game with status 0 and saves nothing. The
@@ -32,12 +31,10 @@ TEST(GameWindow, CloseButtonEndsTheGameWithStatusZero)
     X11Display display(server.name());
     ASSERT_TRUE(display.open());
     TempFolder home;
-    ChildProcess::Options options = gameOptions(home);
-    options.environment.push_back({"DISPLAY", server.name()});
-    ChildProcess game(options);
+    ChildProcess game(buildTreeGame(server, home));
     ASSERT_TRUE(game.started());
 
-    const unsigned long window = display.waitForWindow("Quillmoor", 20s);
+    const unsigned long window = display.waitForWindow(gameWindowTitle, 20s);
     ASSERT_NE(window, 0u) << "the game window never appeared";
     // Let the start-up and a few title frames run.
     std::this_thread::sleep_for(1500ms);
@@ -50,15 +47,43 @@ TEST(GameWindow, CloseButtonEndsTheGameWithStatusZero)
     EXPECT_FALSE(fileExists(home.file("Quillmoor/gameData")));
 }
 
+// Escape on the real keyboard raises the quit sign over the title; a click away from its
+// buttons puts it away and the game goes on; Escape again and Yes end the game with
+// status 0, having saved the progress. A Yes without the sign would be a click beside
+// the menu, and the game would run on.
+TEST(GameWindow, EscapeRaisesTheQuitSignAndYesEndsTheGame)
+{
+    const VirtualDisplay server;
+    ASSERT_TRUE(server.started()) << "needs Xvfb";
+    X11Display display(server.name());
+    ASSERT_TRUE(display.open());
+    TempFolder home;
+    ChildProcess game(buildTreeGame(server, home));
+    ASSERT_TRUE(game.started());
+    const unsigned long window = display.waitForWindow(gameWindowTitle, 20s);
+    ASSERT_NE(window, 0u) << "the game window never appeared";
+    ASSERT_TRUE(waitForTitle(display, window, home.file("title.png"), 30s)) << readFile(home.file("stderr.txt"));
+
+    ASSERT_TRUE(pressEscape(server.name(), window));
+    ASSERT_TRUE(dismissQuitSign(server.name(), window));
+    EXPECT_FALSE(game.waitFor(1s).has_value()) << "a click away from the quit sign's buttons ended the game";
+
+    ASSERT_TRUE(pressEscape(server.name(), window));
+    ASSERT_TRUE(confirmQuit(server.name(), window));
+    const auto status = game.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "Escape and Yes did not end the game";
+    EXPECT_EQ(*status, 0) << readFile(home.file("stderr.txt"));
+    EXPECT_EQ(readFile(home.file("Quillmoor/gameData")), formatProgress({9, 1, 1, false, 0}));
+}
+
 // Without a display the game says so in one line and fails, instead of aborting.
 TEST(GameWindow, NoDisplayGivesOneLineAndFailure)
 {
     TempFolder home;
     for (const char* display : {"", ":987"}) {
-        ChildProcess::Options options = gameOptions(home);
-        if (*display)
-            options.environment.push_back({"DISPLAY", std::string(display)});
-        else
+        ChildProcess::Options options
+            = gameOptions(display, buildDir + "/quillmoor", buildDir, home.path(), home.file("stderr.txt"));
+        if (!*display)
             options.environment.push_back({"DISPLAY", std::nullopt});
         const int status = runToEnd(options, 20s);
         EXPECT_NE(status, 0) << "DISPLAY=" << display;

@@ -1,4 +1,4 @@
-#include "game_driver.h"
+#include "support/game_driver.h"
 #include "support/virtual_display.h"
 
 #include "platform/system_checks.h"

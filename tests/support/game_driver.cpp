@@ -1,4 +1,4 @@
-#include "game_driver.h"
+#include "support/game_driver.h"
 
 #include "support/x11_window.h"
 
@@ -19,6 +19,9 @@ const int quitItemX = 300;
 const int quitItemY = 277;
 const int quitYesX = 255;
 const int quitYesY = 248;
+// On no menu item and no button of the quit sign.
+const int awayFromButtonsX = 60;
+const int awayFromButtonsY = 60;
 
 // The title picture slides in for 41 frames, under a second at 45 frames a second.
 const auto titleSlide = 1500ms;
@@ -67,8 +70,31 @@ bool clickInGame(const std::string& displayName, unsigned long window, int x, in
 
 bool quitFromTitle(const std::string& displayName, unsigned long window)
 {
-    return clickInGame(displayName, window, quitItemX, quitItemY)
-        && clickInGame(displayName, window, quitYesX, quitYesY);
+    return clickInGame(displayName, window, quitItemX, quitItemY) && confirmQuit(displayName, window);
+}
+
+bool pressEscape(const std::string& displayName, unsigned long window)
+{
+    // Through the keyboard as a player's key press arrives, not as an event sent to the
+    // window: with no window manager the key goes to the window under the pointer.
+    const std::string row = std::to_string(clientHeight - awayFromButtonsY);
+    if (!xdotool(displayName, {"mousemove", "--window", std::to_string(window), std::to_string(awayFromButtonsX), row}))
+        return false;
+    std::this_thread::sleep_for(settleTime);
+    if (!xdotool(displayName, {"key", "Escape"}))
+        return false;
+    std::this_thread::sleep_for(settleTime);
+    return true;
+}
+
+bool confirmQuit(const std::string& displayName, unsigned long window)
+{
+    return clickInGame(displayName, window, quitYesX, quitYesY);
+}
+
+bool dismissQuitSign(const std::string& displayName, unsigned long window)
+{
+    return clickInGame(displayName, window, awayFromButtonsX, awayFromButtonsY);
 }
 
 double processorSeconds(int pid)

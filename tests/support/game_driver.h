@@ -26,6 +26,13 @@ bool clickInGame(const std::string& displayName, unsigned long window, int x, in
 // On the title: Quit, then Yes on the quit sign.
 bool quitFromTitle(const std::string& displayName, unsigned long window);
 
+// Presses and releases Escape on the keyboard, the pointer resting in window.
+bool pressEscape(const std::string& displayName, unsigned long window);
+
+// With the quit sign up: a click on its Yes, or a click away from its buttons.
+bool confirmQuit(const std::string& displayName, unsigned long window);
+bool dismissQuitSign(const std::string& displayName, unsigned long window);
+
 // The processor time process pid has used so far, all its threads together; negative
 // when it cannot be read.
 double processorSeconds(int pid);
