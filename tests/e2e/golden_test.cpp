@@ -12,15 +12,6 @@ namespace {
 
 const std::string goldenFolder = sourceDir + "/tests/e2e/golden";
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
 std::vector<std::string> cells(const std::string& line)
 {
     std::vector<std::string> result;
@@ -33,8 +24,8 @@ std::vector<std::string> cells(const std::string& line)
 // The first pass that differs, column by column.
 std::string describeFirstDifference(const std::string& expected, const std::string& actual)
 {
-    const std::vector<std::string> want = lines(expected);
-    const std::vector<std::string> got = lines(actual);
+    const std::vector<std::string> want = linesOf(expected);
+    const std::vector<std::string> got = linesOf(actual);
     std::ostringstream out;
     for (std::size_t i = 0; i < want.size() || i < got.size(); ++i) {
         if (i < want.size() && i < got.size() && want[i] == got[i])

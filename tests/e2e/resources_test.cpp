@@ -139,15 +139,6 @@ std::string caseName(const ::testing::TestParamInfo<DamageCase>& info)
     return name;
 }
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
 void writeProgressLevel(const TempFolder& folder, int level)
 {
     fs::create_directories(folder.file("data/Quillmoor"));
@@ -206,7 +197,7 @@ void expectPlayedOn(const ReplayResult& run, int level)
 // Only a bad font or icon may draw a complaint from the window library itself.
 void expectReported(const ReplayResult& run, const std::string& message, bool libraryLinesAllowed)
 {
-    const std::vector<std::string> said = lines(run.errors);
+    const std::vector<std::string> said = linesOf(run.errors);
     long ours = 0;
     for (const std::string& line : said) {
         const bool fromGame = line.rfind("quillmoor:", 0) == 0;
@@ -330,7 +321,7 @@ TEST(NoResources, EveryFileIsReportedAndThePlayGoesOn)
     const ReplayResult run = runReplay(folder, request);
     expectPlayedOn(run, 1);
 
-    const std::vector<std::string> said = lines(run.errors);
+    const std::vector<std::string> said = linesOf(run.errors);
     // At start-up the shared empty image, cave 1 (map, bump, background and the bump again
     // for the background's slot) and the 28 images of the other loading steps; then cave 1
     // again when play starts.

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <optional>
 
 namespace {
 
@@ -22,28 +22,37 @@ ChildProcess::Options buildTreeGame(const VirtualDisplay& server, const TempFold
     return gameOptions(server.name(), buildDir + "/quillmoor", buildDir, home.path(), home.file("stderr.txt"));
 }
 
-// The close button of the real window ends the game with status 0 and saves nothing. The
-// game gets an X server of its own, so that no other test's window can be taken for it.
-TEST(GameWindow, CloseButtonEndsTheGameWithStatusZero)
-{
+// The game from the build tree on an X server of its own, so that no other test's window
+// can be taken for it, shown up to its title.
+class RealWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.started()) << "needs Xvfb";
+        ASSERT_TRUE(display.open());
+        game.emplace(buildTreeGame(server, home));
+        ASSERT_TRUE(game->started());
+        window = display.waitForWindow(gameWindowTitle, 20s);
+        ASSERT_NE(window, 0u) << "the game window never appeared";
+        ASSERT_TRUE(waitForTitle(display, window, home.file("title.png"), 30s)) << errors();
+    }
+
+    std::string errors() const { return readFile(home.file("stderr.txt")); }
+
     const VirtualDisplay server;
-    ASSERT_TRUE(server.started()) << "needs Xvfb";
-    X11Display display(server.name());
-    ASSERT_TRUE(display.open());
+    X11Display display{server.name()};
     TempFolder home;
-    ChildProcess game(buildTreeGame(server, home));
-    ASSERT_TRUE(game.started());
+    std::optional<ChildProcess> game;
+    unsigned long window = 0;
+};
 
-    const unsigned long window = display.waitForWindow(gameWindowTitle, 20s);
-    ASSERT_NE(window, 0u) << "the game window never appeared";
-    // Let the start-up and a few title frames run.
-    std::this_thread::sleep_for(1500ms);
-    ASSERT_TRUE(game.running()) << readFile(home.file("stderr.txt"));
-
+// The close button ends the game with status 0 and saves nothing.
+TEST_F(RealWindow, CloseButtonEndsTheGameWithStatusZero)
+{
     display.requestClose(window);
-    const auto status = game.waitFor(20s);
+    const auto status = game->waitFor(20s);
     ASSERT_TRUE(status.has_value()) << "the game did not end after the close request";
-    EXPECT_EQ(*status, 0) << readFile(home.file("stderr.txt"));
+    EXPECT_EQ(*status, 0) << errors();
     EXPECT_FALSE(fileExists(home.file("Quillmoor/gameData")));
 }
 
@@ -51,28 +60,17 @@ TEST(GameWindow, CloseButtonEndsTheGameWithStatusZero)
 // buttons puts it away and the game goes on; Escape again and Yes end the game with
 // status 0, having saved the progress. A Yes without the sign would be a click beside
 // the menu, and the game would run on.
-TEST(GameWindow, EscapeRaisesTheQuitSignAndYesEndsTheGame)
+TEST_F(RealWindow, EscapeRaisesTheQuitSignAndYesEndsTheGame)
 {
-    const VirtualDisplay server;
-    ASSERT_TRUE(server.started()) << "needs Xvfb";
-    X11Display display(server.name());
-    ASSERT_TRUE(display.open());
-    TempFolder home;
-    ChildProcess game(buildTreeGame(server, home));
-    ASSERT_TRUE(game.started());
-    const unsigned long window = display.waitForWindow(gameWindowTitle, 20s);
-    ASSERT_NE(window, 0u) << "the game window never appeared";
-    ASSERT_TRUE(waitForTitle(display, window, home.file("title.png"), 30s)) << readFile(home.file("stderr.txt"));
-
     ASSERT_TRUE(pressEscape(server.name(), window));
     ASSERT_TRUE(dismissQuitSign(server.name(), window));
-    EXPECT_FALSE(game.waitFor(1s).has_value()) << "a click away from the quit sign's buttons ended the game";
+    EXPECT_FALSE(game->waitFor(1s).has_value()) << "a click away from the quit sign's buttons ended the game";
 
     ASSERT_TRUE(pressEscape(server.name(), window));
     ASSERT_TRUE(confirmQuit(server.name(), window));
-    const auto status = game.waitFor(20s);
+    const auto status = game->waitFor(20s);
     ASSERT_TRUE(status.has_value()) << "Escape and Yes did not end the game";
-    EXPECT_EQ(*status, 0) << readFile(home.file("stderr.txt"));
+    EXPECT_EQ(*status, 0) << errors();
     EXPECT_EQ(readFile(home.file("Quillmoor/gameData")), formatProgress({9, 1, 1, false, 0}));
 }
 

@@ -112,12 +112,7 @@ protected:
         glDeleteBuffers(4, buffers);
     }
 
-    void fillSlot(int slot, Rgba colour)
-    {
-        sf::Image image;
-        image.create(4, 4, sf::Color(colour[0], colour[1], colour[2], colour[3]));
-        uploadTexture(sprite->textures[slot], image, TextureWrap::clamp);
-    }
+    void fillSlot(int slot, Rgba colour) { fillTexture(sprite->textures[slot], colour); }
 
     // The ship is opaque inside a see-through ring one eighth of its width (6 pixels), the
     // way ship artwork leaves a margin around its hull: the opaque hull spans 18 pixels,

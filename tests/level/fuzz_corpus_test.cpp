@@ -1,30 +1,20 @@
 // Replays every input the map parser's fuzzer keeps (its seeds and every crash it ever
 // found) through the same checks as the fuzz target, so each stays a regression test.
 #include "fuzz/map_parser_input.h"
+#include "support/fuzz_corpus.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 TEST(FuzzCorpus, EverySavedInputParsesLikeTheReference)
 {
-    const std::filesystem::path folder = std::filesystem::path(QUILLMOOR_SOURCE_DIR) / "fuzz/corpus/map_parser";
-    int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file())
-            continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        const FuzzMap map = decodeFuzzMap(bytes.data(), bytes.size());
-        EXPECT_EQ(checkParser(map), "");
-        ++inputs;
+    const std::vector<SavedInput> inputs = savedFuzzInputs("map_parser");
+    EXPECT_FALSE(inputs.empty()) << "no saved inputs in fuzz/corpus/map_parser";
+    for (const SavedInput& input : inputs) {
+        SCOPED_TRACE(input.name);
+        EXPECT_EQ(checkParser(decodeFuzzMap(input.bytes.data(), input.bytes.size())), "");
     }
-    EXPECT_GT(inputs, 0) << "no saved inputs in " << folder;
 }
 
 TEST(FuzzCorpus, InputBytesMakeTheMapTheyDescribe)

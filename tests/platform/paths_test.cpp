@@ -16,22 +16,6 @@
 
 namespace {
 
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-unsigned modeOf(const std::string& path)
-{
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
 std::string passwordHome()
 {
     const passwd* entry = getpwuid(getuid());

@@ -121,16 +121,6 @@ protected:
         return lines;
     }
 
-    static Rgba firstTexel(GLuint texture)
-    {
-        int width = 0;
-        int height = 0;
-        const std::vector<std::uint8_t> bytes = textureBytes(texture, width, height);
-        if (bytes.empty())
-            return Rgba{};
-        return {bytes[0], bytes[1], bytes[2], bytes[3]};
-    }
-
     std::vector<std::string> events;
     StatusLineObserver previousObserver;
     MessagePresenter previousPresenter;

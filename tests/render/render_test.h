@@ -61,6 +61,17 @@ protected:
         return bytes;
     }
 
+    // The texel at the top left of a texture; all zero for an empty one.
+    static Rgba firstTexel(GLuint texture)
+    {
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint8_t> bytes = textureBytes(texture, width, height);
+        if (bytes.empty())
+            return Rgba{};
+        return {bytes[0], bytes[1], bytes[2], bytes[3]};
+    }
+
     TempFolder folder;
     ScopedWorkingDirectory insideFolder{folder.path()};
     const std::string resources = folder.file("Resources");

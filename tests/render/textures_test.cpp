@@ -159,16 +159,6 @@ protected:
         loadEmptyTexture(sprite);
     }
 
-    static Rgba firstTexel(GLuint texture)
-    {
-        int width = 0;
-        int height = 0;
-        const std::vector<std::uint8_t> bytes = textureBytes(texture, width, height);
-        if (bytes.empty())
-            return Rgba{};
-        return {bytes[0], bytes[1], bytes[2], bytes[3]};
-    }
-
     static constexpr Rgba emptyColour{10, 200, 30, 255};
     static constexpr Rgba exitColour{250, 20, 20, 255};
     static constexpr Rgba shipColour{20, 20, 250, 255};

@@ -47,22 +47,6 @@ const ProgressValues before{41, 42, 43, true, 44};
 // The 19 bytes of a fresh game with the music on.
 const std::string freshGameBytes("9\r\r\n1\r\r\n1\r\r\n1\r\r\n0\r\n", 19);
 
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-unsigned modeOf(const std::string& path)
-{
-    struct stat info { };
-    stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
 // ---- Writing ---------------------------------------------------------------------------
 
 struct FormatCase {

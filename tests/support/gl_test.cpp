@@ -1,5 +1,7 @@
 #include "support/gl_test.h"
 
+#include "render/textures.h"
+
 #include <GL/glew.h>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -66,4 +68,11 @@ void GlTest::writeSolidImage(const std::string& path, int width, int height, Rgb
     for (int i = 0; i < width * height; ++i)
         rgba.insert(rgba.end(), colour.begin(), colour.end());
     writeImage(path, width, height, rgba);
+}
+
+void GlTest::fillTexture(std::uint32_t& texture, Rgba colour)
+{
+    sf::Image image;
+    image.create(4, 4, sf::Color(colour[0], colour[1], colour[2], colour[3]));
+    uploadTexture(texture, image, TextureWrap::clamp);
 }

@@ -36,5 +36,9 @@ protected:
     static void writeImage(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
     static void writeSolidImage(const std::string& path, int width, int height, Rgba colour);
 
+    // Fills a texture field (creating its texture when it is 0) with a small image of one
+    // colour, clamped at its edges, as the game uploads its images.
+    static void fillTexture(std::uint32_t& texture, Rgba colour);
+
     MessageRecorder recorder;
 };

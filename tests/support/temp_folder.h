@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with everything in it when
 // the object goes.
@@ -49,3 +50,9 @@ private:
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& contents);
 bool fileExists(const std::string& path);
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+// The names of the entries of a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder);
+// The permission bits of a file or folder (0 when it cannot be read).
+unsigned modeOf(const std::string& path);

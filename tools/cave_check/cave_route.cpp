@@ -16,8 +16,23 @@ int cellOf(const ClearanceGrid& grid, int x, int y)
     return row * grid.columns + column;
 }
 
-constexpr int stepX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-constexpr int stepY[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+// Calls visit(n) for each of the up to eight cells around cell c that lie on the grid:
+// the four sides first, then the diagonals.
+template <typename Visit>
+void forEachNeighbour(const ClearanceGrid& grid, int c, Visit visit)
+{
+    constexpr int stepX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+    constexpr int stepY[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+    const int column = c % grid.columns;
+    const int row = c / grid.columns;
+    for (int k = 0; k < 8; ++k) {
+        const int nc = column + stepX[k];
+        const int nr = row + stepY[k];
+        if (nc >= 0 && nr >= 0 && nc < grid.columns && nr < grid.rows) {
+            visit(nr * grid.columns + nc);
+        }
+    }
+}
 
 } // namespace
 
@@ -72,18 +87,10 @@ WidestRoute findWidestRoute(const ClearanceGrid& grid, int fromX, int fromY, int
         if (c == to) {
             break;
         }
-        const int column = c % grid.columns;
-        const int row = c / grid.columns;
-        for (int k = 0; k < 8; ++k) {
-            const int nc = column + stepX[k];
-            const int nr = row + stepY[k];
-            if (nc < 0 || nr < 0 || nc >= grid.columns || nr >= grid.rows) {
-                continue;
-            }
-            const int n = nr * grid.columns + nc;
+        forEachNeighbour(grid, c, [&](int n) {
             const float room = grid.clearance[n];
             if (done[n] || room < least) {
-                continue;
+                return;
             }
             const float through = std::min(w, room);
             if (through > width[n]) {
@@ -91,7 +98,7 @@ WidestRoute findWidestRoute(const ClearanceGrid& grid, int fromX, int fromY, int
                 previous[n] = c;
                 queue.push({through, n});
             }
-        }
+        });
     }
     if (!done[to]) {
         return route;
@@ -122,20 +129,12 @@ std::vector<std::uint8_t> reachableCells(const ClearanceGrid& grid, int fromX, i
     while (!stack.empty()) {
         const int c = stack.back();
         stack.pop_back();
-        const int column = c % grid.columns;
-        const int row = c / grid.columns;
-        for (int k = 0; k < 8; ++k) {
-            const int nc = column + stepX[k];
-            const int nr = row + stepY[k];
-            if (nc < 0 || nr < 0 || nc >= grid.columns || nr >= grid.rows) {
-                continue;
-            }
-            const int n = nr * grid.columns + nc;
+        forEachNeighbour(grid, c, [&](int n) {
             if (!reached[n] && grid.clearance[n] >= least) {
                 reached[n] = 1;
                 stack.push_back(n);
             }
-        }
+        });
     }
     return reached;
 }
