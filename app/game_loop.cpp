@@ -1,7 +1,7 @@
 #include "app/game_loop.h"
 
 #include "app/game_window.h"
-#include "app/status_text.h"
+#include "render/status_text.h"
 #include "game/game.h"
 #include "platform/message_box.h"
 #include "platform/system_checks.h"

@@ -1,8 +1,5 @@
 #include "game/game.h"
 
-#include "game/layout.h"
-#include "render/sprite.h"
-
 #include <algorithm>
 
 namespace {
@@ -38,8 +35,9 @@ void CCGame::spawnEffect(float age, int slot, float x, float y)
     effects.y[row] = y;
 }
 
-void CCGame::drawEffects()
+void CCGame::ageEffects()
 {
+    picture.effectCount = 0;
     for (std::int32_t i = 0; i < effectCount; ++i) {
         const float startAge = effects.age[i];
         float scale = 0;
@@ -48,7 +46,7 @@ void CCGame::drawEffects()
             const float age = startAge + growStep;
             scale = age * ageToScale;
             alpha = (growEnd - age) / growEnd;
-            // Freed now but still drawn this frame, by then faded to nothing.
+            // Freed now but still shown this pass, by then faded to nothing.
             effects.age[i] = age > growEnd ? 0 : age;
         } else if (startAge < 0) {
             const float age = startAge + shrinkStep;
@@ -59,11 +57,7 @@ void CCGame::drawEffects()
         } else {
             continue;
         }
-
-        const float screenX = sceneOffsetX + layout::levelToScreen * aspect * (effects.x[i] - shipX);
-        const float screenY = layout::levelToScreen * (shipY - effects.y[i]);
-        sprite->setAlpha(alpha);
-        sprite->drawQuad(static_cast<int>(effects.slot[i]), screenX, screenY, scale, scale);
-        sprite->setAlpha(fullAlpha);
+        const int slot = static_cast<int>(effects.slot[i]);
+        picture.effects[picture.effectCount++] = {slot, {effects.x[i], effects.y[i]}, scale, alpha};
     }
 }

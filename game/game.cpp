@@ -1,13 +1,16 @@
 #include "game/game.h"
 
-#include "game/layout.h"
-#include "render/slots.h"
+#include "game/contact_probe_gl.h"
+#include "game/draw_picture.h"
+#include "game/numbers.h"
+#include "level/load_level.h"
 #include "render/sprite.h"
 
 CCGame::CCGame(sf::RenderWindow* window, float width, float height)
     : windowWidth(width),
       windowHeight(height),
-      nativeWindow(window)
+      nativeWindow(window),
+      loadCave(loadLevelRow)
 {}
 
 void CCGame::runFrame()
@@ -17,22 +20,21 @@ void CCGame::runFrame()
         if (endRequested)
             return;
     }
-    if (inMenu)
-        drawTitleFrame();
-    else if (menuSlide < 2)
-        drawMenuSlideFrame();
-    else
-        playFrame();
+    runPass();
+    // A pass that ends the program is never shown.
+    if (endRequested)
+        return;
+    drawPicture(*sprite, picture);
 }
 
-void CCGame::drawBorderAndHud()
+void CCGame::runPass()
 {
-    sprite->drawQuad(slotBorder, aspect, 0, (1 - aspect) * layout::borderWidthFactor, 1);
-    drawLives();
-    drawLevels();
-}
-
-void CCGame::drawQuitSign()
-{
-    sprite->drawQuad(slotQuitSign, layout::signX(aspect), 0, layout::dialogScaleX, layout::dialogScaleY);
+    if (inMenu) {
+        runTitlePass();
+    } else if (menuSlide < rules::menuSlideAway) {
+        runMenuSlidePass();
+    } else {
+        GlContactProbe probe(*sprite, occlusionQuery);
+        runPlayPass(probe);
+    }
 }

@@ -1,65 +1,31 @@
 #include "game/game.h"
 
+#include "game/hit_boxes.h"
+#include "game/numbers.h"
 #include "level/level_table.h"
-#include "level/load_level.h"
-#include "render/sprite.h"
 
 namespace {
-
-// A box in window pixels, y upwards from the bottom edge. Every bound is strict: a point on
-// an edge lies outside, so neighbouring items never both claim it.
-struct HitBox {
-    float left;
-    float right;
-    float bottom;
-    float top;
-};
-
-bool contains(const HitBox& box, float x, float y)
-{
-    return box.left < x && x < box.right && box.bottom < y && y < box.top;
-}
-
-// Where the title picture and the signs show their items once they are in place. The boxes
-// do not follow the title's slide, so an item answers before it has come to rest.
-constexpr HitBox playItemBox{217, 383, 371, 410};
-constexpr HitBox soundItemBox{217, 383, 313, 351};
-constexpr HitBox quitItemBox{217, 383, 258, 296};
-constexpr HitBox continueButtonBox{212, 287, 231, 251};
-constexpr HitBox newGameButtonBox{367, 455, 231, 251};
-constexpr HitBox quitYesBox{189, 322, 221, 276};
-
-constexpr std::int32_t noItem = 0;
-constexpr std::int32_t playItem = 1;
-constexpr std::int32_t soundItem = 2;
-constexpr std::int32_t quitItem = 3;
-
-constexpr std::int32_t noButton = 0;
-constexpr std::int32_t newGameButton = 1;
-constexpr std::int32_t continueButton = 2;
-
-constexpr std::int32_t newGameLevel = 1;
-constexpr std::int32_t newGameLives = 9;
-constexpr int firstCaveRow = 0;
 
 // Leaves the menu for play in the cave of the given row, the ship at its start.
 void enterPlay(CCGame& game, int caveRow)
 {
     game.inMenu = false;
-    loadLevelRow(*game.sprite, caveRow);
+    game.loadCave(*game.sprite, caveRow);
     game.resetShip();
 }
 
 void startNewGame(CCGame& game)
 {
-    game.level = newGameLevel;
-    game.runStartLevel = newGameLevel;
-    game.lives = newGameLives;
-    game.livesAtLevelStart = newGameLives;
+    game.level = rules::firstLevel;
+    game.runStartLevel = rules::firstLevel;
+    game.lives = rules::startingLives;
+    game.livesAtLevelStart = rules::startingLives;
     game.spareSetting = 0;
-    enterPlay(game, firstCaveRow);
+    enterPlay(game, levelRow(rules::firstLevel));
 }
 
+// Play and Continue go on at the level reached with the lives in hand; quitting the level
+// gives back these lives.
 void continueGame(CCGame& game)
 {
     enterPlay(game, levelRow(game.level));
@@ -80,24 +46,24 @@ void toggleMusic(CCGame& game)
 // The hover state is what the menu frame highlights and what the next click acts on.
 void CCGame::onMouseMove(float x, float y)
 {
-    hoveredMenuItem = noItem;
-    hoveredDialogButton = noButton;
+    hoveredMenuItem = menuItem::none;
+    hoveredDialogButton = dialogButton::none;
     if (!inMenu)
         return;
 
     if (newContinueOpen) {
-        if (contains(continueButtonBox, x, y))
-            hoveredDialogButton = continueButton;
-        if (contains(newGameButtonBox, x, y))
-            hoveredDialogButton = newGameButton;
+        if (hitBoxes::continueButton.contains(x, y))
+            hoveredDialogButton = dialogButton::continueGame;
+        if (hitBoxes::newGameButton.contains(x, y))
+            hoveredDialogButton = dialogButton::newGame;
     }
     // The items keep answering under an open sign; the click gives the sign precedence.
-    if (contains(playItemBox, x, y))
-        hoveredMenuItem = playItem;
-    else if (contains(soundItemBox, x, y))
-        hoveredMenuItem = soundItem;
-    else if (contains(quitItemBox, x, y))
-        hoveredMenuItem = quitItem;
+    if (hitBoxes::playItem.contains(x, y))
+        hoveredMenuItem = menuItem::play;
+    else if (hitBoxes::soundItem.contains(x, y))
+        hoveredMenuItem = menuItem::sound;
+    else if (hitBoxes::quitItem.contains(x, y))
+        hoveredMenuItem = menuItem::quit;
 }
 
 // The quit sign comes first, then the New game / Continue sign, then the menu, then play.
@@ -105,34 +71,34 @@ void CCGame::onMouseMove(float x, float y)
 void CCGame::onMouseClick(float x, float y)
 {
     if (quitDialogOpen) {
-        if (contains(quitYesBox, x, y))
+        if (hitBoxes::quitYes.contains(x, y))
             leaveRequested = true;
         quitDialogOpen = false;
         return;
     }
 
     if (newContinueOpen) {
-        if (hoveredDialogButton == newGameButton)
+        if (hoveredDialogButton == dialogButton::newGame)
             startNewGame(*this);
-        else if (hoveredDialogButton == continueButton)
+        else if (hoveredDialogButton == dialogButton::continueGame)
             continueGame(*this);
         newContinueOpen = false;
         return;
     }
 
     if (inMenu) {
-        if (hoveredMenuItem == playItem) {
+        if (hoveredMenuItem == menuItem::play) {
             // After a lost game the player chooses between starting over and going on.
             if (canContinue)
                 newContinueOpen = true;
             else
-                enterPlay(*this, levelRow(level));
-        } else if (hoveredMenuItem == soundItem) {
+                continueGame(*this);
+        } else if (hoveredMenuItem == menuItem::sound) {
             toggleMusic(*this);
-        } else if (hoveredMenuItem == quitItem) {
+        } else if (hoveredMenuItem == menuItem::quit) {
             quitDialogOpen = true;
         }
-        hoveredMenuItem = noItem;
+        hoveredMenuItem = menuItem::none;
         return;
     }
 

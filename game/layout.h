@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/numbers.h"
+
 // Where the frames place what every frame kind shares, in normalised device coordinates.
 // The level square fills the left 600 pixels; the border strip the rest.
 namespace layout {
@@ -39,5 +41,16 @@ constexpr float hookScale = 0.03f;
 constexpr float blockScale = 0.08f;
 constexpr float pickupScale = 0.05f;
 constexpr float exitScale = 0.08f;
+
+// Half the side of an object's quad in level units, measured upwards: the quad reaches its
+// scale above and below its centre, and a level unit spans levelToScreen upwards.
+constexpr float halfSideInLevel(float scale)
+{
+    return scale / levelToScreen;
+}
+
+// With the scene in place the ship sits in the middle of the play square, which is as wide
+// as the window is high: at this window pixel, across and down alike.
+constexpr float shipWindowPixel = rules::windowHeight * 0.5f;
 
 } // namespace layout

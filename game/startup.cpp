@@ -1,18 +1,14 @@
 #include "game/game.h"
 
-#include "app/capabilities.h"
+#include "game/numbers.h"
+#include "level/game_data.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "render/capabilities.h"
 #include "render/shaders.h"
 #include "render/sprite.h"
 
 #include <GL/glew.h>
-
-namespace {
-
-const std::int32_t startingLives = 9;
-
-} // namespace
 
 // The whole start-up runs inside the first frame, so the window is already showing its
 // loading line while the images are decoded.
@@ -34,11 +30,11 @@ void CCGame::startUp()
     // ship at a real start.
     resetShip();
 
-    menuSlide = 2;
-    lives = startingLives;
-    livesAtLevelStart = startingLives;
-    level = 1;
-    runStartLevel = 1;
+    menuSlide = rules::menuSlideAway;
+    lives = rules::startingLives;
+    livesAtLevelStart = rules::startingLives;
+    level = rules::firstLevel;
+    runStartLevel = rules::firstLevel;
     escapeRequested = false;
     canContinue = false;
     newContinueOpen = false;
@@ -52,7 +48,7 @@ void CCGame::startUp()
     spareSetting = 0;
     glViewport(0, 0, static_cast<GLsizei>(windowWidth), static_cast<GLsizei>(windowHeight));
 
-    sprite->loadGameData(windowWidth, windowHeight);
+    loadGameData(*sprite, windowWidth, windowHeight);
     buildProgram(vertexShaderSource, *sprite, litFragmentShaderSource, litProgram);
     buildProgram(vertexShaderSource, *sprite, plainFragmentShaderSource, plainProgram);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -56,6 +57,8 @@ bool writeAll(int fd, const std::string& contents)
         const ssize_t n = write(fd, contents.data() + written, contents.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;
         if (n <= 0)
             return false;
         written += static_cast<std::size_t>(n);
@@ -125,18 +128,34 @@ bool createFolders(const std::string& folder)
     return mkdir(folder.c_str(), 0700) == 0 || isFolder(folder);
 }
 
-bool replaceFileAtomically(const std::string& path, const std::string& contents)
+bool replaceFileAtomically(const std::string& path, const std::string& contents, std::string* failure)
 {
+    const auto fail = [failure](const std::string& what) {
+        if (failure)
+            *failure = what + ": " + std::strerror(errno);
+        return false;
+    };
     std::string temporary = path + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, contents) && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
+        return fail("cannot create a file in " + parentOf(path));
+    bool written = writeAll(fd, contents) && fsync(fd) == 0;
+    // errno of the first failure, before close and unlink may change it.
+    int writeError = errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        writeError = errno;
+    }
+    if (!written) {
         unlink(temporary.c_str());
-        return false;
+        errno = writeError;
+        return fail("cannot write " + temporary);
+    }
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        const int renameError = errno;
+        unlink(temporary.c_str());
+        errno = renameError;
+        return fail("cannot put " + temporary + " in place of " + path);
     }
     // Make the rename itself durable.
     const int folderFd = open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

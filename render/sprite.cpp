@@ -1,6 +1,6 @@
 #include "render/sprite.h"
 
-#include "app/status_text.h"
+#include "render/status_text.h"
 
 #include <GL/glew.h>
 

@@ -26,10 +26,6 @@ class CCSprite {
 public:
     explicit CCSprite(sf::RenderWindow* window = nullptr) : nativeWindow(window) {}
 
-    // Builds the quad and its four buffers for a client area of width by height pixels,
-    // then loads the shared empty texture and runs the 23 loading steps (game_data.cpp).
-    void loadGameData(double width, double height);
-
     // Draws the shared quad with the slot's two textures, scaled about its centre by
     // (scaleX, scaleY) and centred at (x, y) in normalised device coordinates. Leaves
     // texture unit 1 active and no texture bound on units 0 and 1.
@@ -47,7 +43,7 @@ public:
     // Paints one line of white text centred on a black window and shows it at once.
     void showStatusText(const char* text);
 
-    // Builds the quad geometry and buffers only (the first part of loadGameData).
+    // Builds the quad geometry and buffers only (the first part of the loading sequence).
     void buildQuad(double width, double height);
 
     float quadPositions[12] = {};

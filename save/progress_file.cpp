@@ -1,8 +1,9 @@
 #include "save/progress_file.h"
 
-#include "game/game.h"
 #include "platform/paths.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -181,20 +182,28 @@ int parseProgress(std::istream& in, ProgressValues& values)
     return valuesRead + 1;
 }
 
-void CCGame::saveProgress()
+bool saveProgressFile(const ProgressValues& values, std::string& failure)
 {
     const std::string folder = progressFolder();
     const std::string path = folder + "/" + fileName;
-    const std::string contents = formatProgress({lives, level, runStartLevel, musicOn, spareSetting});
-    if (replaceFileAtomically(path, contents))
-        return;
-    // On the first save the folder does not exist yet. Any other failure goes unreported,
-    // as saving happens on the way out; the old file is still whole.
-    if (createFolders(folder))
-        replaceFileAtomically(path, contents);
+    const std::string contents = formatProgress(values);
+    std::string firstFailure;
+    if (replaceFileAtomically(path, contents, &firstFailure))
+        return true;
+    // On the first save the folder does not exist yet.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(folder, ignored)) {
+        failure = firstFailure;
+        return false;
+    }
+    if (!createFolders(folder)) {
+        failure = "cannot create the folder " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    return replaceFileAtomically(path, contents, &failure);
 }
 
-void CCGame::loadProgress()
+void loadProgressFile(ProgressValues& values)
 {
     const std::string path = progressFilePath();
     // Only a plain file is read: a folder in its place has nothing to give, and a pipe or
@@ -205,12 +214,5 @@ void CCGame::loadProgress()
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return;
-
-    ProgressValues values{lives, level, runStartLevel, musicOn, spareSetting};
     keepPlayable(values, parseProgress(in, values));
-    lives = values.lives;
-    level = values.level;
-    runStartLevel = values.runStartLevel;
-    musicOn = values.musicOn;
-    spareSetting = values.spareSetting;
 }

@@ -7,8 +7,8 @@
 
 // The progress file "gameData": lives, level, run start level, the music setting and a
 // spare value, read once at start and written when the player quits from the title menu.
-// Both directions are silent: a file that cannot be read leaves the game's values as they
-// were, a file that cannot be written leaves the old file as it was.
+// A file that cannot be read leaves the game's values as they were; a file that cannot be
+// written leaves the old file as it was, and the caller is told why.
 
 // The five stored values, in file order.
 struct ProgressValues {
@@ -38,3 +38,12 @@ std::string formatProgress(const ProgressValues& values);
 // what they held. A value not finished within progressReadLimit characters counts as
 // missing. Returns how many values were read, 0 to 5.
 int parseProgress(std::istream& in, ProgressValues& values);
+
+// Writes values to the progress file, making its folder (mode 0700) on the first save.
+// On failure the old file is left whole and failure says what failed, where and why.
+bool saveProgressFile(const ProgressValues& values, std::string& failure);
+
+// Reads the progress file into values: the values it gives, made playable (a count the
+// game could not run with is replaced), the rest keeping what they held. A missing file,
+// or anything but a plain file in its place, changes nothing.
+void loadProgressFile(ProgressValues& values);

@@ -1,5 +1,5 @@
 #include "app/game_window.h"
-#include "app/status_text.h"
+#include "render/status_text.h"
 
 #include <GL/glew.h>
 #include <SFML/Graphics/RenderWindow.hpp>

@@ -11,12 +11,19 @@
 
 namespace {
 
-// A texel is wall where its alpha reaches 0.1 of full scale (the contact tests' alpha test).
-constexpr int wallAlpha = 26;
+// The smallest whole number at or above a positive value.
+constexpr int ceiling(float value)
+{
+    const int whole = int(value);
+    return float(whole) < value ? whole + 1 : whole;
+}
+
+// A texel is wall where its alpha reaches the contact tests' solid alpha.
+constexpr int wallAlpha = ceiling(rules::solidAlpha * 255.0f);
 // Half-widths of the squares of a block, the exit and a pickup, in level units.
-constexpr float blockHalfWidth = 0.01f;
-constexpr float exitHalfWidth = 0.01f;
-constexpr float pickupHalfWidth = 0.00625f;
+constexpr float blockHalfWidth = layout::halfSideInLevel(layout::blockScale);
+constexpr float exitHalfWidth = layout::halfSideInLevel(layout::exitScale);
+constexpr float pickupHalfWidth = layout::halfSideInLevel(layout::pickupScale);
 // A block overshoots each end of its span by less than one step.
 constexpr float blockOvershoot = 0.001f;
 // The map is searched on cells of this many pixels per 2048 pixels of side.
@@ -179,7 +186,7 @@ void checkWay(const std::vector<float>& clearance, const MapFrame& frame, const 
     }
 
     const std::vector<std::uint8_t> reached = reachableCells(grid, sx, sy, fits);
-    const float hook = hookRange * float(size);
+    const float hook = rules::hookRange * float(size);
     std::size_t reachable = 0;
     std::size_t hookable = 0;
     for (std::size_t c = 0; c < reached.size(); ++c) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/layout.h"
+#include "game/numbers.h"
 #include "render/sprite.h"
 #include "start_drift.h"
 
@@ -20,8 +22,7 @@
 // that it can be steered through: clearance (centre to wall) of two half-widths.
 constexpr float playableClearance = 0.02f;
 // The ship fits at all where the clearance reaches its half-width.
-constexpr float shipHalfWidth = 0.01f;
-constexpr float hookRange = 0.06f;
+constexpr float shipHalfWidth = layout::halfSideInLevel(layout::shipScale);
 // Share of the open space the ship can reach from which a wall is within hook range.
 constexpr float playableHookShare = 0.85f;
 // Where the ship starts, its square must clear the rock by a margin, and it must have room

@@ -1,35 +1,22 @@
 #include "start_drift.h"
 
+#include "game/contacts.h"
 #include "game/game.h"
+#include "game/layout.h"
+#include "game/numbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
 // Half-widths of the ship's, the hook's and the exit's squares, in level units.
-constexpr float shipHalf = 0.01f;
-constexpr float hookHalf = 0.00375f;
-constexpr float exitHalf = 0.01f;
-// The hook is released beyond this distance from the ship; shorter ropes are dropped.
-constexpr float hookRange = 0.06f;
-constexpr double shortestRope = 0.01;
-// The play frame's low-speed boost.
-constexpr double lowSpeed = 0.0015;
-constexpr double lowSpeedBoost = 1.1;
-constexpr float startVelocity = 0.0001f;
-// From the title, the ship drifts at its start speed in the frame of the click and the 40
-// frames of the title sliding away; then, while the scene slides in over 40 frames, it
-// stands still but the boost runs in every frame.
-constexpr int titleDriftFrames = 41;
-constexpr int sceneSlideFrames = 40;
-// The window the game is played in, and where the ship is drawn in it.
-constexpr float windowWidth = 800.0f;
-constexpr float windowHeight = 600.0f;
-constexpr float shipScreenX = 300.0f;
-constexpr float shipScreenY = 300.0f;
-// The fastest a hook flies along either axis for a click inside the play square.
-constexpr float hookSquareSpeed = 0.01f;
+constexpr float shipHalf = layout::halfSideInLevel(layout::shipScale);
+constexpr float hookHalf = layout::halfSideInLevel(layout::hookScale);
+constexpr float exitHalf = layout::halfSideInLevel(layout::exitScale);
+constexpr float windowWidth = rules::windowWidth;
+constexpr float windowHeight = rules::windowHeight;
 // Pointer positions tried for a click: the window's edge (the fastest shots) and a ring
 // half as far from the ship, every few pixels.
 constexpr int aimSpacing = 20;
@@ -40,21 +27,68 @@ struct Motion {
     float velX;
 };
 
-Motion setOff(LevelPoint start, StartKind kind)
+// A game in play in a cave that holds only its exit: the contact tests answer from the
+// wall mask, and loading a cave changes nothing.
+void prepareGame(CCGame& game, LevelPoint exit)
 {
-    Motion motion{start.x, start.y, startVelocity};
-    if (kind == StartKind::fromTitle) {
-        for (int i = 0; i < titleDriftFrames; ++i) {
-            motion.x += startVelocity;
-        }
-        for (int i = 0; i < sceneSlideFrames; ++i) {
-            if (motion.velX < lowSpeed) {
-                motion.velX = float(motion.velX * lowSpeedBoost);
-            }
-        }
-    }
-    return motion;
+    game.sprite = std::make_shared<CCSprite>();
+    game.sprite->exitPosition = exit;
+    game.loadCave = [](CCSprite&, int) {};
+    game.aspect = windowHeight / windowWidth;
+    game.lives = rules::startingLives;
 }
+
+// Where the first pass with the scene in place finds the ship. From the title, the game's
+// own passes run from the click on Play: the ship drifts while the title rises away, then
+// stands while the scene slides in, the low-speed boost running in every pass of the play
+// scene; it sets off a little right of the start at full drifting speed.
+Motion setOff(LevelPoint start, LevelPoint exit, StartKind kind)
+{
+    if (kind == StartKind::afterSign)
+        return {start.x, start.y, rules::startVelX};
+    CCGame game(nullptr, windowWidth, windowHeight);
+    prepareGame(game, exit);
+    game.sprite->startPosition = start;
+    game.inMenu = true;
+    game.hoveredMenuItem = menuItem::play;
+    game.onMouseClick(layout::shipWindowPixel, layout::shipWindowPixel);
+    while (game.menuSlide < rules::menuSlideAway) {
+        game.update();
+        game.runMenuSlidePass();
+    }
+    while (game.slideState == slide::in) {
+        game.update();
+        game.runSceneRules();
+    }
+    return {game.shipX, game.shipY, game.shipVelX};
+}
+
+// The contact questions answered over the wall mask: the ship, the hook and the exit as
+// squares of their quads' size. The ship's artwork is rounder than its square, so contacts
+// are found a little early. Blocks are left out (no block may reach the start, by the
+// checker's block rules) and the drift's caves hold no pickups. The exit counts when it
+// overlaps the ship.
+class WallMaskProbe : public ContactProbe {
+public:
+    explicit WallMaskProbe(const WallMask& mask) : mask(mask) {}
+
+    void maskWalls(const ContactView& view) override { wallsSeenFrom = view.ship; }
+    bool hookTouches(const ContactView&, LevelPoint hook) override { return mask.touches(hook.x, hook.y, hookHalf); }
+    // The walls stay where the pass's mask put them, even when a bounce moves the ship.
+    bool shipTouches(const ContactView&) override { return mask.touches(wallsSeenFrom.x, wallsSeenFrom.y, shipHalf); }
+    void maskBlock(const ContactView&, LevelPoint, bool) override {}
+    void maskShip(const ContactView&) override {}
+    bool pickupTouches(const ContactView&, LevelPoint) override { return false; }
+    bool exitTouches(const ContactView& view, LevelPoint exit) override
+    {
+        return std::abs(view.ship.x - exit.x) < shipHalf + exitHalf
+            && std::abs(view.ship.y - exit.y) < shipHalf + exitHalf;
+    }
+
+private:
+    const WallMask& mask;
+    LevelPoint wallsSeenFrom = {};
+};
 
 struct Pointer {
     int x;
@@ -75,13 +109,13 @@ std::vector<Pointer> aims()
         points.push_back({0, y});
         points.push_back({w, y});
     }
-    const int inner = int(shipScreenX) / 2;
+    const int inner = int(layout::shipWindowPixel) / 2;
     for (int d = -inner; d <= inner; d += aimSpacing) {
-        points.push_back({int(shipScreenX) + d, int(shipScreenY) - inner});
-        points.push_back({int(shipScreenX) + d, int(shipScreenY) + inner});
+        points.push_back({int(layout::shipWindowPixel) + d, int(layout::shipWindowPixel) - inner});
+        points.push_back({int(layout::shipWindowPixel) + d, int(layout::shipWindowPixel) + inner});
         if (d != -inner && d != inner) {
-            points.push_back({int(shipScreenX) - inner, int(shipScreenY) + d});
-            points.push_back({int(shipScreenX) + inner, int(shipScreenY) + d});
+            points.push_back({int(layout::shipWindowPixel) - inner, int(layout::shipWindowPixel) + d});
+            points.push_back({int(layout::shipWindowPixel) + inner, int(layout::shipWindowPixel) + d});
         }
     }
     return points;
@@ -89,14 +123,14 @@ std::vector<Pointer> aims()
 
 enum class Outcome { flying, crashed, reachedExit };
 
-// The game's motion state with the contact tests approximated on the wall mask; one play
-// frame per step, in the game's order: click, motion step, boost, contacts.
+// The game in play, one pass per step with the game's own rules: a click, the motion step,
+// the play scene's rules and the contact tests over the wall mask.
 class DriftRun {
 public:
-    DriftRun(const WallMask& mask, LevelPoint exit, Motion motion) : mask(mask), exit(exit)
+    DriftRun(const WallMask& mask, LevelPoint exit, Motion motion) : probe(mask)
     {
-        game.aspect = windowHeight / windowWidth;
-        game.menuSlide = 2;
+        prepareGame(game, exit);
+        game.menuSlide = rules::menuSlideAway;
         game.shipX = motion.x;
         game.shipY = motion.y;
         game.hookX = motion.x;
@@ -105,7 +139,7 @@ public:
         game.shipVelY = 0.0f;
     }
 
-    void click(Pointer p) { game.launchHook(float(p.x), windowHeight - float(p.y)); }
+    void click(Pointer p) { game.onMouseClick(float(p.x), windowHeight - float(p.y)); }
 
     Outcome step()
     {
@@ -114,43 +148,16 @@ public:
         game.update();
         pulled = game.ropeLength > 0 && (game.shipVelX != velX || game.shipVelY != velY);
 
-        const float speed = std::sqrt(game.shipVelX * game.shipVelX + game.shipVelY * game.shipVelY);
-        if (speed < lowSpeed) {
-            game.shipVelX = float(game.shipVelX * lowSpeedBoost);
-            game.shipVelY = float(game.shipVelY * lowSpeedBoost);
-        }
-
-        const float hookDistance = distanceToHook();
-        if (hookDistance > hookRange) {
-            game.hookActive = false;
-        }
-        anchored = false;
-        if (game.ropeLength == 0 && mask.touches(game.hookX, game.hookY, hookHalf)) {
-            game.hookVelX = 0;
-            game.hookVelY = 0;
-            game.ropeLength = hookDistance;
-            anchored = game.hookActive;
-            if (game.ropeLength < shortestRope) {
-                game.hookActive = false;
-                anchored = false;
-            }
-        }
-
-        if (mask.touches(game.shipX, game.shipY, shipHalf)) {
+        game.runSceneRules();
+        game.runLevelFlow();
+        anchored = game.runContactTests(probe).anchored;
+        if (game.touchingWall) {
             return Outcome::crashed;
         }
-        if (std::abs(game.shipX - exit.x) < shipHalf + exitHalf
-            && std::abs(game.shipY - exit.y) < shipHalf + exitHalf) {
+        if (game.exitReached) {
             return Outcome::reachedExit;
         }
         return Outcome::flying;
-    }
-
-    float distanceToHook() const
-    {
-        const float dx = game.hookX - game.shipX;
-        const float dy = game.hookY - game.shipY;
-        return std::sqrt(dx * dx + dy * dy);
     }
 
     LevelPoint ship() const { return {game.shipX, game.shipY}; }
@@ -161,8 +168,7 @@ public:
     CCGame game{nullptr, windowWidth, windowHeight};
 
 private:
-    const WallMask& mask;
-    LevelPoint exit;
+    WallMaskProbe probe;
 };
 
 // The ship's positions along the drift, up to and including the frame of the contact.
@@ -190,11 +196,11 @@ Drift driftAlone(const WallMask& mask, LevelPoint exit, Motion motion)
 }
 
 // The hook's fastest speed along a direction, for a click within the play square: it
-// flies at up to hookSquareSpeed along each axis.
+// flies at up to the hook speed factor along each axis.
 float fastestHook(float dx, float dy)
 {
     const float longest = std::max(std::abs(dx), std::abs(dy));
-    return hookSquareSpeed * std::sqrt(dx * dx + dy * dy) / longest;
+    return rules::hookSpeedFactor * std::sqrt(dx * dx + dy * dy) / longest;
 }
 
 // The first frame from which a hook fired at rock off the line of travel takes hold
@@ -204,7 +210,7 @@ float fastestHook(float dx, float dy)
 int firstHookableFrame(const WallMask& mask, const Drift& drift)
 {
     const float size = float(mask.size());
-    const float reach = hookRange + hookHalf;
+    const float reach = rules::hookRange + hookHalf;
     const int radius = int(std::ceil(reach * size)) + 1;
     const float sideTan = std::tan(hookSideAngleDegrees * 3.14159265f / 180.0f);
     const std::vector<LevelPoint>& path = drift.positions;
@@ -351,7 +357,7 @@ bool WallMask::wallAt(int column, int row) const
 StartDriftReport checkStartDrift(const WallMask& mask, LevelPoint start, LevelPoint exit, StartKind kind)
 {
     StartDriftReport report;
-    const Motion motion = setOff(start, kind);
+    const Motion motion = setOff(start, exit, kind);
     const Drift drift = driftAlone(mask, exit, motion);
     report.contactFrame = drift.contactFrame;
     if (drift.contactFrame < 0) {

@@ -1,4 +1,4 @@
-#include "app/status_text.h"
+#include "render/status_text.h"
 
 #include "render/sprite.h"
 #include "support/gl_test.h"

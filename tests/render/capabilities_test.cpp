@@ -1,4 +1,4 @@
-#include "app/capabilities.h"
+#include "render/capabilities.h"
 
 #include <gtest/gtest.h>
 

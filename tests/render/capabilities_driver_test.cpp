@@ -1,4 +1,4 @@
-#include "app/capabilities.h"
+#include "render/capabilities.h"
 
 #include "support/message_recorder.h"
 

@@ -1,6 +1,7 @@
-#include "app/status_text.h"
+#include "level/game_data.h"
+#include "render/status_text.h"
 #include "render/slots.h"
-#include "render_test.h"
+#include "render/render_test.h"
 
 #include <ostream>
 
@@ -129,7 +130,7 @@ protected:
 TEST_F(LoadingSequence, paintsTheTwentyThreeLinesAndFillsTheCatalogue)
 {
     CCSprite loaded(&window());
-    loaded.loadGameData(800, 600);
+    loadGameData(loaded, 800, 600);
 
     EXPECT_EQ(events, allProgressLines());
     EXPECT_NE(loaded.positionBuffer, 0u);
@@ -152,7 +153,7 @@ TEST_F(LoadingSequence, paintsTheTwentyThreeLinesAndFillsTheCatalogue)
 TEST_F(LoadingSequence, stepOneReadsTheFirstCaveIntoTheWallAndBackgroundSlots)
 {
     CCSprite loaded(&window());
-    loaded.loadGameData(800, 600);
+    loadGameData(loaded, 800, 600);
 
     for (int slot = 0; slot < textureSlotCount; ++slot) {
         EXPECT_NE(loaded.textures[slot], 0u) << "slot " << slot;
@@ -183,7 +184,7 @@ TEST_P(OneImageMissing, showsOneBoxAtItsStepAndRunsEveryLaterStep)
     std::filesystem::remove(resources + "/" + row.name + ".png");
 
     CCSprite loaded(&window());
-    loaded.loadGameData(800, 600);
+    loadGameData(loaded, 800, 600);
 
     std::vector<std::string> expected = allProgressLines();
     expected.insert(expected.begin() + row.step, loadFailureBox);

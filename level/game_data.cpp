@@ -1,6 +1,7 @@
-#include "render/sprite.h"
+#include "level/game_data.h"
 
 #include "level/load_level.h"
+#include "render/sprite.h"
 #include "render/slots.h"
 #include "render/textures.h"
 
@@ -54,22 +55,22 @@ std::string progressLine(int step)
 
 } // namespace
 
-void CCSprite::loadGameData(double width, double height)
+void loadGameData(CCSprite& sprite, double width, double height)
 {
-    buildQuad(width, height);
+    sprite.buildQuad(width, height);
     // Every later loadTexture shares this one, so it comes first and shows no line.
-    loadEmptyTexture(*this);
+    loadEmptyTexture(sprite);
 
-    showStatusText(progressLine(1).c_str());
-    loadLevel("cave1c", *this, "cave1bt", "cave1");
+    sprite.showStatusText(progressLine(1).c_str());
+    loadLevelRow(sprite, 0);
 
     for (int step = 2; step <= loadingStepCount; ++step) {
-        showStatusText(progressLine(step).c_str());
+        sprite.showStatusText(progressLine(step).c_str());
         const TextureStep& entry = textureSteps[step - 2];
         if (entry.secondName)
-            loadTexturePair(entry.colourName, *this, entry.secondName, entry.slot);
+            loadTexturePair(entry.colourName, sprite, entry.secondName, entry.slot);
         else
-            loadTexture(entry.colourName, *this, entry.slot);
+            loadTexture(entry.colourName, sprite, entry.slot);
     }
 
     glActiveTexture(GL_TEXTURE0);

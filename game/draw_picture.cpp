@@ -1,0 +1,287 @@
+#include "game/draw_picture.h"
+
+#include "game/game.h"
+#include "game/layout.h"
+#include "game/numbers.h"
+#include "render/shaders.h"
+#include "render/slots.h"
+#include "render/sprite.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Objects are drawn within 1.1 screens around the ship; pickups and the exit only up to
+// the top edge, blocks a little beyond it.
+constexpr double drawReach = 1.1;
+constexpr double drawReachUp = 1.0;
+
+// Icons stand in rows of three at the right of the screen, in the border strip; they keep
+// their place while the scene slides.
+constexpr int iconsPerRow = 3;
+constexpr float iconColumnBase = 1.01f;
+constexpr float iconColumnAspect = 0.5f;
+constexpr float iconColumnSpacing = 0.12f;
+constexpr float iconRowSpacing = 0.16f;
+constexpr float iconScale = 0.08f;
+// The quad is two units high, so an icon reaches iconScale above its centre.
+constexpr float iconHalfHeight = iconScale;
+constexpr float screenBottom = -1.0f;
+constexpr float livesTopRowY = 0.8f;
+constexpr float levelsTopRowY = -0.2f;
+constexpr std::int32_t maxLevelIcons = 7;
+constexpr float dimmedAlpha = 0.3f;
+constexpr float fullAlpha = 1.0f;
+
+constexpr float tetherAlpha = 0.3f;
+constexpr float tetherWidth = 3.0f;
+
+constexpr float startNextScale = 0.8f;
+constexpr float gameOverScaleX = 0.5f;
+constexpr float gameOverScaleY = 0.2f;
+
+float iconX(float aspect, int index)
+{
+    return iconColumnBase - aspect * iconColumnAspect + iconColumnSpacing * static_cast<float>(index % iconsPerRow);
+}
+
+float iconY(float topRowY, int index)
+{
+    return topRowY - iconRowSpacing * static_cast<float>(index / iconsPerRow);
+}
+
+bool withinDrawReach(float offsetX, float offsetY, float aspect, double reachUp)
+{
+    const double reachX = drawReach * aspect;
+    return -reachX < offsetX && offsetX < reachX && -drawReach < offsetY && offsetY < reachUp;
+}
+
+// The level-complete and game-over signs fall in from the top and rise back out while the
+// scene slides away (t runs from 0 to -2).
+float signHeight(float t)
+{
+    return std::cos(rules::pi * t) + 0.5f;
+}
+
+void drawBorderAndHud(CCSprite& sprite, const Picture& picture)
+{
+    const float aspect = picture.aspect;
+    sprite.drawQuad(slotBorder, aspect, 0, (1 - aspect) * layout::borderWidthFactor, 1);
+    drawLives(sprite, picture.hud, aspect);
+    drawLevels(sprite, picture.hud, aspect);
+}
+
+void drawDialogSign(CCSprite& sprite, int slot, float aspect)
+{
+    sprite.drawQuad(slot, layout::signX(aspect), 0, layout::dialogScaleX, layout::dialogScaleY);
+}
+
+void clearForOverlayFrame(CCSprite& sprite)
+{
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    sprite.useProgram(plainProgram);
+    sprite.setTexTransform(0, 0, 1, 1);
+}
+
+void drawTitle(CCSprite& sprite, const Picture& picture)
+{
+    clearForOverlayFrame(sprite);
+    const float titleX = layout::titleX(picture.aspect);
+    sprite.drawQuad(slotTitle, titleX, picture.titleY, 1, 1);
+    drawBorderAndHud(sprite, picture);
+
+    // The highlights and the sound-off mark are only recorded once the title rests at 0.
+    static const int highlightSlot[] = {0, slotPlayHighlight, slotSoundHighlight, slotQuitHighlight};
+    if (picture.highlightedItem >= menuItem::play && picture.highlightedItem <= menuItem::quit)
+        sprite.drawQuad(highlightSlot[picture.highlightedItem], titleX, 0, 1, 1);
+    if (picture.soundOff)
+        sprite.drawQuad(slotSoundOff, titleX, 0, 1, 1);
+
+    if (picture.quitSign)
+        drawDialogSign(sprite, slotQuitSign, picture.aspect);
+    if (picture.newContinueSign) {
+        drawDialogSign(sprite, slotNewContinue, picture.aspect);
+        if (picture.highlightedButton == dialogButton::newGame)
+            drawDialogSign(sprite, slotNewGameHighlight, picture.aspect);
+        else if (picture.highlightedButton == dialogButton::continueGame)
+            drawDialogSign(sprite, slotContinueHighlight, picture.aspect);
+    }
+}
+
+void drawTitleLeaving(CCSprite& sprite, const Picture& picture)
+{
+    clearForOverlayFrame(sprite);
+    sprite.drawQuad(slotTitle, layout::titleX(picture.aspect), picture.titleY, 1, 1);
+    drawBorderAndHud(sprite, picture);
+}
+
+void drawSign(CCSprite& sprite, const Picture& picture)
+{
+    const float signX = layout::signX(picture.aspect);
+    const float t = picture.signTime;
+    switch (picture.sign) {
+    case SignKind::none:
+        break;
+    case SignKind::startNext:
+        sprite.drawQuad(slotStartNext, signX, 0, startNextScale, picture.aspect * startNextScale);
+        break;
+    case SignKind::levelComplete: {
+        const float scaleX = (std::cos(2 * rules::pi * t) + 2) * 0.5f;
+        const float scaleY = (std::sin(3 * rules::pi * t) + 2) * 0.3f;
+        sprite.drawQuad(slotLevelComplete, signX, signHeight(t), scaleX, scaleY);
+        break;
+    }
+    case SignKind::gameOver:
+        sprite.drawQuad(slotGameOver, signX, signHeight(t), gameOverScaleX, gameOverScaleY);
+        break;
+    }
+}
+
+void drawScene(CCSprite& scene, const Picture& picture)
+{
+    const float aspect = picture.aspect;
+    const float sceneOffsetX = picture.sceneOffsetX;
+    const LevelPoint ship = picture.ship;
+    const auto offsetX = [&](float x) { return layout::screenOffsetX(x, ship.x, aspect); };
+    const auto offsetY = [&](float y) { return layout::screenOffsetY(y, ship.y); };
+
+    scene.useProgram(litProgram);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glClearColor(0, 0, 0, 0);
+    // The contact tests clear the stencil themselves.
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    scene.setTexTransform(ship.x, ship.y, 4, 4);
+    scene.drawQuad(slotLevelBackground, sceneOffsetX, 0, 1, 1);
+    scene.drawQuad(slotLevelWalls, sceneOffsetX, 0, 1, 1);
+
+    scene.useProgram(plainProgram);
+    scene.setTexTransform(0, 0, 1, 1);
+    if (picture.shipVisible)
+        scene.drawQuad(slotShip, sceneOffsetX, 0, layout::shipScale, layout::shipScale);
+
+    scene.useProgram(litProgram);
+    scene.setTexTransform(0, 0, 1, 1);
+    const float hookOffsetX = offsetX(picture.hook.x);
+    const float hookOffsetY = offsetY(picture.hook.y);
+    scene.drawQuad(slotHook, sceneOffsetX + hookOffsetX, hookOffsetY, layout::hookScale, layout::hookScale);
+
+    for (int i = 0; i < picture.blockCount; ++i) {
+        const BlockPicture& block = picture.blocks[i];
+        const float bx = offsetX(block.at.x);
+        const float by = offsetY(block.at.y);
+        if (!withinDrawReach(bx, by, aspect, drawReach))
+            continue;
+        const int slot = block.vertical ? slotBlockVertical : slotBlockHorizontal;
+        scene.drawQuad(slot, sceneOffsetX + bx, by, layout::blockScale, layout::blockScale);
+    }
+
+    for (int i = 0; i < picture.pickupCount; ++i) {
+        const LevelPoint pickup = picture.pickups[i];
+        if (pickup.x == 0 && pickup.y == 0)
+            continue;
+        const float px = offsetX(pickup.x);
+        const float py = offsetY(pickup.y);
+        if (withinDrawReach(px, py, aspect, drawReachUp))
+            scene.drawQuad(slotPickup, sceneOffsetX + px, py, layout::pickupScale, layout::pickupScale);
+    }
+
+    drawEffects(scene, picture);
+
+    scene.useProgram(plainProgram);
+    scene.setTexTransform(0, 0, 1, 1);
+    const float exitOffsetX = offsetX(picture.exit.x);
+    const float exitOffsetY = offsetY(picture.exit.y);
+    if (withinDrawReach(exitOffsetX, exitOffsetY, aspect, drawReachUp))
+        scene.drawQuad(slotExit, sceneOffsetX + exitOffsetX, exitOffsetY, layout::exitScale, layout::exitScale);
+
+    drawBorderAndHud(scene, picture);
+    drawTether(sceneOffsetX, 0, sceneOffsetX + hookOffsetX, hookOffsetY, picture.tetherGrey);
+    drawSign(scene, picture);
+    if (picture.quitSign)
+        drawDialogSign(scene, slotQuitSign, aspect);
+}
+
+} // namespace
+
+void drawPicture(CCSprite& sprite, const Picture& picture)
+{
+    switch (picture.kind) {
+    case PictureKind::none:
+        return;
+    case PictureKind::title:
+        drawTitle(sprite, picture);
+        break;
+    case PictureKind::titleLeaving:
+        drawTitleLeaving(sprite, picture);
+        break;
+    case PictureKind::play:
+        drawScene(sprite, picture);
+        break;
+    }
+    glFlush();
+}
+
+void drawLives(CCSprite& sprite, const HudPicture& hud, float aspect)
+{
+    for (std::int32_t i = 0; i < hud.lives; ++i) {
+        const float y = iconY(livesTopRowY, i);
+        // Rows further down would be off the screen; a huge count (a damaged progress file)
+        // must not cost a draw per life.
+        if (y + iconHalfHeight <= screenBottom)
+            break;
+        sprite.setTexTransform(0, 0, 1, 1);
+        sprite.drawQuad(slotShip, iconX(aspect, i), y, iconScale, iconScale);
+    }
+}
+
+void drawLevels(CCSprite& sprite, const HudPicture& hud, float aspect)
+{
+    const std::int32_t count = std::min(hud.level, maxLevelIcons);
+    for (std::int32_t i = 0; i < count; ++i) {
+        // Levels from before this run started are shown dimmed; i + 1 is the level number.
+        if (i + 1 < hud.runStartLevel)
+            sprite.setAlpha(dimmedAlpha);
+        sprite.setTexTransform(0, 0, 1, 1);
+        sprite.drawQuad(slotExit, iconX(aspect, i), iconY(levelsTopRowY, i), iconScale, iconScale);
+        sprite.setAlpha(fullAlpha);
+    }
+}
+
+void drawEffects(CCSprite& sprite, const Picture& picture)
+{
+    for (std::int32_t i = 0; i < picture.effectCount; ++i) {
+        const EffectPicture& effect = picture.effects[i];
+        const float screenX
+            = picture.sceneOffsetX + layout::levelToScreen * picture.aspect * (effect.at.x - picture.ship.x);
+        const float screenY = layout::levelToScreen * (picture.ship.y - effect.at.y);
+        sprite.setAlpha(effect.alpha);
+        sprite.drawQuad(effect.slot, screenX, screenY, effect.scale, effect.scale);
+        sprite.setAlpha(fullAlpha);
+    }
+}
+
+void drawTether(float x1, float y1, float x2, float y2, float grey)
+{
+    GLint programInUse = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &programInUse);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(grey, grey, grey, tetherAlpha);
+    glLineWidth(tetherWidth);
+    glBegin(GL_LINES);
+    glVertex2f(x1, y1);
+    glVertex2f(x2, y2);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glUseProgram(static_cast<GLuint>(programInUse));
+}

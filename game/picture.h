@@ -1,0 +1,83 @@
+#pragma once
+
+#include "render/sprite.h"
+
+#include <cstdint>
+
+// What one pass leaves to be seen: everything the picture shows, decided by the pass and
+// read by the drawing, which changes nothing in the game. Positions of things in the cave
+// are in level units; the drawing places them around the ship, which always sits at the
+// middle of the play square (sceneOffsetX across, 0 up) once the scene is in place.
+
+constexpr int effectRows = 100;
+
+enum class PictureKind {
+    // Nothing to show yet (before the first pass), or a pass that ended the program.
+    none,
+    // The title menu, the title falling in or resting.
+    title,
+    // The title rising away as play starts.
+    titleLeaving,
+    play,
+};
+
+// The sign the level's course shows over the scene.
+enum class SignKind { none, startNext, levelComplete, gameOver };
+
+// The border strip's counts.
+struct HudPicture {
+    std::int32_t lives = 0;
+    std::int32_t level = 0;
+    // Levels before this one are shown dimmed.
+    std::int32_t runStartLevel = 0;
+};
+
+struct BlockPicture {
+    LevelPoint at;
+    // Vertical blocks and horizontal ones have pictures of their own.
+    bool vertical;
+};
+
+// One live effect as this pass shows it.
+struct EffectPicture {
+    int slot;
+    LevelPoint at;
+    float scale;
+    float alpha;
+};
+
+struct Picture {
+    PictureKind kind = PictureKind::none;
+    // The window's height over its width: the play square's share of the width.
+    float aspect = 0;
+    HudPicture hud;
+    bool quitSign = false;
+
+    // The title frames. titleY runs from 2 (above the screen) to 0 (at rest); the
+    // highlight (a menuItem code) and the sound-off mark show only at rest.
+    float titleY = 0;
+    std::int32_t highlightedItem = 0;
+    bool soundOff = false;
+    bool newContinueSign = false;
+    std::int32_t highlightedButton = 0;
+
+    // Play. The ship is drawn at sceneOffsetX, which slides from far left to aspect - 1.
+    float sceneOffsetX = 0;
+    LevelPoint ship = {};
+    bool shipVisible = true;
+    LevelPoint hook = {};
+    // Every block of the cave, where it stood before this pass moved it.
+    std::int32_t blockCount = 0;
+    BlockPicture blocks[maxBlocks] = {};
+    // The cave's pickup entries; (0, 0) marks one that is taken.
+    std::int32_t pickupCount = 0;
+    LevelPoint pickups[maxPickups] = {};
+    LevelPoint exit = {};
+    std::int32_t effectCount = 0;
+    EffectPicture effects[effectRows] = {};
+    // The tether's grey, 0 to 1; it pulses from pass to pass.
+    float tetherGrey = 0;
+    SignKind sign = SignKind::none;
+    // The level-complete and game-over signs move with the scene's slide, 0 to -2.
+    float signTime = 0;
+};

@@ -1,0 +1,84 @@
+#include "game/contacts.h"
+#include "game/game.h"
+#include "game/numbers.h"
+#include "level/moving_blocks.h"
+#include "render/sprite.h"
+
+#include <cmath>
+
+namespace {
+
+// Blink periods after a crash: slow, then faster, then every other pass.
+int blinkPeriod(int framesLeft)
+{
+    if (framesLeft >= 250)
+        return 10;
+    if (framesLeft >= 100)
+        return 6;
+    return 2;
+}
+
+} // namespace
+
+// The order is the play frame's own: the scene (the blocks recorded where they are shown,
+// then moved; the boost after the pickups and effects), then the level's course, then the
+// contact tests, which see the ship and the hook where this pass shows them.
+void CCGame::runPlayPass(ContactProbe& probe)
+{
+    runSceneRules();
+    runLevelFlow();
+    picture.quitSign = quitDialogOpen;
+    runContactTests(probe);
+}
+
+void CCGame::runSceneRules()
+{
+    CCSprite& scene = *sprite;
+    Picture& shown = picture;
+    shown.kind = PictureKind::play;
+    shown.aspect = aspect;
+    shown.sign = SignKind::none;
+
+    menuSlide = rules::menuSlideAway;
+    sceneOffsetX = aspect - 1 + slideOffset;
+    shown.sceneOffsetX = sceneOffsetX;
+    shown.ship = {shipX, shipY};
+    shown.hook = {hookX, hookY};
+
+    shown.shipVisible = true;
+    if (invulnerableFrames != 0) {
+        const int framesLeft = --invulnerableFrames;
+        const int period = blinkPeriod(framesLeft);
+        shown.shipVisible = framesLeft % period < period / 2;
+    }
+
+    // Blocks move only while the level is in place and being played.
+    const bool blocksMove
+        = slideOffset == 0 && !levelAdvancePending && !levelComplete && !leaveRequested && !quitDialogOpen;
+    shown.blockCount = scene.blockCount;
+    for (int i = 0; i < scene.blockCount; ++i) {
+        shown.blocks[i] = {{scene.blockX[i], scene.blockY[i]}, scene.blockVelX[i] == 0};
+        if (blocksMove)
+            moveBlock(i, scene);
+    }
+
+    shown.pickupCount = scene.pickupCount;
+    for (int i = 0; i < scene.pickupCount; ++i)
+        shown.pickups[i] = scene.pickupPositions[i];
+
+    ageEffects();
+    applyLowSpeedBoost();
+
+    shown.exit = scene.exitPosition;
+    shown.hud = {lives, level, runStartLevel};
+    shown.tetherGrey = advanceTetherPulse();
+}
+
+void CCGame::applyLowSpeedBoost()
+{
+    const float speed = std::sqrt(shipVelX * shipVelX + shipVelY * shipVelY);
+    if (speed < rules::lowSpeed) {
+        shipVelX = static_cast<float>(shipVelX * rules::lowSpeedBoost);
+        shipVelY = static_cast<float>(shipVelY * rules::lowSpeedBoost);
+    }
+}
