@@ -116,16 +116,20 @@ std::optional<std::string> userDataFolder()
     return std::nullopt;
 }
 
-bool createFolders(const std::string& folder)
+bool createFolders(const std::string& folder, std::string* failure)
 {
     if (folder.empty())
         return false;
     if (isFolder(folder))
         return true;
     const std::string parent = parentOf(folder);
-    if (parent != folder && !isFolder(parent) && !createFolders(parent))
+    if (parent != folder && !isFolder(parent) && !createFolders(parent, failure))
         return false;
-    return mkdir(folder.c_str(), 0700) == 0 || isFolder(folder);
+    if (mkdir(folder.c_str(), 0700) == 0 || isFolder(folder))
+        return true;
+    if (failure)
+        *failure = "cannot create the folder " + folder + ": " + std::strerror(errno);
+    return false;
 }
 
 bool replaceFileAtomically(const std::string& path, const std::string& contents, std::string* failure)

@@ -28,8 +28,9 @@ std::string executableFolder();
 // no home can be found.
 std::optional<std::string> userDataFolder();
 
-// Creates folder and its missing parents with mode 0700. True when it exists afterwards.
-bool createFolders(const std::string& folder);
+// Creates folder and its missing parents with mode 0700. True when it exists afterwards;
+// otherwise *failure, when given, names the folder that could not be made and why.
+bool createFolders(const std::string& folder, std::string* failure = nullptr);
 
 // Writes contents to path so that a crash or a full disk never leaves a partial file: a
 // temporary file in the same folder is written, flushed to disk and renamed over path. On

@@ -2,8 +2,6 @@
 
 #include "platform/paths.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -196,10 +194,8 @@ bool saveProgressFile(const ProgressValues& values, std::string& failure)
         failure = firstFailure;
         return false;
     }
-    if (!createFolders(folder)) {
-        failure = "cannot create the folder " + folder + ": " + std::strerror(errno);
+    if (!createFolders(folder, &failure))
         return false;
-    }
     return replaceFileAtomically(path, contents, &failure);
 }
 

@@ -2,6 +2,9 @@
 // the Sound item and its overlay, and Quit confirmed on the quit sign, which saves.
 #include "game_run.h"
 
+#include "game/hit_boxes.h"
+#include "game/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,9 +16,13 @@ namespace {
 struct Box {
     int left, top, right, bottom;
 };
-constexpr Box playBox{218, 191, 383, 229};
-constexpr Box soundBox{218, 250, 383, 287};
-constexpr Box quitBox{218, 305, 383, 342};
+constexpr Box windowPixels(const HitBox& box)
+{
+    return {int(box.left) + 1, rules::windowHeight - int(box.top) + 1, int(box.right), rules::windowHeight - int(box.bottom)};
+}
+constexpr Box playBox = windowPixels(hitBoxes::playItem);
+constexpr Box soundBox = windowPixels(hitBoxes::soundItem);
+constexpr Box quitBox = windowPixels(hitBoxes::quitItem);
 // The Play highlight glows a little beyond its item.
 constexpr Box playGlow{206, 179, 395, 241};
 const char* const pointAtPlay = "300 210";

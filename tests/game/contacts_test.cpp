@@ -314,17 +314,17 @@ TEST_F(ContactsTest, PickupsAndTheExitCountWhereTheyOverlapWallsBlocksOrTheShip)
         }
     }
 
-    // Only as many pickups as the frame drew are tested: a cave loaded after the drawing
-    // waits for the next frame.
+    // Only as many pickups as the pass's picture showed are tested: a cave loaded after the
+    // scene was recorded waits for the next pass.
     setWalls({});
     sprite->blockCount = 0;
     sprite->pickupCount = 0;
     game.lives = 5;
     addPickup({game.shipX + 0.012f, game.shipY});
     addPickup({game.shipX - 0.012f, game.shipY});
-    FrameMarks drawn = marks();
-    drawn.pickupsDrawn = 1;
-    game.runContactTests(drawn);
+    recordPicture();
+    game.picture.pickupCount = 1;
+    runContactsAsShown();
     EXPECT_EQ(game.lives, 6);
     EXPECT_EQ(sprite->pickupPositions[1].x, game.shipX - 0.012f);
 }

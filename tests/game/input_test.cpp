@@ -167,7 +167,13 @@ TEST_F(InputTest, QuitSignAnswersOnlyToYesAndClosesOnAnyClick)
     const Case cases[] = {
         {"yes", quitYes.x, quitYes.y, true},
         {"yes's left edge", 189, 248, false},
+        {"just inside yes's left edge", 189.5f, 248, true},
+        {"yes's right edge", 322, 248, false},
+        {"just inside yes's right edge", 321.5f, 248, true},
+        {"yes's bottom edge", 255, 221, false},
+        {"just inside yes's bottom edge", 255, 221.5f, true},
         {"yes's top edge", 255, 276, false},
+        {"just inside yes's top edge", 255, 275.5f, true},
         {"beside the sign", nowhere.x, nowhere.y, false},
     };
     for (const Case& c : cases) {

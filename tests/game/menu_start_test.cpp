@@ -94,7 +94,9 @@ TEST_F(MenuStartTest, EachWayIntoPlayLoadsItsCaveAndPutsTheShipAtTheStart)
     const Case cases[] = {
         {"new game", true, newGameX, newGameY, 0, 1, 1, 9, 9, 0},
         {"continue", true, continueX, continueY, 1, 9, 8, 4, 4, 5},
-        {"play resumes with the lives it has", false, 0, 0, 1, 9, 8, 4, 7, 5},
+        // Quitting the level must give back the lives it was entered with, not an older
+        // count (after a start-up it would be a fresh game's 9).
+        {"play resumes with the lives it has", false, 0, 0, 1, 9, 8, 4, 4, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

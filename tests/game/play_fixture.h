@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/contact_probe_gl.h"
+#include "game/contacts.h"
 #include "game/game.h"
 #include "game/layout.h"
 #include "render/shaders.h"
@@ -159,20 +161,32 @@ protected:
         return {game.shipX + x / (game.aspect * layout::levelToScreen), game.shipY - y / layout::levelToScreen};
     }
 
-    // What the frame's drawing hands to the contact tests, worked out from the state now.
-    FrameMarks marks() const
+    // The pass's picture, as the scene's rules record it, from the state now: the contact
+    // tests judge the hook and the exit where it shows them.
+    void recordPicture()
     {
-        FrameMarks m;
-        m.hookOffsetX = layout::screenOffsetX(game.hookX, game.shipX, game.aspect);
-        m.hookOffsetY = layout::screenOffsetY(game.hookY, game.shipY);
-        m.pickupsDrawn = sprite->pickupCount;
-        m.exitOffsetX = layout::screenOffsetX(sprite->exitPosition.x, game.shipX, game.aspect);
-        m.exitOffsetY = layout::screenOffsetY(sprite->exitPosition.y, game.shipY);
-        m.exitScreenX = game.aspect - 1 + game.slideOffset + m.exitOffsetX;
-        return m;
+        Picture& p = game.picture;
+        p.kind = PictureKind::play;
+        p.aspect = game.aspect;
+        p.sceneOffsetX = game.aspect - 1 + game.slideOffset;
+        p.ship = {game.shipX, game.shipY};
+        p.hook = {game.hookX, game.hookY};
+        p.pickupCount = sprite->pickupCount;
+        p.exit = sprite->exitPosition;
     }
 
-    void runContacts() { game.runContactTests(marks()); }
+    // The contact tests on the graphics card, with the picture they follow.
+    void runContacts()
+    {
+        recordPicture();
+        runContactsAsShown();
+    }
+
+    void runContactsAsShown()
+    {
+        GlContactProbe probe(*sprite, game.occlusionQuery);
+        game.runContactTests(probe);
+    }
 
     // The window pixel of a level position while the scene is in place.
     int pixelX(float x) const { return static_cast<int>(std::floor(300 + (x - game.shipX) * pixelsPerUnit)); }

@@ -105,7 +105,8 @@ TEST_F(StartupProblemTest, OpenGlTooOldEndsWithTheCompatibilityBox)
 }
 
 // The progress folder lies under a plain file, so it can never be made: Quit still ends
-// the game with status 0, nothing is written and nothing is said.
+// the game with status 0 and nothing is written, but a player who started it from a
+// terminal is told that the progress was not kept, and why.
 TEST_F(StartupProblemTest, ProgressFolderThatCannotBeMadeSavesNothing)
 {
     const std::string blocker = home.file("blocker");
@@ -118,7 +119,7 @@ TEST_F(StartupProblemTest, ProgressFolderThatCannotBeMadeSavesNothing)
     const auto status = process.waitFor(20s);
     ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
     EXPECT_EQ(*status, 0);
-    EXPECT_EQ(readFile(errors), "");
+    EXPECT_EQ(readFile(errors), "quillmoor: progress not saved: cannot create the folder " + blocker + ": File exists\n");
     EXPECT_EQ(readFile(blocker), "a file, not a folder");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(home.path()))

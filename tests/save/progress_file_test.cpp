@@ -1,4 +1,3 @@
-#include "game/game.h"
 #include "platform/paths.h"
 #include "save/progress_file.h"
 #include "support/temp_folder.h"
@@ -230,9 +229,14 @@ class ProgressFileTest : public ::testing::Test {
 protected:
     TempFolder data;
     ScopedEnvironment dataHome{"XDG_DATA_HOME", data.path()};
-    CCGame game{nullptr, 800, 600};
+    ProgressValues values{};
+    // What the last failed save said.
+    std::string failure;
 
     void SetUp() override { setGame({9, 1, 1, false, 0}); }
+
+    bool save() { return saveProgressFile(values, failure); }
+    void load() { loadProgressFile(values); }
 
     std::string folder() const { return data.file("Quillmoor"); }
     std::string path() const { return folder() + "/gameData"; }
@@ -243,19 +247,8 @@ protected:
         writeFile(path(), contents);
     }
 
-    void setGame(const ProgressValues& v)
-    {
-        game.lives = v.lives;
-        game.level = v.level;
-        game.runStartLevel = v.runStartLevel;
-        game.musicOn = v.musicOn;
-        game.spareSetting = v.spareSetting;
-    }
-
-    ProgressValues gameValues() const
-    {
-        return {game.lives, game.level, game.runStartLevel, game.musicOn, game.spareSetting};
-    }
+    void setGame(const ProgressValues& v) { values = v; }
+    ProgressValues gameValues() const { return values; }
 };
 
 TEST_F(ProgressFileTest, LivesInTheDataFolder)
@@ -271,7 +264,7 @@ TEST_F(ProgressFileTest, LivesInTheDataFolder)
 TEST_F(ProgressFileTest, SaveWritesTheFreshGameBytes)
 {
     setGame({9, 1, 1, true, 0});
-    game.saveProgress();
+    EXPECT_TRUE(save()) << failure;
     EXPECT_EQ(readFile(path()), freshGameBytes);
 }
 
@@ -279,7 +272,7 @@ TEST_F(ProgressFileTest, SaveCreatesMissingFoldersPrivately)
 {
     const ScopedEnvironment deeper("XDG_DATA_HOME", data.file("a/b"));
     const mode_t oldMask = umask(022);
-    game.saveProgress();
+    EXPECT_TRUE(save()) << failure;
     umask(oldMask);
 
     EXPECT_EQ(readFile(data.file("a/b/Quillmoor/gameData")), formatProgress({9, 1, 1, false, 0}));
@@ -292,7 +285,7 @@ TEST_F(ProgressFileTest, SaveCreatesMissingFoldersPrivately)
 TEST_F(ProgressFileTest, SaveReplacesALongerFileWhole)
 {
     writeProgress(std::string(500, '7'));
-    game.saveProgress();
+    EXPECT_TRUE(save()) << failure;
     EXPECT_EQ(readFile(path()), formatProgress({9, 1, 1, false, 0}));
     EXPECT_EQ(namesIn(folder()), std::vector<std::string>{"gameData"});
 }
@@ -308,19 +301,20 @@ TEST_F(ProgressFileTest, SavedValuesLoadBack)
     for (const auto& saved : cases) {
         SCOPED_TRACE(::testing::PrintToString(saved));
         setGame(saved);
-        game.saveProgress();
+        EXPECT_TRUE(save()) << failure;
         setGame({9, 1, 1, false, 0});
-        game.loadProgress();
+        load();
         EXPECT_EQ(gameValues(), saved);
     }
 }
 
-// Saving must give up quietly when the folder cannot be made, and when the file cannot be
-// replaced, leave whatever was there as it was, with no temporary file behind.
+// Saving must give up when the folder cannot be made, and when the file cannot be replaced,
+// leave whatever was there as it was, with no temporary file behind, and say what failed.
 TEST_F(ProgressFileTest, SaveGivesUpWhenAFileBlocksTheFolder)
 {
     writeFile(folder(), "in the way");
-    game.saveProgress();
+    EXPECT_FALSE(save());
+    EXPECT_EQ(failure, "cannot create the folder " + folder() + ": File exists");
     EXPECT_EQ(readFile(folder()), "in the way");
     EXPECT_EQ(namesIn(data.path()), std::vector<std::string>{"Quillmoor"});
 }
@@ -328,7 +322,9 @@ TEST_F(ProgressFileTest, SaveGivesUpWhenAFileBlocksTheFolder)
 TEST_F(ProgressFileTest, SaveGivesUpWhenAFolderHasTheFileName)
 {
     std::filesystem::create_directories(path());
-    game.saveProgress();
+    EXPECT_FALSE(save());
+    EXPECT_EQ(failure.rfind("cannot put " + path() + ".", 0), 0u) << failure;
+    EXPECT_NE(failure.find(" in place of " + path() + ": Is a directory"), std::string::npos) << failure;
     EXPECT_TRUE(std::filesystem::is_directory(path()));
     EXPECT_TRUE(std::filesystem::is_empty(path()));
     EXPECT_EQ(namesIn(folder()), std::vector<std::string>{"gameData"});
@@ -366,8 +362,10 @@ TEST_F(ProgressFileTest, FullDiskLeavesOldFileIntact)
     setGame({8, 20, 15, false, 0});
     {
         const ScopedFileSizeLimit full(8);
-        game.saveProgress();
+        EXPECT_FALSE(save());
     }
+    EXPECT_EQ(failure.rfind("cannot write " + path() + ".", 0), 0u) << failure;
+    EXPECT_NE(failure.find(": File too large"), std::string::npos) << failure;
     EXPECT_EQ(readFile(path()), old);
     EXPECT_EQ(namesIn(folder()), std::vector<std::string>{"gameData"});
 }
@@ -375,7 +373,7 @@ TEST_F(ProgressFileTest, FullDiskLeavesOldFileIntact)
 TEST_F(ProgressFileTest, LoadWithoutFileKeepsValues)
 {
     setGame(before);
-    game.loadProgress();
+    load();
     EXPECT_EQ(gameValues(), before);
     EXPECT_FALSE(fileExists(folder()));
 }
@@ -395,7 +393,7 @@ class UnusableFileTest : public ProgressFileTest, public ::testing::WithParamInt
 TEST_P(UnusableFileTest, LoadKeepsValues)
 {
     writeProgress(GetParam().contents);
-    game.loadProgress();
+    load();
     EXPECT_EQ(gameValues(), (ProgressValues{9, 1, 1, false, 0}));
 }
 
@@ -417,7 +415,7 @@ TEST_F(ProgressFileTest, LoadReadsOnlyTheStartOfAHugeFile)
                 out << block;
             out << "5 5 5 1 5";
         }
-        game.loadProgress();
+        load();
         EXPECT_EQ(gameValues(), (ProgressValues{9, 1, 1, false, 0}));
     }
 }
@@ -425,7 +423,7 @@ TEST_F(ProgressFileTest, LoadReadsOnlyTheStartOfAHugeFile)
 TEST_F(ProgressFileTest, LoadIgnoresAFolderNamedLikeTheFile)
 {
     std::filesystem::create_directories(path());
-    game.loadProgress();
+    load();
     EXPECT_EQ(gameValues(), (ProgressValues{9, 1, 1, false, 0}));
 }
 
@@ -433,7 +431,7 @@ TEST_F(ProgressFileTest, LoadDoesNotWaitOnAPipe)
 {
     std::filesystem::create_directories(folder());
     ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
-    auto loading = std::async(std::launch::async, [this] { game.loadProgress(); });
+    auto loading = std::async(std::launch::async, [this] { load(); });
     if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         // Let the blocked reader go, so the test can end and report.
         const int writer = open(path().c_str(), O_WRONLY | O_NONBLOCK);
@@ -464,7 +462,7 @@ TEST_P(SafeReadingTest, GivesPlayableValues)
 {
     setGame({5, 6, 1, false, 3});
     writeProgress(GetParam().contents);
-    game.loadProgress();
+    load();
     EXPECT_EQ(gameValues(), GetParam().expected);
 }
 

@@ -1,6 +1,7 @@
 // The resource generator: the same source must give the same bytes, and the artwork must
 // put its words, highlights and solid pixels where the game's hit boxes, placements and
 // contact tests expect them. The checks read the Resources folder the build generated.
+#include "game/hit_boxes.h"
 #include "support/temp_folder.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
@@ -79,10 +80,15 @@ void countLetters(const sf::Image& image, const PixelBox& box, int margin, int& 
         }
 }
 
+PointerBox pointerBox(const char* name, const HitBox& box)
+{
+    return {name, box.left, box.right, box.bottom, box.top};
+}
+
 const PointerBox menuItems[] = {
-    {"Play", 217, 383, 371, 410},
-    {"Sound", 217, 383, 313, 351},
-    {"Quit", 217, 383, 258, 296},
+    pointerBox("Play", hitBoxes::playItem),
+    pointerBox("Sound", hitBoxes::soundItem),
+    pointerBox("Quit", hitBoxes::quitItem),
 };
 
 } // namespace

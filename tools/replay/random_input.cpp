@@ -1,5 +1,8 @@
 #include "random_input.h"
 
+#include "game/hit_boxes.h"
+#include "game/numbers.h"
+
 namespace {
 
 // Window pixels, y downwards, as the pointer gives them.
@@ -10,24 +13,32 @@ struct Area {
     float bottom;
 };
 
-constexpr float windowWidth = 800;
-constexpr float windowHeight = 600;
+constexpr float windowWidth = rules::windowWidth;
+constexpr float windowHeight = rules::windowHeight;
+
+// The whole pixels strictly inside a hit box (whose bounds lie on whole pixels), turned to
+// count y downwards.
+constexpr Area pixelsInside(const HitBox& box)
+{
+    return {box.left + 1, box.right - 1, windowHeight - box.top + 1, windowHeight - box.bottom - 1};
+}
 
 // Where the title's items and the signs' buttons answer, and the play square around the
 // ship, where clicks fire the hook at walls near and far.
 constexpr Area targets[] = {
-    {218, 382, 191, 228}, // Play
-    {218, 382, 250, 286}, // Sound
-    {218, 382, 305, 341}, // Quit
-    {190, 321, 325, 378}, // quit sign Yes
-    {213, 286, 350, 368}, // Continue
-    {368, 454, 350, 368}, // New game
+    pixelsInside(hitBoxes::playItem),
+    pixelsInside(hitBoxes::soundItem),
+    pixelsInside(hitBoxes::quitItem),
+    pixelsInside(hitBoxes::quitYes),
+    pixelsInside(hitBoxes::continueButton),
+    pixelsInside(hitBoxes::newGameButton),
     {150, 450, 150, 450}, // around the ship
 };
 constexpr std::uint32_t targetCount = sizeof targets / sizeof targets[0];
 
-// A little wider than the Yes box, which the game tests with y counted from the bottom.
-constexpr Area quitYes = {188, 323, 323, 380};
+// A pixel wider than the Yes box all round, so that its edges are tried too.
+constexpr Area quitYes = {hitBoxes::quitYes.left - 1, hitBoxes::quitYes.right + 1,
+    windowHeight - hitBoxes::quitYes.top - 1, windowHeight - hitBoxes::quitYes.bottom + 1};
 
 constexpr std::uint32_t moveOneIn = 4;
 constexpr std::uint32_t clickOneIn = 12;
