@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+namespace gen {
+
 namespace {
 
 Plane alphaOf(const Canvas& canvas)
@@ -86,3 +88,5 @@ bool writeArtwork(const std::string& folder)
         writer.save(sign.canvas, sign.name);
     return writer.ok();
 }
+
+} // namespace gen

@@ -1,9 +1,13 @@
 #include "cave_carve.h"
 
 #include "distance_transform.h"
+#include "maths.h"
+#include "noise.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace gen {
 
 namespace {
 
@@ -40,7 +44,7 @@ public:
             for (int x = x0; x <= x1; ++x) {
                 const float px = float(x) - p0.x;
                 const float py = float(y) - p0.y;
-                const float t = std::clamp((px * d.x + py * d.y) / d2, 0.0f, 1.0f);
+                const float t = clamp01((px * d.x + py * d.y) / d2);
                 const float ex = px - d.x * t;
                 const float ey = py - d.y * t;
                 const float value = (r0 + (r1 - r0) * t) - std::sqrt(ex * ex + ey * ey);
@@ -167,8 +171,8 @@ std::vector<std::uint8_t> carvePlan(const CaveGraph& graph, const CaveShapeParam
                 open[i] = 1;
                 continue;
             }
-            const float broad = params.wallNoise * fractalNoise(float(x), float(y), 140.0f, 3, noiseSeed);
-            const float grain = grainAmplitude * fractalNoise(float(x), float(y), grainWavelength, 2, noiseSeed + 9u);
+            const float broad = params.wallNoise * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{3}, noiseSeed, Wavelength{140.0f}});
+            const float grain = grainAmplitude * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{2}, noiseSeed + 9u, Wavelength{grainWavelength}});
             open[i] = f + broad + grain > 0.0f ? 1 : 0;
         }
     }
@@ -189,9 +193,9 @@ void openRooms(std::vector<std::uint8_t>& open, const std::vector<Chamber>& room
                 const float dx = float(x) - room.centre.x;
                 const float dy = float(y) - room.centre.y;
                 const float f = room.radius - std::sqrt(dx * dx + dy * dy);
-                const float broad = params.wallNoise * fractalNoise(float(x), float(y), 140.0f, 3, noiseSeed);
+                const float broad = params.wallNoise * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{3}, noiseSeed, Wavelength{140.0f}});
                 const float grain
-                    = grainAmplitude * fractalNoise(float(x), float(y), grainWavelength, 2, noiseSeed + 9u);
+                    = grainAmplitude * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{2}, noiseSeed + 9u, Wavelength{grainWavelength}});
                 if (f + broad + grain > 0.0f) {
                     open[std::size_t(y) * size + x] = 1;
                 }
@@ -214,8 +218,8 @@ void raisePillar(
             const float dx = float(x) - centre.x;
             const float dy = float(y) - centre.y;
             const float f = radius - std::sqrt(dx * dx + dy * dy);
-            const float broad = roughness * fractalNoise(float(x), float(y), 140.0f, 3, noiseSeed);
-            const float grain = grainAmplitude * fractalNoise(float(x), float(y), grainWavelength, 2, noiseSeed + 9u);
+            const float broad = roughness * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{3}, noiseSeed, Wavelength{140.0f}});
+            const float grain = grainAmplitude * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{2}, noiseSeed + 9u, Wavelength{grainWavelength}});
             if (f + broad + grain > 0.0f) {
                 open[std::size_t(y) * size + x] = 0;
             }
@@ -224,12 +228,12 @@ void raisePillar(
 }
 
 void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& clearance,
-    const std::vector<Chamber>& keepClear, const CaveShapeParams& params, CaveRandom& random)
+    const std::vector<Chamber>& keepClear, const CaveShapeParams& params, Random& random)
 {
     int grown = 0;
     for (int attempt = 0; attempt < params.formationCount * 40 && grown < params.formationCount; ++attempt) {
-        const int x = edgeRock + random.below(size - 2 * edgeRock);
-        const int y = edgeRock + random.below(size - 2 * edgeRock);
+        const int x = edgeRock + random.highBitsBelow(size - 2 * edgeRock);
+        const int y = edgeRock + random.highBitsBelow(size - 2 * edgeRock);
         const Vec at = {float(x) + 0.5f, float(y) + 0.5f};
         const float here = clearanceAt(clearance, at);
         if (here < 1.0f || here > 2.5f) {
@@ -253,7 +257,7 @@ void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& c
             across += 1.0f;
         }
         const float room = across - 2.0f * leastRouteClearance - 14.0f;
-        const float spike = std::min(room, across * float(random.range(0.25, 0.5)));
+        const float spike = std::min(room, across * float(random.rangeDouble(0.25, 0.5)));
         if (spike < 20.0f) {
             continue;
         }
@@ -262,7 +266,7 @@ void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& c
         if (clearanceAt(clearance, beyond) < leastRouteClearance + 6.0f) {
             continue;
         }
-        const float halfWidth = std::max(9.0f, spike * float(random.range(0.2, 0.32)));
+        const float halfWidth = std::max(9.0f, spike * float(random.rangeDouble(0.2, 0.32)));
         const Vec tip = at + direction * spike;
         const bool intrudes = std::any_of(keepClear.begin(), keepClear.end(), [&](const Chamber& room) {
             return std::min(length(at - room.centre), length(tip - room.centre)) < room.radius + 70.0f;
@@ -270,7 +274,7 @@ void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& c
         if (intrudes) {
             continue;
         }
-        drawCone(open, at - direction * 2.0f, direction, spike, halfWidth, float(random.range(-0.12, 0.12)));
+        drawCone(open, at - direction * 2.0f, direction, spike, halfWidth, float(random.rangeDouble(-0.12, 0.12)));
         ++grown;
     }
 }
@@ -313,3 +317,5 @@ std::vector<float> distanceTo(const std::vector<std::uint8_t>& open, std::uint8_
     }
     return distance;
 }
+
+} // namespace gen

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace gen {
+
 // The shape of a cave: which map pixels are open space, and where its objects sit.
 //
 // A cave is a spanning tree of chambers on a bent, jittered grid, joined by curved passages
@@ -74,3 +76,5 @@ struct CaveLayout {
 // parameters leave no way through (check routeClearance), the layout is not fit to paint;
 // with no chambers at all it is empty.
 CaveLayout buildCaveLayout(const CaveShapeParams& params);
+
+} // namespace gen

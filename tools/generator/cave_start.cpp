@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gen {
+
 namespace {
 
 // Candidate spots lie on a grid this many pixels apart; those tried in the game's motion
@@ -214,3 +216,5 @@ std::vector<Vec> startPillarPlaces(const CaveLayout& layout, Vec centre, float r
     }
     return places;
 }
+
+} // namespace gen

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace gen {
+
 constexpr int screenWidth = 800;
 constexpr int screenHeight = 600;
 constexpr float aspect = 0.75f;
@@ -46,3 +48,5 @@ private:
 
     std::vector<float> pixels;
 };
+
+} // namespace gen

@@ -1,5 +1,6 @@
 #include "preview.h"
 
+#include "maths.h"
 #include "mock_screen.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <map>
 #include <vector>
+
+namespace gen {
 
 namespace {
 
@@ -266,7 +269,7 @@ bool writePreviews(const std::string& resourcesFolder, const std::string& output
     }
     {
         // Two thirds into the slide-out, where the falling signs cross the middle.
-        const float pi = 3.1415927f, t = -2.0f / 3.0f;
+        const float t = -2.0f / 3.0f;
         MockScreen complete;
         drawPlayScene(complete, composer, level, t, false);
         composer.plain(complete, "levelcomplete", signX, std::cos(pi * t) + 0.5f, (std::cos(2 * pi * t) + 2) * 0.5f,
@@ -289,3 +292,5 @@ bool writePreviews(const std::string& resourcesFolder, const std::string& output
         ok = false;
     return ok && images.complete();
 }
+
+} // namespace gen

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gen {
+
 Rgba hexColour(unsigned hex, float alpha)
 {
     return {static_cast<float>((hex >> 16) & 0xff) / 255.0f, static_cast<float>((hex >> 8) & 0xff) / 255.0f,
@@ -20,17 +22,6 @@ Rgba mixColour(const Rgba& from, const Rgba& to, float t)
 Rgba scaleColour(const Rgba& colour, float factor)
 {
     return {colour.r * factor, colour.g * factor, colour.b * factor, colour.a};
-}
-
-float clamp01(float v)
-{
-    return std::min(1.0f, std::max(0.0f, v));
-}
-
-float smoothStep(float edge0, float edge1, float v)
-{
-    float t = clamp01((v - edge0) / (edge1 - edge0));
-    return t * t * (3.0f - 2.0f * t);
 }
 
 Plane::Plane(int width, int height, float fill)
@@ -401,3 +392,5 @@ bool saveImage(const sf::Image& image, const std::string& path)
 {
     return image.saveToFile(path);
 }
+
+} // namespace gen

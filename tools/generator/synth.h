@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace gen {
+
 constexpr int sampleRate = 44100;
 
 // A stereo loop of floats, nominally within -1 to 1.
@@ -57,3 +59,5 @@ void pingPongDelay(StereoLoop& loop, double seconds, float feedback, float wet);
 void cavernReverb(StereoLoop& loop, float roomSize, float damping, float dry, float wet);
 // Removes any constant offset and the lowest rumble below about 25 Hz.
 void highPass(StereoLoop& loop, float cutoffHz);
+
+} // namespace gen
