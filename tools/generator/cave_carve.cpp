@@ -112,6 +112,39 @@ bool openAt(const std::vector<std::uint8_t>& open, Vec p)
     return x >= 0 && y >= 0 && x < size && y < size && open[std::size_t(y) * size + x] != 0;
 }
 
+// Whether a pixel whose field is f (positive inside a shape) lies inside once the shape's
+// edge is roughened: broad swells of amplitude roughness and a fine grain. Carving, rooms
+// and pillars all use this one noise, so that their walls meet without a seam.
+bool insideRoughened(float f, int x, int y, float roughness, std::uint32_t noiseSeed)
+{
+    const float broad = roughness
+        * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{3}, noiseSeed, Wavelength{140.0f}});
+    const float grain = grainAmplitude
+        * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{2}, noiseSeed + 9u, Wavelength{grainWavelength}});
+    return f + broad + grain > 0.0f;
+}
+
+// Sets to value every pixel inside a roughened disc, away from the map's edge rock.
+void fillRoughDisc(
+    std::vector<std::uint8_t>& open, Vec centre, float radius, float roughness, std::uint32_t noiseSeed, std::uint8_t value)
+{
+    const float extent = radius + roughness + grainAmplitude + 2.0f;
+    const int x0 = std::max(edgeRock, int(centre.x - extent));
+    const int x1 = std::min(size - edgeRock - 1, int(centre.x + extent));
+    const int y0 = std::max(edgeRock, int(centre.y - extent));
+    const int y1 = std::min(size - edgeRock - 1, int(centre.y + extent));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const float dx = float(x) - centre.x;
+            const float dy = float(y) - centre.y;
+            const float f = radius - std::sqrt(dx * dx + dy * dy);
+            if (insideRoughened(f, x, y, roughness, noiseSeed)) {
+                open[std::size_t(y) * size + x] = value;
+            }
+        }
+    }
+}
+
 // Rock in a tapering cone from base (on the wall) along direction for length pixels.
 void drawCone(std::vector<std::uint8_t>& open, Vec base, Vec direction, float length, float halfWidth, float bend)
 {
@@ -171,9 +204,7 @@ std::vector<std::uint8_t> carvePlan(const CaveGraph& graph, const CaveShapeParam
                 open[i] = 1;
                 continue;
             }
-            const float broad = params.wallNoise * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{3}, noiseSeed, Wavelength{140.0f}});
-            const float grain = grainAmplitude * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{2}, noiseSeed + 9u, Wavelength{grainWavelength}});
-            open[i] = f + broad + grain > 0.0f ? 1 : 0;
+            open[i] = insideRoughened(f, x, y, params.wallNoise, noiseSeed) ? 1 : 0;
         }
     }
     return open;
@@ -183,48 +214,14 @@ void openRooms(std::vector<std::uint8_t>& open, const std::vector<Chamber>& room
     std::uint32_t noiseSeed)
 {
     for (const Chamber& room : rooms) {
-        const float extent = room.radius + params.wallNoise + grainAmplitude + 2.0f;
-        const int x0 = std::max(edgeRock, int(room.centre.x - extent));
-        const int x1 = std::min(size - edgeRock - 1, int(room.centre.x + extent));
-        const int y0 = std::max(edgeRock, int(room.centre.y - extent));
-        const int y1 = std::min(size - edgeRock - 1, int(room.centre.y + extent));
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                const float dx = float(x) - room.centre.x;
-                const float dy = float(y) - room.centre.y;
-                const float f = room.radius - std::sqrt(dx * dx + dy * dy);
-                const float broad = params.wallNoise * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{3}, noiseSeed, Wavelength{140.0f}});
-                const float grain
-                    = grainAmplitude * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{2}, noiseSeed + 9u, Wavelength{grainWavelength}});
-                if (f + broad + grain > 0.0f) {
-                    open[std::size_t(y) * size + x] = 1;
-                }
-            }
-        }
+        fillRoughDisc(open, room.centre, room.radius, params.wallNoise, noiseSeed, 1);
     }
 }
 
 void raisePillar(
     std::vector<std::uint8_t>& open, Vec centre, float radius, const CaveShapeParams& params, std::uint32_t noiseSeed)
 {
-    const float roughness = 0.4f * params.wallNoise;
-    const float extent = radius + roughness + grainAmplitude + 2.0f;
-    const int x0 = std::max(edgeRock, int(centre.x - extent));
-    const int x1 = std::min(size - edgeRock - 1, int(centre.x + extent));
-    const int y0 = std::max(edgeRock, int(centre.y - extent));
-    const int y1 = std::min(size - edgeRock - 1, int(centre.y + extent));
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            const float dx = float(x) - centre.x;
-            const float dy = float(y) - centre.y;
-            const float f = radius - std::sqrt(dx * dx + dy * dy);
-            const float broad = roughness * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{3}, noiseSeed, Wavelength{140.0f}});
-            const float grain = grainAmplitude * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{2}, noiseSeed + 9u, Wavelength{grainWavelength}});
-            if (f + broad + grain > 0.0f) {
-                open[std::size_t(y) * size + x] = 0;
-            }
-        }
-    }
+    fillRoughDisc(open, centre, radius, 0.4f * params.wallNoise, noiseSeed, 0);
 }
 
 void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& clearance,

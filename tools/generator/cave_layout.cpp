@@ -20,8 +20,6 @@ namespace {
 constexpr float startClearance = 56.0f;
 constexpr float exitClearance = 48.0f;
 constexpr float pickupClearance = 36.0f;
-// The ship's half-width, 0.01 level units, in pixels.
-constexpr float shipHalfWidth = 20.48f;
 // Cells of the grid on which the way from start to exit is checked, in pixels.
 constexpr int checkCell = 4;
 // Cells of the coarser grid on which the carved cave's ways are measured, in pixels, and
@@ -250,7 +248,7 @@ CaveLayout furnish(std::vector<std::uint8_t> open, const CaveGraph& graph, const
     layout.depth = distanceTo(layout.open, 1);
 
     const Chamber& exitChamber = graph.chambers[ends.exit];
-    layout.exit = settleObject(layout, exitChamber.centre, exitChamber.radius * 0.5f, exitClearance, 0);
+    layout.exit = settleObject(layout, exitChamber.centre, exitChamber.radius * 0.5f, exitClearance);
     // The ship starts where it has room to drift and a wall to swing from on the way.
     const Chamber& startChamber = graph.chambers[ends.start];
     const StartChoice start
@@ -259,7 +257,7 @@ CaveLayout furnish(std::vector<std::uint8_t> open, const CaveGraph& graph, const
     layout.startSaved = start.saved;
     for (const int chamber : ends.pickups) {
         const Chamber& room = graph.chambers[chamber];
-        layout.pickups.push_back(settleObject(layout, room.centre, room.radius * 0.5f, pickupClearance, 0));
+        layout.pickups.push_back(settleObject(layout, room.centre, room.radius * 0.5f, pickupClearance));
     }
     placeBlocks(layout, gates, random);
 

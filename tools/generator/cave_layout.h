@@ -20,6 +20,9 @@ constexpr int caveMapSize = 2048;
 // of 0.01 level units, plus a pixel or two for rounding.
 constexpr float leastRouteClearance = 43.0f;
 
+// The ship's half-width, 0.01 level units, in map pixels.
+constexpr float shipHalfWidth = 20.48f;
+
 struct CaveShapeParams {
     std::uint64_t seed;
     int gridColumns;

@@ -36,15 +36,6 @@ bool runIsOpen(const CaveLayout& layout, int x, int y)
     return std::all_of(row + x, row + x + markerRunLength, [](std::uint8_t v) { return v != 0; });
 }
 
-int driftRoom(const CaveLayout& layout, int x, int y)
-{
-    int room = 0;
-    while (x + room + 1 < layout.size && layout.open[std::size_t(y) * layout.size + x + room + 1]) {
-        ++room;
-    }
-    return room;
-}
-
 struct Track {
     int low; // the first free pixel towards decreasing coordinate
     int high; // the last free pixel towards increasing coordinate
@@ -142,7 +133,7 @@ std::vector<Gate> chooseGates(
     return gates;
 }
 
-CavePixel settleObject(const CaveLayout& layout, Vec wish, float reach, float least, int wantDrift)
+CavePixel settleObject(const CaveLayout& layout, Vec wish, float reach, float least)
 {
     CavePixel best{int(wish.x), int(wish.y)};
     float bestScore = -1e9f;
@@ -159,9 +150,6 @@ CavePixel settleObject(const CaveLayout& layout, Vec wish, float reach, float le
             }
             const float room = clearanceAt(layout, {x, y});
             float score = room - 0.15f * std::sqrt(float(dx * dx + dy * dy));
-            if (wantDrift > 0) {
-                score += float(std::min(driftRoom(layout, x, y), wantDrift)) * 0.3f;
-            }
             // Below the least clearance a spot only counts when nothing better exists.
             if (room < least) {
                 score -= 1000.0f;

@@ -23,9 +23,8 @@ std::vector<Gate> chooseGates(
     const std::vector<std::uint8_t>& open, const std::vector<Vec>& route, int count, Random& random);
 
 // The best spot within reach of a wished-for point: the marker run in open space, at least
-// least clearance if possible, the most clearance, and with wantDrift > 0 room to drift
-// that many pixels to the right.
-CavePixel settleObject(const CaveLayout& layout, Vec wish, float reach, float least, int wantDrift);
+// least clearance if possible, and the most clearance, nearer the wish counting a little.
+CavePixel settleObject(const CaveLayout& layout, Vec wish, float reach, float least);
 
 // Puts a block in each gate whose track (the free run through it along the block's axis)
 // has a sensible length and whose sweep keeps clear of the start, the exit and the pickups.

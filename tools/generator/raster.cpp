@@ -181,6 +181,24 @@ Extent extentOf(const Plane& plane, int margin)
         std::min(plane.height, e.bottom + margin)};
 }
 
+// One pass of the separable blur, along (stepX, stepY), over the extent. Beyond the plane
+// counts as empty.
+void blurPass(const Plane& from, Plane& to, const Extent& e, const std::vector<float>& kernel, int stepX, int stepY)
+{
+    int radius = static_cast<int>(kernel.size() / 2);
+    for (int y = e.top; y < e.bottom; ++y)
+        for (int x = e.left; x < e.right; ++x) {
+            float sum = 0;
+            for (int k = -radius; k <= radius; ++k) {
+                int sx = x + k * stepX;
+                int sy = y + k * stepY;
+                if (sx >= 0 && sy >= 0 && sx < from.width && sy < from.height)
+                    sum += from.at(sx, sy) * kernel[k + radius];
+            }
+            to.at(x, y) = sum;
+        }
+}
+
 } // namespace
 
 Plane blurred(const Plane& plane, float sigma)
@@ -195,26 +213,8 @@ Plane blurred(const Plane& plane, float sigma)
     if (e.empty())
         return result;
     Plane across(plane.width, plane.height);
-    for (int y = e.top; y < e.bottom; ++y)
-        for (int x = e.left; x < e.right; ++x) {
-            float sum = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                int sx = x + k;
-                if (sx >= 0 && sx < plane.width)
-                    sum += plane.at(sx, y) * kernel[k + radius];
-            }
-            across.at(x, y) = sum;
-        }
-    for (int y = e.top; y < e.bottom; ++y)
-        for (int x = e.left; x < e.right; ++x) {
-            float sum = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                int sy = y + k;
-                if (sy >= 0 && sy < plane.height)
-                    sum += across.at(x, sy) * kernel[k + radius];
-            }
-            result.at(x, y) = sum;
-        }
+    blurPass(plane, across, e, kernel, 1, 0);
+    blurPass(across, result, e, kernel, 0, 1);
     return result;
 }
 
