@@ -23,9 +23,7 @@ Plane alphaOf(const Canvas& canvas)
 
 class Writer {
 public:
-    explicit Writer(const std::string& folder)
-        : folder(folder)
-    { }
+    explicit Writer(const std::string& folder) : folder(folder) {}
 
     void save(const sf::Image& image, const std::string& name)
     {

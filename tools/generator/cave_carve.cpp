@@ -24,9 +24,7 @@ constexpr float grainWavelength = 22.0f;
 // The carving field: positive inside open space, roughly the depth into it in pixels.
 class Field {
 public:
-    Field()
-        : values(std::size_t(size) * size, -1e9f)
-    { }
+    Field() : values(std::size_t(size) * size, -1e9f) {}
 
     // Raises the field to (radius - distance) inside a capsule whose radius runs linearly
     // from r0 at p0 to r1 at p1.
@@ -117,16 +115,16 @@ bool openAt(const std::vector<std::uint8_t>& open, Vec p)
 // and pillars all use this one noise, so that their walls meet without a seam.
 bool insideRoughened(float f, int x, int y, float roughness, std::uint32_t noiseSeed)
 {
-    const float broad = roughness
-        * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{3}, noiseSeed, Wavelength{140.0f}});
-    const float grain = grainAmplitude
-        * fractalNoise(float(x), float(y), {NoiseBasis::gradient, Octaves{2}, noiseSeed + 9u, Wavelength{grainWavelength}});
+    const FractalNoise swells{NoiseBasis::gradient, Octaves{3}, noiseSeed, Wavelength{140.0f}};
+    const FractalNoise grains{NoiseBasis::gradient, Octaves{2}, noiseSeed + 9u, Wavelength{grainWavelength}};
+    const float broad = roughness * fractalNoise(float(x), float(y), swells);
+    const float grain = grainAmplitude * fractalNoise(float(x), float(y), grains);
     return f + broad + grain > 0.0f;
 }
 
 // Sets to value every pixel inside a roughened disc, away from the map's edge rock.
-void fillRoughDisc(
-    std::vector<std::uint8_t>& open, Vec centre, float radius, float roughness, std::uint32_t noiseSeed, std::uint8_t value)
+void fillRoughDisc(std::vector<std::uint8_t>& open, Vec centre, float radius, float roughness, std::uint32_t noiseSeed,
+    std::uint8_t value)
 {
     const float extent = radius + roughness + grainAmplitude + 2.0f;
     const int x0 = std::max(edgeRock, int(centre.x - extent));

@@ -129,9 +129,11 @@ CaveGraph buildCaveGraph(const CaveShapeParams& params, Random& random)
     const float amplitude = 0.28f * std::min(cellWidth, cellHeight);
     const float wavelength = 2.4f * std::max(cellWidth, cellHeight);
     const auto warpSeed = std::uint32_t(random.next());
+    const FractalNoise warpX{NoiseBasis::gradient, Octaves{2}, warpSeed, Wavelength{wavelength}};
+    const FractalNoise warpY{NoiseBasis::gradient, Octaves{2}, warpSeed + 77u, Wavelength{wavelength}};
     auto displace = [&](Vec p) {
-        const Vec moved = {p.x + amplitude * fractalNoise(p.x, p.y, {NoiseBasis::gradient, Octaves{2}, warpSeed, Wavelength{wavelength}}),
-            p.y + amplitude * fractalNoise(p.x, p.y, {NoiseBasis::gradient, Octaves{2}, warpSeed + 77u, Wavelength{wavelength}})};
+        const Vec moved
+            = {p.x + amplitude * fractalNoise(p.x, p.y, warpX), p.y + amplitude * fractalNoise(p.x, p.y, warpY)};
         return Vec{std::clamp(moved.x, lowest, highest), std::clamp(moved.y, lowest, highest)};
     };
     for (Passage& passage : graph.passages) {

@@ -75,7 +75,7 @@ class WayFinder {
 public:
     explicit WayFinder(const std::vector<std::uint8_t>& open)
         : grid(coarseClearance(distanceTo(open, 0), caveMapSize, caveMapSize, wayCell))
-    { }
+    {}
 
     int cellOf(Vec p) const
     {

@@ -1,8 +1,8 @@
 #include "cave_paint.h"
 
+#include "level/map_parser.h"
 #include "maths.h"
 #include "noise.h"
-#include "level/map_parser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +78,8 @@ StyleLook lookOf(RockStyle style)
 RockSample sandstone(float x, float y, float depth, std::uint32_t seed)
 {
     // Tilted, gently folded strata of uneven thickness, mottled and gritty.
-    const float fold = 45.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed, Wavelength{500.0f}}) + 5.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 1, Wavelength{50.0f}});
+    const float fold = 45.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed, Wavelength{500.0f}})
+        + 5.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 1, Wavelength{50.0f}});
     const float v = y + 0.12f * x + fold;
     const float raw
         = 0.5f + 0.5f * gradientNoise(v / 30.0f, 3.7f, seed + 2) + 0.25f * gradientNoise(v / 9.0f, 9.1f, seed + 3);
@@ -96,11 +97,13 @@ RockSample moss(float x, float y, float depth, std::uint32_t seed)
     // Lumpy grey-green stone with dark cracks, and moss thickest along the open edges.
     const float lump = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{4}, seed + 3, Wavelength{90.0f}});
     Rgb colour = scaled(Rgb{34, 38, 33}, 0.82f + 0.3f * lump);
-    const float ridge = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 4, Wavelength{170.0f}}));
+    const float ridge
+        = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 4, Wavelength{170.0f}}));
     const float crack = smoothstep(0.975f, 0.995f, ridge);
     colour = scaled(colour, 1.0f - 0.45f * crack);
     const float fuzz = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 5, Wavelength{5.0f}});
-    const float patch = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 6, Wavelength{110.0f}}) + 0.75f * (1.0f - smoothstep(0.0f, 36.0f, depth));
+    const float patch = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 6, Wavelength{110.0f}})
+        + 0.75f * (1.0f - smoothstep(0.0f, 36.0f, depth));
     const float mossy = smoothstep(0.4f, 0.6f, patch + 0.15f * fuzz);
     const Rgb mossColour = mix(Rgb{22, 42, 16}, Rgb{40, 66, 24}, clamp01(0.5f + 0.8f * fuzz));
     colour = mix(colour, mossColour, mossy);
@@ -114,13 +117,16 @@ RockSample ice(float x, float y, float depth, std::uint32_t seed)
     const float streak = fractalNoise(x * 0.3f, y, {NoiseBasis::gradient, Octaves{3}, seed + 5, Wavelength{150.0f}});
     const float surface = 1.0f - smoothstep(0.0f, 90.0f, depth);
     Rgb colour = mix(Rgb{20, 38, 60}, Rgb{64, 94, 118}, clamp01(0.3f + 0.5f * surface + 0.25f * streak));
-    const float ridge = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 6, Wavelength{260.0f}}));
+    const float ridge
+        = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 6, Wavelength{260.0f}}));
     const float crack = smoothstep(0.982f, 0.996f, ridge);
     colour = mix(colour, Rgb{118, 148, 168}, crack * 0.85f);
     const float frost
-        = smoothstep(0.3f, 0.7f, fractalNoise(x, y, {NoiseBasis::gradient, Octaves{1}, seed + 7, Wavelength{4.0f}})) * (1.0f - smoothstep(0.0f, 9.0f, depth));
+        = smoothstep(0.3f, 0.7f, fractalNoise(x, y, {NoiseBasis::gradient, Octaves{1}, seed + 7, Wavelength{4.0f}}))
+        * (1.0f - smoothstep(0.0f, 9.0f, depth));
     colour = mix(colour, Rgb{110, 140, 160}, frost * 0.6f);
-    const float relief = 4.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 8, Wavelength{180.0f}}) - 2.0f * crack + frost;
+    const float relief = 4.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 8, Wavelength{180.0f}})
+        - 2.0f * crack + frost;
     return {colour, relief};
 }
 
@@ -132,7 +138,8 @@ RockSample basalt(float x, float y, float, std::uint32_t seed)
     const float shade = 0.8f + 0.35f * float(column.cell & 255u) / 255.0f;
     const float grit = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 8, Wavelength{6.0f}});
     // Cross joints break the columns into drums.
-    const float drums = triangle(y / 95.0f + 0.5f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 9, Wavelength{120.0f}}));
+    const float drums = triangle(
+        y / 95.0f + 0.5f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 9, Wavelength{120.0f}}));
     const float cross = 1.0f - smoothstep(0.0f, 0.04f, drums);
     Rgb colour
         = scaled(Rgb{36, 38, 45}, shade * (0.5f + 0.5f * joint) * (1.0f - 0.35f * cross) * (0.94f + 0.06f * grit));
@@ -146,7 +153,8 @@ RockSample crystal(float x, float y, float depth, std::uint32_t seed)
     const float grain = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 9, Wavelength{40.0f}});
     Rgb colour = scaled(Rgb{40, 27, 50}, 0.85f + 0.2f * grain);
     float relief = 1.2f * grain;
-    const float cluster = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 10, Wavelength{160.0f}}) + 0.6f * (1.0f - smoothstep(0.0f, 70.0f, depth));
+    const float cluster = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 10, Wavelength{160.0f}})
+        + 0.6f * (1.0f - smoothstep(0.0f, 70.0f, depth));
     if (cluster > 0.35f) {
         const CellSample cell = cellNoise(x / 24.0f, y / 24.0f, seed + 11);
         const float facet = float(cell.cell & 255u) / 255.0f;
@@ -168,7 +176,8 @@ RockSample lava(float x, float y, float depth, std::uint32_t seed)
     // Black volcanic rock split by glowing veins, hottest away from the open edges.
     const float rough = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 12, Wavelength{18.0f}});
     Rgb colour = scaled(Rgb{34, 27, 26}, 0.8f + 0.25f * rough);
-    const float ridge = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{4}, seed + 13, Wavelength{190.0f}}));
+    const float ridge
+        = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{4}, seed + 13, Wavelength{190.0f}}));
     const float vein = smoothstep(0.9f, 0.985f, ridge) * smoothstep(4.0f, 16.0f, depth);
     const Rgb glow = mix(Rgb{120, 28, 10}, Rgb{230, 120, 30}, smoothstep(0.95f, 1.0f, ridge));
     colour = mix(colour, glow, vein);
@@ -183,7 +192,8 @@ RockSample obsidian(float x, float y, float depth, std::uint32_t seed)
     const float flow = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 14, Wavelength{260.0f}});
     const float band = clamp01(0.5f + 0.5f * gradientNoise((x * 0.5f + y + 90.0f * flow) / 38.0f, 1.3f, seed + 15));
     Rgb colour = mix(Rgb{18, 20, 30}, Rgb{42, 46, 64}, band * band);
-    const float ridge = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 16, Wavelength{150.0f}}));
+    const float ridge
+        = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 16, Wavelength{150.0f}}));
     const float glint = smoothstep(0.982f, 0.996f, ridge);
     colour = mix(colour, Rgb{76, 82, 108}, glint * 0.8f);
     float relief = 3.0f * band + 1.5f * glint;

@@ -27,9 +27,8 @@ MockScreen::Sample MockScreen::sampleNearest(const Texture& texture, float s, fl
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
 }
 
-MockScreen::MockScreen()
-    : pixels(static_cast<size_t>(screenWidth) * screenHeight * 3, 0.0f)
-{ }
+MockScreen::MockScreen() : pixels(static_cast<size_t>(screenWidth) * screenHeight * 3, 0.0f)
+{}
 
 void MockScreen::drawQuad(
     const Texture& colour, const Texture& normal, float x, float y, float scaleX, float scaleY, const Program& program)
@@ -77,8 +76,7 @@ bool MockScreen::save(const std::string& path) const
     for (int py = 0; py < screenHeight; ++py)
         for (int px = 0; px < screenWidth; ++px) {
             const float* p = &pixels[(static_cast<size_t>(py) * screenWidth + px) * 3];
-            auto byte
-                = [](float v) { return static_cast<sf::Uint8>(std::lround(clamp01(v) * 255)); };
+            auto byte = [](float v) { return static_cast<sf::Uint8>(std::lround(clamp01(v) * 255)); };
             // Window rows count from the bottom; image rows from the top.
             image.setPixel(static_cast<unsigned>(px), static_cast<unsigned>(screenHeight - 1 - py),
                 sf::Color(byte(p[0]), byte(p[1]), byte(p[2])));

@@ -79,7 +79,8 @@ void addBellPhrase(StereoLoop& bells, Random& random, const Chord& chord, double
     for (int s : slots) {
         index = std::min(std::max(index + random.lowBitsBelow(5) - 2, 0), static_cast<int>(pool.size()) - 1);
         previous = pool[static_cast<std::size_t>(index)];
-        addBell(bells, previous, barStart + s * beat * 0.5, random.rangeFloat(0.12f, 0.18f), random.rangeFloat(-0.6f, 0.6f));
+        addBell(bells, previous, barStart + s * beat * 0.5, random.rangeFloat(0.12f, 0.18f),
+            random.rangeFloat(-0.6f, 0.6f));
     }
 }
 
@@ -118,7 +119,8 @@ StereoLoop compose()
     }
     // Drops falling somewhere in the dark, every few seconds.
     for (double t = 1.3; t < loopFrames / static_cast<double>(sampleRate); t += random.rangeFloat(2.5f, 7.0f))
-        addDrip(drips, t, random.rangeFloat(1300.0f, 2600.0f), random.rangeFloat(0.05f, 0.09f), random.rangeFloat(-0.8f, 0.8f));
+        addDrip(drips, t, random.rangeFloat(1300.0f, 2600.0f), random.rangeFloat(0.05f, 0.09f),
+            random.rangeFloat(-0.8f, 0.8f));
 
     pingPongDelay(bells, beat * 0.75, 0.42f, 0.5f);
     StereoLoop hall(loopFrames);

@@ -20,17 +20,13 @@ enum class NoiseBasis { value, gradient };
 // the one before. A type of its own, as is Wavelength, so that neither can be passed where
 // the other or the seed belongs.
 struct Octaves {
-    explicit constexpr Octaves(int count)
-        : count(count)
-    { }
+    explicit constexpr Octaves(int count) : count(count) {}
     int count;
 };
 
 // The size of the first octave's lattice cell, in the caller's units.
 struct Wavelength {
-    explicit constexpr Wavelength(float size)
-        : size(size)
-    { }
+    explicit constexpr Wavelength(float size) : size(size) {}
     float size;
 };
 

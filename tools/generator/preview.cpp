@@ -19,9 +19,7 @@ namespace {
 // Every image the mocks use, loaded once.
 class Images {
 public:
-    explicit Images(const std::string& folder)
-        : folder(folder)
-    { }
+    explicit Images(const std::string& folder) : folder(folder) {}
 
     const sf::Image& get(const std::string& name)
     {
@@ -55,9 +53,7 @@ struct MockState {
 
 class Composer {
 public:
-    explicit Composer(Images& images)
-        : images(images)
-    { }
+    explicit Composer(Images& images) : images(images) {}
 
     void plain(MockScreen& screen, const std::string& name, float x, float y, float sx, float sy, float alpha = 1.0f)
     {

@@ -16,9 +16,7 @@ namespace gen {
 // from it.
 class Random {
 public:
-    explicit Random(std::uint64_t seed)
-        : state(seed)
-    { }
+    explicit Random(std::uint64_t seed) : state(seed) {}
 
     std::uint64_t next()
     {

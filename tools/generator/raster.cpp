@@ -25,10 +25,10 @@ Rgba scaleColour(const Rgba& colour, float factor)
 }
 
 Plane::Plane(int width, int height, float fill)
-    : width(width)
-    , height(height)
-    , values(static_cast<size_t>(width) * height, fill)
-{ }
+    : width(width),
+      height(height),
+      values(static_cast<size_t>(width) * height, fill)
+{}
 
 float Plane::sample(float x, float y) const
 {
@@ -249,10 +249,10 @@ Plane grown(const Plane& plane, float radius)
 }
 
 Canvas::Canvas(int width, int height)
-    : width(width)
-    , height(height)
-    , pixels(static_cast<size_t>(width) * height * 4, 0.0f)
-{ }
+    : width(width),
+      height(height),
+      pixels(static_cast<size_t>(width) * height * 4, 0.0f)
+{}
 
 void Canvas::blend(int x, int y, const Rgba& colour, float cover)
 {

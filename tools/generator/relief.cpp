@@ -6,11 +6,11 @@
 namespace gen {
 
 Relief::Relief(int width, int height)
-    : albedo(width, height)
-    , height(width, height)
-    , shininess(width, height)
-    , solid(width, height)
-{ }
+    : albedo(width, height),
+      height(width, height),
+      shininess(width, height),
+      solid(width, height)
+{}
 
 void Relief::add(const Plane& cover, const Paint& colour, const HeightProfile& profile, float shine)
 {

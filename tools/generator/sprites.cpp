@@ -113,7 +113,8 @@ Canvas makePickup(int size)
     };
     paint(canvas, blurred(coverage(size, size, cross), f.len(2.5f)), hexColour(0xffffff, 0.5f));
     paint(canvas, coverage(size, size, cross), hexColour(0xffffff));
-    auto glint = [&](float x, float y) { return ellipseDistance(x, y, f.x(-8.5f), f.y(-8.5f), f.len(2.8f), f.len(1.7f)); };
+    auto glint
+        = [&](float x, float y) { return ellipseDistance(x, y, f.x(-8.5f), f.y(-8.5f), f.len(2.8f), f.len(1.7f)); };
     paint(canvas, coverage(size, size, glint), hexColour(0xffffff, 0.8f));
     prepareForLitProgram(canvas);
     cutFaintAlpha(canvas, spriteMinimumAlpha);

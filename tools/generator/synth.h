@@ -17,10 +17,7 @@ struct StereoLoop {
     std::vector<float> left;
     std::vector<float> right;
 
-    explicit StereoLoop(std::size_t frames)
-        : left(frames, 0.0f)
-        , right(frames, 0.0f)
-    { }
+    explicit StereoLoop(std::size_t frames) : left(frames, 0.0f), right(frames, 0.0f) {}
     std::size_t frames() const { return left.size(); }
     // Adds a sample at frame index taken modulo the loop's length.
     void add(std::int64_t frame, float l, float r)

@@ -2,8 +2,8 @@
 // game's name and the three menu items on their hit boxes; and the overlays drawn over it.
 #include "layout.h"
 #include "noise.h"
-#include "random.h"
 #include "panels.h"
+#include "random.h"
 #include "screens.h"
 #include "sprite_kit.h"
 #include "sprites.h"
@@ -26,8 +26,8 @@ std::vector<Spike> spikes(Random& random, int count, float minLength, float maxL
 {
     std::vector<Spike> result;
     for (int i = 0; i < count; ++i)
-        result.push_back(
-            {random.rangeFloat(-20.0f, size + 20.0f), random.rangeFloat(minWidth, maxWidth), random.rangeFloat(minLength, maxLength)});
+        result.push_back({random.rangeFloat(-20.0f, size + 20.0f), random.rangeFloat(minWidth, maxWidth),
+            random.rangeFloat(minLength, maxLength)});
     return result;
 }
 
@@ -59,14 +59,19 @@ struct RockLayer {
 
     float depth(float x, float y) const
     {
-        float top = ceiling + ceilingRough * fractalNoise(x / 90.0f, 0.5f, {NoiseBasis::value, Octaves{4}, seed}) + spikeReach(stalactites, x);
-        float bottom = floor - floorRough * fractalNoise(x / 80.0f, 3.5f, {NoiseBasis::value, Octaves{4}, seed + 7}) - spikeReach(stalagmites, x);
-        float left = leftWall + wallRough * (fractalNoise(1.5f, y / 70.0f, {NoiseBasis::value, Octaves{4}, seed + 13}) - 0.5f);
-        float right = rightWall - wallRough * (fractalNoise(7.5f, y / 70.0f, {NoiseBasis::value, Octaves{4}, seed + 17}) - 0.5f);
+        float top = ceiling + ceilingRough * fractalNoise(x / 90.0f, 0.5f, {NoiseBasis::value, Octaves{4}, seed})
+            + spikeReach(stalactites, x);
+        float bottom = floor - floorRough * fractalNoise(x / 80.0f, 3.5f, {NoiseBasis::value, Octaves{4}, seed + 7})
+            - spikeReach(stalagmites, x);
+        float left
+            = leftWall + wallRough * (fractalNoise(1.5f, y / 70.0f, {NoiseBasis::value, Octaves{4}, seed + 13}) - 0.5f);
+        float right = rightWall
+            - wallRough * (fractalNoise(7.5f, y / 70.0f, {NoiseBasis::value, Octaves{4}, seed + 17}) - 0.5f);
         float d = std::max(std::max(top - y, y - bottom), std::max(left - x, x - right));
         for (const Pillar& p : pillars) {
             float t = (y - p.waistY) / 300.0f;
-            float half = p.waist + p.flare * t * t + 10.0f * (fractalNoise(p.x, y / 40.0f, {NoiseBasis::value, Octaves{3}, seed + 29}) - 0.5f);
+            float half = p.waist + p.flare * t * t
+                + 10.0f * (fractalNoise(p.x, y / 40.0f, {NoiseBasis::value, Octaves{3}, seed + 29}) - 0.5f);
             d = std::max(d, half - std::fabs(x - p.x));
         }
         return d;
@@ -84,8 +89,10 @@ void paintRock(
             if (cover <= 0)
                 continue;
             float grain = fractalNoise(px / 22.0f, py / 22.0f, {NoiseBasis::value, Octaves{4}, layer.seed + 99});
-            float strata
-                = 0.5f + 0.5f * std::sin(py / 9.0f + 4.0f * fractalNoise(px / 60.0f, py / 60.0f, {NoiseBasis::value, Octaves{2}, layer.seed + 5}));
+            float strata = 0.5f
+                + 0.5f
+                    * std::sin(py / 9.0f
+                        + 4.0f * fractalNoise(px / 60.0f, py / 60.0f, {NoiseBasis::value, Octaves{2}, layer.seed + 5}));
             Rgba c = mixColour(dark, light, clamp01(grain * 0.8f + strata * 0.2f));
             // Edges catch the glow of the cavern.
             c = mixColour(c, rim, rimStrength * std::exp(-std::max(0.0f, d) / 3.0f));
