@@ -171,12 +171,12 @@ TEST(GeneratedCaves, DifficultyRises)
 TEST(GeneratedCaves, AreReproducible)
 {
     TempFolder folder;
-    ASSERT_TRUE(writeCave(folder.path(), 3));
+    ASSERT_TRUE(gen::writeCave(folder.path(), 3));
     for (const char* suffix : {"c.png", "bt.png", ".png"}) {
         const std::string name = std::string("cave3") + suffix;
         EXPECT_TRUE(readFile(folder.file(name)) == readFile(resources + name)) << name;
     }
-    EXPECT_FALSE(writeCave(folder.path(), 8));
+    EXPECT_FALSE(gen::writeCave(folder.path(), 8));
 }
 
 } // namespace

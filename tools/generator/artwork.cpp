@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+namespace gen {
+
 namespace {
 
 Plane alphaOf(const Canvas& canvas)
@@ -21,9 +23,7 @@ Plane alphaOf(const Canvas& canvas)
 
 class Writer {
 public:
-    explicit Writer(const std::string& folder)
-        : folder(folder)
-    { }
+    explicit Writer(const std::string& folder) : folder(folder) {}
 
     void save(const sf::Image& image, const std::string& name)
     {
@@ -86,3 +86,5 @@ bool writeArtwork(const std::string& folder)
         writer.save(sign.canvas, sign.name);
     return writer.ok();
 }
+
+} // namespace gen

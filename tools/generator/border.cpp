@@ -1,12 +1,15 @@
 // The border strip: the right-hand panel beside the play square, a slab of dark slate in a
 // bronze frame with sunken wells where the HUD draws the lives and the levels.
 #include "layout.h"
+#include "maths.h"
 #include "noise.h"
 #include "panels.h"
 #include "screens.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace gen {
 
 namespace {
 
@@ -16,8 +19,8 @@ constexpr int height = layout::borderHeight;
 void paintSlate(Canvas& canvas)
 {
     paint(canvas, Plane(width, height, 1.0f), [](float x, float y) {
-        float grain = fractalNoise(x / 30.0f, y / 30.0f, 5, 201u);
-        float vein = std::fabs(fractalNoise(x / 90.0f, y / 140.0f, 3, 203u) - 0.5f);
+        float grain = fractalNoise(x / 30.0f, y / 30.0f, {NoiseBasis::value, Octaves{5}, 201u});
+        float vein = std::fabs(fractalNoise(x / 90.0f, y / 140.0f, {NoiseBasis::value, Octaves{3}, 203u}) - 0.5f);
         Rgba c = mixColour(hexColour(0x0a151c), hexColour(0x1a2c35), grain);
         return mixColour(c, hexColour(0x2d4a52), std::max(0.0f, 0.06f - vein) * 6.0f);
     });
@@ -102,7 +105,7 @@ void paintMedallion(Canvas& canvas, float cx, float cy)
             return mixColour(hexColour(0xf6dc92), hexColour(0x8a5a1a), clamp01((y - cy + 34) / 68));
         });
     for (int i = 0; i < 4; ++i) {
-        float a = 3.14159265f / 4 + i * 3.14159265f / 2;
+        float a = pi / 4 + i * pi / 2;
         float tx = cx + std::cos(a) * 22, ty = cy + std::sin(a) * 22;
         Plane prong
             = coverage(width, height, [&](float x, float y) { return segmentDistance(x, y, cx, cy, tx, ty, 2.6f); });
@@ -134,3 +137,5 @@ Canvas makeBorder(const Fonts& fonts)
     paintBar(canvas, 0, width, height - 4, height);
     return canvas;
 }
+
+} // namespace gen

@@ -1,9 +1,13 @@
 #include "cave_carve.h"
 
 #include "distance_transform.h"
+#include "maths.h"
+#include "noise.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace gen {
 
 namespace {
 
@@ -20,9 +24,7 @@ constexpr float grainWavelength = 22.0f;
 // The carving field: positive inside open space, roughly the depth into it in pixels.
 class Field {
 public:
-    Field()
-        : values(std::size_t(size) * size, -1e9f)
-    { }
+    Field() : values(std::size_t(size) * size, -1e9f) {}
 
     // Raises the field to (radius - distance) inside a capsule whose radius runs linearly
     // from r0 at p0 to r1 at p1.
@@ -40,7 +42,7 @@ public:
             for (int x = x0; x <= x1; ++x) {
                 const float px = float(x) - p0.x;
                 const float py = float(y) - p0.y;
-                const float t = std::clamp((px * d.x + py * d.y) / d2, 0.0f, 1.0f);
+                const float t = clamp01((px * d.x + py * d.y) / d2);
                 const float ex = px - d.x * t;
                 const float ey = py - d.y * t;
                 const float value = (r0 + (r1 - r0) * t) - std::sqrt(ex * ex + ey * ey);
@@ -108,6 +110,39 @@ bool openAt(const std::vector<std::uint8_t>& open, Vec p)
     return x >= 0 && y >= 0 && x < size && y < size && open[std::size_t(y) * size + x] != 0;
 }
 
+// Whether a pixel whose field is f (positive inside a shape) lies inside once the shape's
+// edge is roughened: broad swells of amplitude roughness and a fine grain. Carving, rooms
+// and pillars all use this one noise, so that their walls meet without a seam.
+bool insideRoughened(float f, int x, int y, float roughness, std::uint32_t noiseSeed)
+{
+    const FractalNoise swells{NoiseBasis::gradient, Octaves{3}, noiseSeed, Wavelength{140.0f}};
+    const FractalNoise grains{NoiseBasis::gradient, Octaves{2}, noiseSeed + 9u, Wavelength{grainWavelength}};
+    const float broad = roughness * fractalNoise(float(x), float(y), swells);
+    const float grain = grainAmplitude * fractalNoise(float(x), float(y), grains);
+    return f + broad + grain > 0.0f;
+}
+
+// Sets to value every pixel inside a roughened disc, away from the map's edge rock.
+void fillRoughDisc(std::vector<std::uint8_t>& open, Vec centre, float radius, float roughness, std::uint32_t noiseSeed,
+    std::uint8_t value)
+{
+    const float extent = radius + roughness + grainAmplitude + 2.0f;
+    const int x0 = std::max(edgeRock, int(centre.x - extent));
+    const int x1 = std::min(size - edgeRock - 1, int(centre.x + extent));
+    const int y0 = std::max(edgeRock, int(centre.y - extent));
+    const int y1 = std::min(size - edgeRock - 1, int(centre.y + extent));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const float dx = float(x) - centre.x;
+            const float dy = float(y) - centre.y;
+            const float f = radius - std::sqrt(dx * dx + dy * dy);
+            if (insideRoughened(f, x, y, roughness, noiseSeed)) {
+                open[std::size_t(y) * size + x] = value;
+            }
+        }
+    }
+}
+
 // Rock in a tapering cone from base (on the wall) along direction for length pixels.
 void drawCone(std::vector<std::uint8_t>& open, Vec base, Vec direction, float length, float halfWidth, float bend)
 {
@@ -167,9 +202,7 @@ std::vector<std::uint8_t> carvePlan(const CaveGraph& graph, const CaveShapeParam
                 open[i] = 1;
                 continue;
             }
-            const float broad = params.wallNoise * fractalNoise(float(x), float(y), 140.0f, 3, noiseSeed);
-            const float grain = grainAmplitude * fractalNoise(float(x), float(y), grainWavelength, 2, noiseSeed + 9u);
-            open[i] = f + broad + grain > 0.0f ? 1 : 0;
+            open[i] = insideRoughened(f, x, y, params.wallNoise, noiseSeed) ? 1 : 0;
         }
     }
     return open;
@@ -179,57 +212,23 @@ void openRooms(std::vector<std::uint8_t>& open, const std::vector<Chamber>& room
     std::uint32_t noiseSeed)
 {
     for (const Chamber& room : rooms) {
-        const float extent = room.radius + params.wallNoise + grainAmplitude + 2.0f;
-        const int x0 = std::max(edgeRock, int(room.centre.x - extent));
-        const int x1 = std::min(size - edgeRock - 1, int(room.centre.x + extent));
-        const int y0 = std::max(edgeRock, int(room.centre.y - extent));
-        const int y1 = std::min(size - edgeRock - 1, int(room.centre.y + extent));
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                const float dx = float(x) - room.centre.x;
-                const float dy = float(y) - room.centre.y;
-                const float f = room.radius - std::sqrt(dx * dx + dy * dy);
-                const float broad = params.wallNoise * fractalNoise(float(x), float(y), 140.0f, 3, noiseSeed);
-                const float grain
-                    = grainAmplitude * fractalNoise(float(x), float(y), grainWavelength, 2, noiseSeed + 9u);
-                if (f + broad + grain > 0.0f) {
-                    open[std::size_t(y) * size + x] = 1;
-                }
-            }
-        }
+        fillRoughDisc(open, room.centre, room.radius, params.wallNoise, noiseSeed, 1);
     }
 }
 
 void raisePillar(
     std::vector<std::uint8_t>& open, Vec centre, float radius, const CaveShapeParams& params, std::uint32_t noiseSeed)
 {
-    const float roughness = 0.4f * params.wallNoise;
-    const float extent = radius + roughness + grainAmplitude + 2.0f;
-    const int x0 = std::max(edgeRock, int(centre.x - extent));
-    const int x1 = std::min(size - edgeRock - 1, int(centre.x + extent));
-    const int y0 = std::max(edgeRock, int(centre.y - extent));
-    const int y1 = std::min(size - edgeRock - 1, int(centre.y + extent));
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            const float dx = float(x) - centre.x;
-            const float dy = float(y) - centre.y;
-            const float f = radius - std::sqrt(dx * dx + dy * dy);
-            const float broad = roughness * fractalNoise(float(x), float(y), 140.0f, 3, noiseSeed);
-            const float grain = grainAmplitude * fractalNoise(float(x), float(y), grainWavelength, 2, noiseSeed + 9u);
-            if (f + broad + grain > 0.0f) {
-                open[std::size_t(y) * size + x] = 0;
-            }
-        }
-    }
+    fillRoughDisc(open, centre, radius, 0.4f * params.wallNoise, noiseSeed, 0);
 }
 
 void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& clearance,
-    const std::vector<Chamber>& keepClear, const CaveShapeParams& params, CaveRandom& random)
+    const std::vector<Chamber>& keepClear, const CaveShapeParams& params, Random& random)
 {
     int grown = 0;
     for (int attempt = 0; attempt < params.formationCount * 40 && grown < params.formationCount; ++attempt) {
-        const int x = edgeRock + random.below(size - 2 * edgeRock);
-        const int y = edgeRock + random.below(size - 2 * edgeRock);
+        const int x = edgeRock + random.highBitsBelow(size - 2 * edgeRock);
+        const int y = edgeRock + random.highBitsBelow(size - 2 * edgeRock);
         const Vec at = {float(x) + 0.5f, float(y) + 0.5f};
         const float here = clearanceAt(clearance, at);
         if (here < 1.0f || here > 2.5f) {
@@ -253,7 +252,7 @@ void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& c
             across += 1.0f;
         }
         const float room = across - 2.0f * leastRouteClearance - 14.0f;
-        const float spike = std::min(room, across * float(random.range(0.25, 0.5)));
+        const float spike = std::min(room, across * float(random.rangeDouble(0.25, 0.5)));
         if (spike < 20.0f) {
             continue;
         }
@@ -262,7 +261,7 @@ void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& c
         if (clearanceAt(clearance, beyond) < leastRouteClearance + 6.0f) {
             continue;
         }
-        const float halfWidth = std::max(9.0f, spike * float(random.range(0.2, 0.32)));
+        const float halfWidth = std::max(9.0f, spike * float(random.rangeDouble(0.2, 0.32)));
         const Vec tip = at + direction * spike;
         const bool intrudes = std::any_of(keepClear.begin(), keepClear.end(), [&](const Chamber& room) {
             return std::min(length(at - room.centre), length(tip - room.centre)) < room.radius + 70.0f;
@@ -270,7 +269,7 @@ void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& c
         if (intrudes) {
             continue;
         }
-        drawCone(open, at - direction * 2.0f, direction, spike, halfWidth, float(random.range(-0.12, 0.12)));
+        drawCone(open, at - direction * 2.0f, direction, spike, halfWidth, float(random.rangeDouble(-0.12, 0.12)));
         ++grown;
     }
 }
@@ -313,3 +312,5 @@ std::vector<float> distanceTo(const std::vector<std::uint8_t>& open, std::uint8_
     }
     return distance;
 }
+
+} // namespace gen

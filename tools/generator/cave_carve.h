@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace gen {
+
 // Cutting a cave plan into a mask of open space (1) and rock (0), size by size pixels.
 
 // Opens every chamber and passage of the plan, roughens the walls with noise and leaves
@@ -25,7 +27,7 @@ void raisePillar(
 // the objects, grown by a margin). clearance is the distance to rock of every open pixel
 // of the mask before growing.
 void growFormations(std::vector<std::uint8_t>& open, const std::vector<float>& clearance,
-    const std::vector<Chamber>& keepClear, const CaveShapeParams& params, CaveRandom& random);
+    const std::vector<Chamber>& keepClear, const CaveShapeParams& params, Random& random);
 
 // Keeps only the open space connected to the pixel at startIndex, and opens rock specks
 // too small to be pillars.
@@ -33,3 +35,5 @@ void tidyOpenSpace(std::vector<std::uint8_t>& open, int startIndex);
 
 // Distance from every pixel to the nearest pixel of the mask equal to target, in pixels.
 std::vector<float> distanceTo(const std::vector<std::uint8_t>& open, std::uint8_t target);
+
+} // namespace gen

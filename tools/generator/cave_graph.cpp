@@ -1,7 +1,11 @@
 #include "cave_graph.h"
 
+#include "noise.h"
+
 #include <algorithm>
 #include <utility>
+
+namespace gen {
 
 namespace {
 
@@ -12,7 +16,7 @@ constexpr float edgeRock = 56.0f;
 
 // A maze-like spanning tree over the grid (depth first, so that corridors run long), plus
 // a few extra links between neighbours that close loops.
-std::vector<std::pair<int, int>> chooseLinks(const CaveShapeParams& params, CaveRandom& random)
+std::vector<std::pair<int, int>> chooseLinks(const CaveShapeParams& params, Random& random)
 {
     const int columns = params.gridColumns;
     const int rows = params.gridRows;
@@ -20,7 +24,7 @@ std::vector<std::pair<int, int>> chooseLinks(const CaveShapeParams& params, Cave
     std::vector<std::pair<int, int>> links;
     std::vector<bool> visited(count, false);
     std::vector<int> stack;
-    const int first = random.below(count);
+    const int first = random.highBitsBelow(count);
     stack.push_back(first);
     visited[first] = true;
     const int dx[4] = {1, -1, 0, 0};
@@ -42,7 +46,7 @@ std::vector<std::pair<int, int>> chooseLinks(const CaveShapeParams& params, Cave
             stack.pop_back();
             continue;
         }
-        const int next = options[random.below(optionCount)];
+        const int next = options[random.highBitsBelow(optionCount)];
         visited[next] = true;
         links.emplace_back(current, next);
         stack.push_back(next);
@@ -50,8 +54,8 @@ std::vector<std::pair<int, int>> chooseLinks(const CaveShapeParams& params, Cave
 
     int added = 0;
     for (int attempt = 0; attempt < 400 && added < params.extraLoops; ++attempt) {
-        const int a = random.below(count);
-        const bool horizontal = random.below(2) == 0;
+        const int a = random.highBitsBelow(count);
+        const bool horizontal = random.highBitsBelow(2) == 0;
         if ((horizontal && a % columns + 1 >= columns) || (!horizontal && a / columns + 1 >= rows)) {
             continue;
         }
@@ -69,7 +73,7 @@ std::vector<std::pair<int, int>> chooseLinks(const CaveShapeParams& params, Cave
 
 } // namespace
 
-CaveGraph buildCaveGraph(const CaveShapeParams& params, CaveRandom& random)
+CaveGraph buildCaveGraph(const CaveShapeParams& params, Random& random)
 {
     CaveGraph graph;
     const float size = float(caveMapSize);
@@ -80,12 +84,12 @@ CaveGraph buildCaveGraph(const CaveShapeParams& params, CaveRandom& random)
     const float cellHeight = (size - 2.0f * margin) / float(params.gridRows);
     for (int row = 0; row < params.gridRows; ++row) {
         for (int column = 0; column < params.gridColumns; ++column) {
-            const float jitterX = float(random.range(-0.18, 0.18)) * cellWidth;
-            const float jitterY = float(random.range(-0.18, 0.18)) * cellHeight;
+            const float jitterX = float(random.rangeDouble(-0.18, 0.18)) * cellWidth;
+            const float jitterY = float(random.rangeDouble(-0.18, 0.18)) * cellHeight;
             Chamber chamber;
             chamber.centre = {margin + (float(column) + 0.5f) * cellWidth + jitterX,
                 margin + (float(row) + 0.5f) * cellHeight + jitterY};
-            chamber.radius = params.tunnelRadius * float(random.range(1.0, 1.3));
+            chamber.radius = params.tunnelRadius * float(random.rangeDouble(1.0, 1.3));
             chamber.pillarRadius = 0.0f;
             graph.chambers.push_back(chamber);
         }
@@ -103,8 +107,8 @@ CaveGraph buildCaveGraph(const CaveShapeParams& params, CaveRandom& random)
         const Vec d = b - a;
         const float span = length(d);
         const Vec normal = {-d.y / span, d.x / span};
-        const Vec control = (a + b) * 0.5f + normal * (float(random.range(-0.3, 0.3)) * span);
-        const float scale = float(random.range(0.92, 1.12));
+        const Vec control = (a + b) * 0.5f + normal * (float(random.rangeDouble(-0.3, 0.3)) * span);
+        const float scale = float(random.rangeDouble(0.92, 1.12));
         const auto noiseSeed = std::uint32_t(random.next());
         const int steps = std::max(2, int(span / passageStep));
         for (int i = 0; i <= steps; ++i) {
@@ -125,9 +129,11 @@ CaveGraph buildCaveGraph(const CaveShapeParams& params, CaveRandom& random)
     const float amplitude = 0.28f * std::min(cellWidth, cellHeight);
     const float wavelength = 2.4f * std::max(cellWidth, cellHeight);
     const auto warpSeed = std::uint32_t(random.next());
+    const FractalNoise warpX{NoiseBasis::gradient, Octaves{2}, warpSeed, Wavelength{wavelength}};
+    const FractalNoise warpY{NoiseBasis::gradient, Octaves{2}, warpSeed + 77u, Wavelength{wavelength}};
     auto displace = [&](Vec p) {
-        const Vec moved = {p.x + amplitude * fractalNoise(p.x, p.y, wavelength, 2, warpSeed),
-            p.y + amplitude * fractalNoise(p.x, p.y, wavelength, 2, warpSeed + 77u)};
+        const Vec moved
+            = {p.x + amplitude * fractalNoise(p.x, p.y, warpX), p.y + amplitude * fractalNoise(p.x, p.y, warpY)};
         return Vec{std::clamp(moved.x, lowest, highest), std::clamp(moved.y, lowest, highest)};
     };
     for (Passage& passage : graph.passages) {
@@ -140,3 +146,5 @@ CaveGraph buildCaveGraph(const CaveShapeParams& params, CaveRandom& random)
     }
     return graph;
 }
+
+} // namespace gen

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "cave_layout.h"
-#include "cave_noise.h"
+#include "random.h"
 
 #include <cmath>
 #include <vector>
+
+namespace gen {
 
 // The plan of a cave before it is carved: chambers on a jittered grid joined by curved
 // passages, bent as a whole by a smooth displacement so that no row or column of the grid
@@ -57,4 +59,6 @@ struct CaveGraph {
 
 // Lays out chambers and passages for the parameters. The smallest passage radius is
 // params.tunnelRadius * (1 - params.radiusVariation).
-CaveGraph buildCaveGraph(const CaveShapeParams& params, CaveRandom& random);
+CaveGraph buildCaveGraph(const CaveShapeParams& params, Random& random);
+
+} // namespace gen

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <queue>
 
+namespace gen {
+
 namespace {
 
 // Least clearance of the objects, in pixels: the ship (0.02 level units, 41 pixels) must
@@ -18,8 +20,6 @@ namespace {
 constexpr float startClearance = 56.0f;
 constexpr float exitClearance = 48.0f;
 constexpr float pickupClearance = 36.0f;
-// The ship's half-width, 0.01 level units, in pixels.
-constexpr float shipHalfWidth = 20.48f;
 // Cells of the grid on which the way from start to exit is checked, in pixels.
 constexpr int checkCell = 4;
 // Cells of the coarser grid on which the carved cave's ways are measured, in pixels, and
@@ -54,17 +54,17 @@ std::vector<int> deadEnds(const CaveGraph& graph)
 
 // Dead ends get roomy chambers for the objects; some other chambers open into caverns
 // around a pillar.
-void shapeChambers(CaveGraph& graph, const CaveShapeParams& params, CaveRandom& random)
+void shapeChambers(CaveGraph& graph, const CaveShapeParams& params, Random& random)
 {
     const float roomy = roomyRadius(params);
     for (std::size_t i = 0; i < graph.chambers.size(); ++i) {
         Chamber& chamber = graph.chambers[i];
-        const bool cavern = random.unit() < params.cavernShare;
+        const bool cavern = random.unitDouble() < params.cavernShare;
         if (graph.links[i].size() == 1) {
             chamber.radius = std::max(chamber.radius, roomy);
         } else if (cavern) {
             // The ring around the pillar is as wide as a passage.
-            chamber.pillarRadius = params.tunnelRadius * float(random.range(0.45, 0.65));
+            chamber.pillarRadius = params.tunnelRadius * float(random.rangeDouble(0.45, 0.65));
             chamber.radius = chamber.pillarRadius + params.tunnelRadius * 2.05f;
         }
     }
@@ -75,7 +75,7 @@ class WayFinder {
 public:
     explicit WayFinder(const std::vector<std::uint8_t>& open)
         : grid(coarseClearance(distanceTo(open, 0), caveMapSize, caveMapSize, wayCell))
-    { }
+    {}
 
     int cellOf(Vec p) const
     {
@@ -166,7 +166,7 @@ struct Ends {
 // ends first, then in other chambers, spread apart; and the way between start and exit
 // along the middle of the passages.
 Ends chooseEnds(
-    const CaveGraph& graph, const std::vector<std::uint8_t>& open, const CaveShapeParams& params, CaveRandom& random)
+    const CaveGraph& graph, const std::vector<std::uint8_t>& open, const CaveShapeParams& params, Random& random)
 {
     Ends ends;
     const WayFinder ways(open);
@@ -206,7 +206,7 @@ Ends chooseEnds(
     }
     for (std::vector<int>* list : {&deadEndsFirst, &others}) {
         for (std::size_t i = list->size(); i > 1; --i) {
-            std::swap((*list)[i - 1], (*list)[random.below(int(i))]);
+            std::swap((*list)[i - 1], (*list)[random.highBitsBelow(int(i))]);
         }
     }
     deadEndsFirst.insert(deadEndsFirst.end(), others.begin(), others.end());
@@ -239,7 +239,7 @@ Ends chooseEnds(
 
 // Places the objects in a carved mask and measures the way from start to exit.
 CaveLayout furnish(std::vector<std::uint8_t> open, const CaveGraph& graph, const Ends& ends,
-    const std::vector<Gate>& gates, CaveRandom& random)
+    const std::vector<Gate>& gates, Random& random)
 {
     CaveLayout layout;
     layout.size = caveMapSize;
@@ -248,7 +248,7 @@ CaveLayout furnish(std::vector<std::uint8_t> open, const CaveGraph& graph, const
     layout.depth = distanceTo(layout.open, 1);
 
     const Chamber& exitChamber = graph.chambers[ends.exit];
-    layout.exit = settleObject(layout, exitChamber.centre, exitChamber.radius * 0.5f, exitClearance, 0);
+    layout.exit = settleObject(layout, exitChamber.centre, exitChamber.radius * 0.5f, exitClearance);
     // The ship starts where it has room to drift and a wall to swing from on the way.
     const Chamber& startChamber = graph.chambers[ends.start];
     const StartChoice start
@@ -257,7 +257,7 @@ CaveLayout furnish(std::vector<std::uint8_t> open, const CaveGraph& graph, const
     layout.startSaved = start.saved;
     for (const int chamber : ends.pickups) {
         const Chamber& room = graph.chambers[chamber];
-        layout.pickups.push_back(settleObject(layout, room.centre, room.radius * 0.5f, pickupClearance, 0));
+        layout.pickups.push_back(settleObject(layout, room.centre, room.radius * 0.5f, pickupClearance));
     }
     placeBlocks(layout, gates, random);
 
@@ -272,7 +272,7 @@ CaveLayout furnish(std::vector<std::uint8_t> open, const CaveGraph& graph, const
 
 CaveLayout buildCaveLayout(const CaveShapeParams& params)
 {
-    CaveRandom random(params.seed);
+    Random random(params.seed);
     CaveGraph graph = buildCaveGraph(params, random);
     shapeChambers(graph, params, random);
 
@@ -316,15 +316,15 @@ CaveLayout buildCaveLayout(const CaveShapeParams& params)
     std::vector<Chamber> keepClear = gateRooms;
     keepClear.insert(keepClear.end(), objectRooms.begin(), objectRooms.end());
     std::vector<std::uint8_t> grown = open;
-    CaveRandom formationRandom(random.next());
+    Random formationRandom(random.next());
     growFormations(grown, distanceTo(open, 0), keepClear, params, formationRandom);
     tidyOpenSpace(grown, anchorIndex);
 
     const std::uint64_t objectSeed = random.next();
-    CaveRandom objectRandom(objectSeed);
+    Random objectRandom(objectSeed);
     CaveLayout layout = furnish(std::move(grown), graph, ends, gates, objectRandom);
     if (layout.routeClearance < leastRouteClearance) {
-        CaveRandom retryRandom(objectSeed);
+        Random retryRandom(objectSeed);
         layout = furnish(std::move(open), graph, ends, gates, retryRandom);
     }
     // A start room so wide that the ship's first drift passes no wall it could swing from
@@ -338,7 +338,7 @@ CaveLayout buildCaveLayout(const CaveShapeParams& params)
         for (const Vec place : places) {
             std::vector<std::uint8_t> pillared = base;
             raisePillar(pillared, place, radius, params, noiseSeed);
-            CaveRandom pillarRandom(objectSeed);
+            Random pillarRandom(objectSeed);
             CaveLayout withPillar = furnish(std::move(pillared), graph, ends, gates, pillarRandom);
             if (withPillar.startSaved && withPillar.routeClearance >= leastRouteClearance) {
                 layout = std::move(withPillar);
@@ -348,3 +348,5 @@ CaveLayout buildCaveLayout(const CaveShapeParams& params)
     }
     return layout;
 }
+
+} // namespace gen

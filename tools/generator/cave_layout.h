@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace gen {
+
 // The shape of a cave: which map pixels are open space, and where its objects sit.
 //
 // A cave is a spanning tree of chambers on a bent, jittered grid, joined by curved passages
@@ -17,6 +19,9 @@ constexpr int caveMapSize = 2048;
 // cave keeps along its way from start to exit, in map pixels: twice the ship's half-width
 // of 0.01 level units, plus a pixel or two for rounding.
 constexpr float leastRouteClearance = 43.0f;
+
+// The ship's half-width, 0.01 level units, in map pixels.
+constexpr float shipHalfWidth = 20.48f;
 
 struct CaveShapeParams {
     std::uint64_t seed;
@@ -74,3 +79,5 @@ struct CaveLayout {
 // parameters leave no way through (check routeClearance), the layout is not fit to paint;
 // with no chambers at all it is empty.
 CaveLayout buildCaveLayout(const CaveShapeParams& params);
+
+} // namespace gen

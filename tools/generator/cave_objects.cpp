@@ -1,9 +1,12 @@
 #include "cave_objects.h"
 
 #include "level/map_parser.h"
+#include "maths.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace gen {
 
 namespace {
 
@@ -31,15 +34,6 @@ bool runIsOpen(const CaveLayout& layout, int x, int y)
     }
     const std::uint8_t* row = layout.open.data() + std::size_t(y) * layout.size;
     return std::all_of(row + x, row + x + markerRunLength, [](std::uint8_t v) { return v != 0; });
-}
-
-int driftRoom(const CaveLayout& layout, int x, int y)
-{
-    int room = 0;
-    while (x + room + 1 < layout.size && layout.open[std::size_t(y) * layout.size + x + room + 1]) {
-        ++room;
-    }
-    return room;
 }
 
 struct Track {
@@ -74,7 +68,7 @@ float distanceToSegment(Vec p, Vec a, Vec b)
 {
     const Vec d = b - a;
     const float d2 = std::max(1e-6f, d.x * d.x + d.y * d.y);
-    const float t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / d2, 0.0f, 1.0f);
+    const float t = clamp01(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / d2);
     return length(p - (a + d * t));
 }
 
@@ -91,7 +85,7 @@ float clearanceAt(const CaveLayout& layout, CavePixel p)
 }
 
 std::vector<Gate> chooseGates(
-    const std::vector<std::uint8_t>& open, const std::vector<Vec>& route, int count, CaveRandom& random)
+    const std::vector<std::uint8_t>& open, const std::vector<Vec>& route, int count, Random& random)
 {
     std::vector<Gate> gates;
     if (count <= 0 || route.size() < 2) {
@@ -108,7 +102,7 @@ std::vector<Gate> chooseGates(
     }
     const float spacing = (last - first) / float(count);
     for (int g = 0; g < count; ++g) {
-        const float wanted = first + spacing * (float(g) + float(random.range(0.35, 0.65)));
+        const float wanted = first + spacing * (float(g) + float(random.rangeDouble(0.35, 0.65)));
         // Near the wanted distance, the place and axis where a block crosses the passage on
         // the shortest track: there it runs across the way rather than along it.
         Gate best{};
@@ -139,7 +133,7 @@ std::vector<Gate> chooseGates(
     return gates;
 }
 
-CavePixel settleObject(const CaveLayout& layout, Vec wish, float reach, float least, int wantDrift)
+CavePixel settleObject(const CaveLayout& layout, Vec wish, float reach, float least)
 {
     CavePixel best{int(wish.x), int(wish.y)};
     float bestScore = -1e9f;
@@ -156,9 +150,6 @@ CavePixel settleObject(const CaveLayout& layout, Vec wish, float reach, float le
             }
             const float room = clearanceAt(layout, {x, y});
             float score = room - 0.15f * std::sqrt(float(dx * dx + dy * dy));
-            if (wantDrift > 0) {
-                score += float(std::min(driftRoom(layout, x, y), wantDrift)) * 0.3f;
-            }
             // Below the least clearance a spot only counts when nothing better exists.
             if (room < least) {
                 score -= 1000.0f;
@@ -172,7 +163,7 @@ CavePixel settleObject(const CaveLayout& layout, Vec wish, float reach, float le
     return best;
 }
 
-void placeBlocks(CaveLayout& layout, const std::vector<Gate>& gates, CaveRandom& random)
+void placeBlocks(CaveLayout& layout, const std::vector<Gate>& gates, Random& random)
 {
     for (const Gate& gate : gates) {
         const int cx = int(gate.centre.x);
@@ -196,7 +187,7 @@ void placeBlocks(CaveLayout& layout, const std::vector<Gate>& gates, CaveRandom&
         // Start the block somewhere along its track, so that neighbouring gates do not beat
         // in step.
         for (int attempt = 0; attempt < 12; ++attempt) {
-            const int offset = trackEndMargin + random.below(span - 2 * trackEndMargin);
+            const int offset = trackEndMargin + random.highBitsBelow(span - 2 * trackEndMargin);
             const int x = gate.vertical ? cx : track.low + offset;
             const int y = gate.vertical ? track.low + offset : cy;
             if (!runIsOpen(layout, x, y)) {
@@ -204,12 +195,14 @@ void placeBlocks(CaveLayout& layout, const std::vector<Gate>& gates, CaveRandom&
             }
             std::uint8_t code;
             if (gate.vertical) {
-                code = random.below(2) == 0 ? markerVerticalDown : markerVerticalUp;
+                code = random.highBitsBelow(2) == 0 ? markerVerticalDown : markerVerticalUp;
             } else {
-                code = random.below(2) == 0 ? markerHorizontalLeft : markerHorizontalRight;
+                code = random.highBitsBelow(2) == 0 ? markerHorizontalLeft : markerHorizontalRight;
             }
             layout.blocks.push_back({{x, y}, code});
             break;
         }
     }
 }
+
+} // namespace gen

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace gen {
+
 // Placing a cave's objects in its carved open space.
 
 // A place on the way where a block will cross it.
@@ -18,16 +20,17 @@ struct Gate {
 // with the axis on which a block crosses the open space there on the shortest track; none
 // near the start or the exit, and none close to another.
 std::vector<Gate> chooseGates(
-    const std::vector<std::uint8_t>& open, const std::vector<Vec>& route, int count, CaveRandom& random);
+    const std::vector<std::uint8_t>& open, const std::vector<Vec>& route, int count, Random& random);
 
 // The best spot within reach of a wished-for point: the marker run in open space, at least
-// least clearance if possible, the most clearance, and with wantDrift > 0 room to drift
-// that many pixels to the right.
-CavePixel settleObject(const CaveLayout& layout, Vec wish, float reach, float least, int wantDrift);
+// least clearance if possible, and the most clearance, nearer the wish counting a little.
+CavePixel settleObject(const CaveLayout& layout, Vec wish, float reach, float least);
 
 // Puts a block in each gate whose track (the free run through it along the block's axis)
 // has a sensible length and whose sweep keeps clear of the start, the exit and the pickups.
-void placeBlocks(CaveLayout& layout, const std::vector<Gate>& gates, CaveRandom& random);
+void placeBlocks(CaveLayout& layout, const std::vector<Gate>& gates, Random& random);
 
 // Clearance of the layout at a pixel.
 float clearanceAt(const CaveLayout& layout, CavePixel p);
+
+} // namespace gen

@@ -1,10 +1,13 @@
 #include "cave_paint.h"
 
-#include "cave_noise.h"
 #include "level/map_parser.h"
+#include "maths.h"
+#include "noise.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace gen {
 
 namespace {
 
@@ -27,17 +30,6 @@ Rgb mix(Rgb a, Rgb b, float t)
 Rgb scaled(Rgb c, float s)
 {
     return {c.r * s, c.g * s, c.b * s};
-}
-
-float clamp01(float v)
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
-
-float smoothstep(float edge0, float edge1, float x)
-{
-    const float t = clamp01((x - edge0) / (edge1 - edge0));
-    return t * t * (3.0f - 2.0f * t);
 }
 
 // A triangle wave with period 1 in [0, 1]; used where a sine would do, without relying on
@@ -86,14 +78,15 @@ StyleLook lookOf(RockStyle style)
 RockSample sandstone(float x, float y, float depth, std::uint32_t seed)
 {
     // Tilted, gently folded strata of uneven thickness, mottled and gritty.
-    const float fold = 45.0f * fractalNoise(x, y, 500.0f, 3, seed) + 5.0f * fractalNoise(x, y, 50.0f, 2, seed + 1);
+    const float fold = 45.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed, Wavelength{500.0f}})
+        + 5.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 1, Wavelength{50.0f}});
     const float v = y + 0.12f * x + fold;
     const float raw
         = 0.5f + 0.5f * gradientNoise(v / 30.0f, 3.7f, seed + 2) + 0.25f * gradientNoise(v / 9.0f, 9.1f, seed + 3);
     const float tone = smoothstep(0.15f, 0.85f, raw);
     Rgb colour = mix(Rgb{36, 23, 15}, Rgb{80, 55, 34}, tone);
-    const float mottle = fractalNoise(x, y, 70.0f, 3, seed + 4);
-    const float grit = fractalNoise(x, y, 5.0f, 1, seed + 5);
+    const float mottle = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 4, Wavelength{70.0f}});
+    const float grit = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{1}, seed + 5, Wavelength{5.0f}});
     colour = scaled(colour, (0.88f + 0.12f * mottle) * (0.94f + 0.06f * grit));
     const float relief = 4.0f * tone + 1.5f * mottle + 0.6f * grit - 1.0f * smoothstep(0.0f, 60.0f, depth);
     return {colour, relief};
@@ -102,13 +95,15 @@ RockSample sandstone(float x, float y, float depth, std::uint32_t seed)
 RockSample moss(float x, float y, float depth, std::uint32_t seed)
 {
     // Lumpy grey-green stone with dark cracks, and moss thickest along the open edges.
-    const float lump = fractalNoise(x, y, 90.0f, 4, seed + 3);
+    const float lump = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{4}, seed + 3, Wavelength{90.0f}});
     Rgb colour = scaled(Rgb{34, 38, 33}, 0.82f + 0.3f * lump);
-    const float ridge = 1.0f - std::abs(fractalNoise(x, y, 170.0f, 2, seed + 4));
+    const float ridge
+        = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 4, Wavelength{170.0f}}));
     const float crack = smoothstep(0.975f, 0.995f, ridge);
     colour = scaled(colour, 1.0f - 0.45f * crack);
-    const float fuzz = fractalNoise(x, y, 5.0f, 2, seed + 5);
-    const float patch = fractalNoise(x, y, 110.0f, 3, seed + 6) + 0.75f * (1.0f - smoothstep(0.0f, 36.0f, depth));
+    const float fuzz = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 5, Wavelength{5.0f}});
+    const float patch = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 6, Wavelength{110.0f}})
+        + 0.75f * (1.0f - smoothstep(0.0f, 36.0f, depth));
     const float mossy = smoothstep(0.4f, 0.6f, patch + 0.15f * fuzz);
     const Rgb mossColour = mix(Rgb{22, 42, 16}, Rgb{40, 66, 24}, clamp01(0.5f + 0.8f * fuzz));
     colour = mix(colour, mossColour, mossy);
@@ -119,16 +114,19 @@ RockSample moss(float x, float y, float depth, std::uint32_t seed)
 RockSample ice(float x, float y, float depth, std::uint32_t seed)
 {
     // Clear ice, pale at the surface and deep blue inside, with long cracks and frost.
-    const float streak = fractalNoise(x * 0.3f, y, 150.0f, 3, seed + 5);
+    const float streak = fractalNoise(x * 0.3f, y, {NoiseBasis::gradient, Octaves{3}, seed + 5, Wavelength{150.0f}});
     const float surface = 1.0f - smoothstep(0.0f, 90.0f, depth);
     Rgb colour = mix(Rgb{20, 38, 60}, Rgb{64, 94, 118}, clamp01(0.3f + 0.5f * surface + 0.25f * streak));
-    const float ridge = 1.0f - std::abs(fractalNoise(x, y, 260.0f, 2, seed + 6));
+    const float ridge
+        = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 6, Wavelength{260.0f}}));
     const float crack = smoothstep(0.982f, 0.996f, ridge);
     colour = mix(colour, Rgb{118, 148, 168}, crack * 0.85f);
     const float frost
-        = smoothstep(0.3f, 0.7f, fractalNoise(x, y, 4.0f, 1, seed + 7)) * (1.0f - smoothstep(0.0f, 9.0f, depth));
+        = smoothstep(0.3f, 0.7f, fractalNoise(x, y, {NoiseBasis::gradient, Octaves{1}, seed + 7, Wavelength{4.0f}}))
+        * (1.0f - smoothstep(0.0f, 9.0f, depth));
     colour = mix(colour, Rgb{110, 140, 160}, frost * 0.6f);
-    const float relief = 4.0f * fractalNoise(x, y, 180.0f, 2, seed + 8) - 2.0f * crack + frost;
+    const float relief = 4.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 8, Wavelength{180.0f}})
+        - 2.0f * crack + frost;
     return {colour, relief};
 }
 
@@ -138,9 +136,10 @@ RockSample basalt(float x, float y, float, std::uint32_t seed)
     const CellSample column = cellNoise(x / 26.0f, y / 150.0f, seed);
     const float joint = smoothstep(0.0f, 0.07f, column.second - column.nearest);
     const float shade = 0.8f + 0.35f * float(column.cell & 255u) / 255.0f;
-    const float grit = fractalNoise(x, y, 6.0f, 2, seed + 8);
+    const float grit = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 8, Wavelength{6.0f}});
     // Cross joints break the columns into drums.
-    const float drums = triangle(y / 95.0f + 0.5f * fractalNoise(x, y, 120.0f, 2, seed + 9));
+    const float drums = triangle(
+        y / 95.0f + 0.5f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 9, Wavelength{120.0f}}));
     const float cross = 1.0f - smoothstep(0.0f, 0.04f, drums);
     Rgb colour
         = scaled(Rgb{36, 38, 45}, shade * (0.5f + 0.5f * joint) * (1.0f - 0.35f * cross) * (0.94f + 0.06f * grit));
@@ -151,10 +150,11 @@ RockSample basalt(float x, float y, float, std::uint32_t seed)
 RockSample crystal(float x, float y, float depth, std::uint32_t seed)
 {
     // Dark host rock; near the open edges, clusters of faceted violet crystals.
-    const float grain = fractalNoise(x, y, 40.0f, 3, seed + 9);
+    const float grain = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 9, Wavelength{40.0f}});
     Rgb colour = scaled(Rgb{40, 27, 50}, 0.85f + 0.2f * grain);
     float relief = 1.2f * grain;
-    const float cluster = fractalNoise(x, y, 160.0f, 3, seed + 10) + 0.6f * (1.0f - smoothstep(0.0f, 70.0f, depth));
+    const float cluster = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 10, Wavelength{160.0f}})
+        + 0.6f * (1.0f - smoothstep(0.0f, 70.0f, depth));
     if (cluster > 0.35f) {
         const CellSample cell = cellNoise(x / 24.0f, y / 24.0f, seed + 11);
         const float facet = float(cell.cell & 255u) / 255.0f;
@@ -174,9 +174,10 @@ RockSample crystal(float x, float y, float depth, std::uint32_t seed)
 RockSample lava(float x, float y, float depth, std::uint32_t seed)
 {
     // Black volcanic rock split by glowing veins, hottest away from the open edges.
-    const float rough = fractalNoise(x, y, 18.0f, 3, seed + 12);
+    const float rough = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 12, Wavelength{18.0f}});
     Rgb colour = scaled(Rgb{34, 27, 26}, 0.8f + 0.25f * rough);
-    const float ridge = 1.0f - std::abs(fractalNoise(x, y, 190.0f, 4, seed + 13));
+    const float ridge
+        = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{4}, seed + 13, Wavelength{190.0f}}));
     const float vein = smoothstep(0.9f, 0.985f, ridge) * smoothstep(4.0f, 16.0f, depth);
     const Rgb glow = mix(Rgb{120, 28, 10}, Rgb{230, 120, 30}, smoothstep(0.95f, 1.0f, ridge));
     colour = mix(colour, glow, vein);
@@ -188,10 +189,11 @@ RockSample obsidian(float x, float y, float depth, std::uint32_t seed)
 {
     // Glassy black rock with flow banding and sharp glints, and pale glowing fungus along
     // the open edges.
-    const float flow = fractalNoise(x, y, 260.0f, 3, seed + 14);
+    const float flow = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 14, Wavelength{260.0f}});
     const float band = clamp01(0.5f + 0.5f * gradientNoise((x * 0.5f + y + 90.0f * flow) / 38.0f, 1.3f, seed + 15));
     Rgb colour = mix(Rgb{18, 20, 30}, Rgb{42, 46, 64}, band * band);
-    const float ridge = 1.0f - std::abs(fractalNoise(x, y, 150.0f, 2, seed + 16));
+    const float ridge
+        = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 16, Wavelength{150.0f}}));
     const float glint = smoothstep(0.982f, 0.996f, ridge);
     colour = mix(colour, Rgb{76, 82, 108}, glint * 0.8f);
     float relief = 3.0f * band + 1.5f * glint;
@@ -241,7 +243,7 @@ Rgb farWall(RockStyle style, const StyleLook& look, float x, float y, std::uint3
     const RockSample rock = sampleRock(style, x * 1.7f, y * 1.7f, 200.0f, seed + 31u);
     const float grey = (rock.colour.r + rock.colour.g + rock.colour.b) / 3.0f;
     const Rgb muted = mix(rock.colour, Rgb{grey, grey, grey}, 0.35f);
-    const float broad = fractalNoise(x, y, 420.0f, 3, seed + 20);
+    const float broad = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 20, Wavelength{420.0f}});
     const float swell = 0.82f + 0.34f * broad;
     return scaled(mix(scaled(muted, farWallShade), scaled(look.air, 2.0f), 0.3f), swell);
 }
@@ -249,7 +251,7 @@ Rgb farWall(RockStyle style, const StyleLook& look, float x, float y, std::uint3
 float farWallRelief(RockStyle style, float x, float y, std::uint32_t seed)
 {
     return farWallReliefShare * sampleRock(style, x * 1.7f, y * 1.7f, 200.0f, seed + 31u).relief
-        + 6.0f * fractalNoise(x, y, 150.0f, 3, seed + 21);
+        + 6.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 21, Wavelength{150.0f}});
 }
 
 void writeMarker(std::vector<std::uint8_t>& map, int size, CavePixel at, std::uint8_t code)
@@ -369,3 +371,5 @@ CaveImages paintCave(const CaveLayout& layout, RockStyle style, std::uint32_t se
     }
     return images;
 }
+
+} // namespace gen

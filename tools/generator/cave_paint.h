@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace gen {
+
 // Turning a cave layout into its three images.
 //
 // The game lights the walls through the normal map with a point light at the ship and shows
@@ -31,3 +33,5 @@ CaveImages paintCave(const CaveLayout& layout, RockStyle style, std::uint32_t se
 // A rock colour byte for R or G: never 0, 131 to 137 or 255, the values that let moving
 // blocks pass or that could be mistaken for a marker.
 std::uint8_t rockByte(float value);
+
+} // namespace gen

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gen {
+
 namespace {
 
 // Candidate spots lie on a grid this many pixels apart; those tried in the game's motion
@@ -14,9 +16,8 @@ namespace {
 constexpr int gridStep = 4;
 constexpr int trySpacing = 16;
 constexpr int mostTries = 48;
-// The ship's half-width (0.01 level units) in pixels, and the room its square needs to
-// drift right before anything can happen: the checker wants 0.05 level units.
-constexpr float shipHalfWidth = 20.48f;
+// The room the ship's square needs to drift right before anything can happen: the checker
+// wants 0.05 level units.
 constexpr int leastDrift = 103;
 // The best distance from the ship to the ceiling or the floor, in pixels (0.047 level
 // units): close enough that the hook reaches it at a steep angle, far enough to swing.
@@ -214,3 +215,5 @@ std::vector<Vec> startPillarPlaces(const CaveLayout& layout, Vec centre, float r
     }
     return places;
 }
+
+} // namespace gen

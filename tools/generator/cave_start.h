@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace gen {
+
 // Where the ship starts. It sets off drifting to the right with no way to steer but the
 // hook, so the start must not doom it: somewhere along that first drift, before it meets
 // rock, a wall above or below must be close enough to hook and swing from. The candidate
@@ -28,3 +30,5 @@ StartChoice chooseStart(const CaveLayout& layout, Vec centre, float reach, float
 // for a pillar of the given radius, best first; the caller raises one and chooses the start
 // again.
 std::vector<Vec> startPillarPlaces(const CaveLayout& layout, Vec centre, float reach, float least, float radius);
+
+} // namespace gen

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <thread>
 
+namespace gen {
+
 namespace {
 
 struct CaveRecipe {
@@ -96,3 +98,5 @@ bool writeCave(const std::string& folder, int number)
     }
     return writeRecipe(folder, number - 1);
 }
+
+} // namespace gen

@@ -5,6 +5,7 @@
 // upwards from the bottom of the 800 by 600 window; the conversions are written out here
 // once so the artwork cannot drift from them.
 
+namespace gen {
 namespace layout {
 
 // A rectangle in image pixels.
@@ -70,3 +71,4 @@ constexpr float levelsFirstRow = 360;
 constexpr float iconRowStep = 48;
 
 } // namespace layout
+} // namespace gen

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gen {
+
 const char* const serifBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
 const char* const sansBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char* const sansFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -132,3 +134,5 @@ Plane Lettering::centred(
     draw(plane, text, pixelSize, x, baseline, tracking);
     return plane;
 }
+
+} // namespace gen

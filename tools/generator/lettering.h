@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace gen {
+
 // The Debian fonts the artwork is lettered with.
 extern const char* const serifBoldFont;
 extern const char* const sansBoldFont;
@@ -47,3 +49,5 @@ private:
     void* library = nullptr;
     void* face = nullptr;
 };
+
+} // namespace gen

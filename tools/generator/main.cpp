@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+namespace gen {
+
 namespace {
 
 struct Parts {
@@ -61,9 +63,7 @@ bool makeFolder(const std::string& folder)
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--preview") == 0) {
         if (!makeFolder(argv[3]))
@@ -88,4 +88,12 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+} // namespace
+} // namespace gen
+
+int main(int argc, char** argv)
+{
+    return gen::run(argc, argv);
 }

@@ -1,7 +1,11 @@
 #include "mock_screen.h"
 
+#include "maths.h"
+
 #include <algorithm>
 #include <cmath>
+
+namespace gen {
 
 MockScreen::Sample MockScreen::sampleNearest(const Texture& texture, float s, float t)
 {
@@ -23,9 +27,8 @@ MockScreen::Sample MockScreen::sampleNearest(const Texture& texture, float s, fl
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
 }
 
-MockScreen::MockScreen()
-    : pixels(static_cast<size_t>(screenWidth) * screenHeight * 3, 0.0f)
-{ }
+MockScreen::MockScreen() : pixels(static_cast<size_t>(screenWidth) * screenHeight * 3, 0.0f)
+{}
 
 void MockScreen::drawQuad(
     const Texture& colour, const Texture& normal, float x, float y, float scaleX, float scaleY, const Program& program)
@@ -73,8 +76,7 @@ bool MockScreen::save(const std::string& path) const
     for (int py = 0; py < screenHeight; ++py)
         for (int px = 0; px < screenWidth; ++px) {
             const float* p = &pixels[(static_cast<size_t>(py) * screenWidth + px) * 3];
-            auto byte
-                = [](float v) { return static_cast<sf::Uint8>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255)); };
+            auto byte = [](float v) { return static_cast<sf::Uint8>(std::lround(clamp01(v) * 255)); };
             // Window rows count from the bottom; image rows from the top.
             image.setPixel(static_cast<unsigned>(px), static_cast<unsigned>(screenHeight - 1 - py),
                 sf::Color(byte(p[0]), byte(p[1]), byte(p[2])));
@@ -96,17 +98,19 @@ MockScreen::Sample MockScreen::litColour(
     float lx = nx + 0.25f, lz = -ny;
     float ll = std::max(1e-6f, std::sqrt(lx * lx + lz * lz));
     float dist = 2.9f * ll, dist2 = 1.9f * ll;
-    float att = std::min(1.0f, std::max(0.0f, 1.0f / (1.0f + dist + dist2 * dist2)));
+    float att = clamp01(1.0f / (1.0f + dist + dist2 * dist2));
     float diff = -(lx * tx + lz * tz) / ll;
-    float k = 1.5f + 5.0f * std::min(1.0f, std::max(0.0f, att * diff));
+    float k = 1.5f + 5.0f * clamp01(att * diff);
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
 void MockScreen::blend(int px, int py, float r, float g, float b, float a)
 {
-    a = std::min(1.0f, std::max(0.0f, a));
+    a = clamp01(a);
     float* p = &pixels[(static_cast<size_t>(py) * screenWidth + px) * 3];
     p[0] = std::min(1.0f, r) * a + p[0] * (1 - a);
     p[1] = std::min(1.0f, g) * a + p[1] * (1 - a);
     p[2] = std::min(1.0f, b) * a + p[2] * (1 - a);
 }
+
+} // namespace gen

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace gen {
+
 constexpr int screenWidth = 800;
 constexpr int screenHeight = 600;
+// The window's height over its width: the game scales x by it so that squares stay square.
 constexpr float aspect = 0.75f;
 
 struct Texture {
@@ -46,3 +49,5 @@ private:
 
     std::vector<float> pixels;
 };
+
+} // namespace gen

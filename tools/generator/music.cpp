@@ -4,7 +4,7 @@
 // without a seam: see synth.h.
 #include "music.h"
 
-#include "noise.h"
+#include "random.h"
 #include "synth.h"
 
 #include <SFML/Audio/OutputSoundFile.hpp>
@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+namespace gen {
 
 namespace {
 
@@ -66,18 +68,19 @@ void addBellPhrase(StereoLoop& bells, Random& random, const Chord& chord, double
 {
     std::vector<int> pool = bellPool(chord);
     std::vector<int> slots;
-    int slot = random.below(3);
+    int slot = random.lowBitsBelow(3);
     for (int i = 0; i < notes && slot < 8; ++i) {
         slots.push_back(slot);
-        slot += 2 + random.below(3);
+        slot += 2 + random.lowBitsBelow(3);
     }
     auto nearest = std::min_element(
         pool.begin(), pool.end(), [&](int a, int b) { return std::abs(a - previous) < std::abs(b - previous); });
     int index = static_cast<int>(nearest - pool.begin());
     for (int s : slots) {
-        index = std::min(std::max(index + random.below(5) - 2, 0), static_cast<int>(pool.size()) - 1);
+        index = std::min(std::max(index + random.lowBitsBelow(5) - 2, 0), static_cast<int>(pool.size()) - 1);
         previous = pool[static_cast<std::size_t>(index)];
-        addBell(bells, previous, barStart + s * beat * 0.5, random.range(0.12f, 0.18f), random.range(-0.6f, 0.6f));
+        addBell(bells, previous, barStart + s * beat * 0.5, random.rangeFloat(0.12f, 0.18f),
+            random.rangeFloat(-0.6f, 0.6f));
     }
 }
 
@@ -100,7 +103,7 @@ StereoLoop compose()
         double barStart = b * bar;
         bool opening = b < 8, middle = b >= 8 && b < 16;
         if (opening && b % 2 == 1)
-            addBellPhrase(bells, random, chord, barStart, 2 + random.below(2), previous);
+            addBellPhrase(bells, random, chord, barStart, 2 + random.lowBitsBelow(2), previous);
         if (middle) {
             // A glassy arpeggio rising through the chord, softly, in eighths.
             for (int step = 0; step < 8; ++step) {
@@ -112,11 +115,12 @@ StereoLoop compose()
                 addBellPhrase(bells, random, chord, barStart, 2, previous);
         }
         if (!opening && !middle)
-            addBellPhrase(bells, random, chord, barStart, 1 + random.below(3), previous);
+            addBellPhrase(bells, random, chord, barStart, 1 + random.lowBitsBelow(3), previous);
     }
     // Drops falling somewhere in the dark, every few seconds.
-    for (double t = 1.3; t < loopFrames / static_cast<double>(sampleRate); t += random.range(2.5f, 7.0f))
-        addDrip(drips, t, random.range(1300.0f, 2600.0f), random.range(0.05f, 0.09f), random.range(-0.8f, 0.8f));
+    for (double t = 1.3; t < loopFrames / static_cast<double>(sampleRate); t += random.rangeFloat(2.5f, 7.0f))
+        addDrip(drips, t, random.rangeFloat(1300.0f, 2600.0f), random.rangeFloat(0.05f, 0.09f),
+            random.rangeFloat(-0.8f, 0.8f));
 
     pingPongDelay(bells, beat * 0.75, 0.42f, 0.5f);
     StereoLoop hall(loopFrames);
@@ -172,3 +176,5 @@ bool writeMusic(const std::string& folder)
     }
     return true;
 }
+
+} // namespace gen

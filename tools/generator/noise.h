@@ -1,38 +1,61 @@
 #pragma once
 
-// Our own integer random numbers and value noise: the artwork and the music must come out
-// byte for byte the same on every run, so nothing here depends on the standard library's
-// generators or on the time.
+// Lattice noise for the artwork and the caves. Two bases, both deterministic in their seed
+// (integer hashes, no library randomness):
+//
+// - value noise: smoothed random values at the lattice points, in [0, 1). Soft, blobby
+//   variation; the artwork's slate, rock and metal.
+// - gradient noise: random slopes at the lattice points, about [-1, 1] and 0 on average.
+//   Finer, more even detail; the caves' walls, plan and rock.
+//
+// and cellular noise for the caves' columns, crystals and spots.
 
 #include <cstdint>
 
-class Random {
-public:
-    explicit Random(std::uint64_t seed)
-        : state(seed)
-    { }
+namespace gen {
 
-    // splitmix64: one multiply-xorshift chain per number.
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // In [0, 1).
-    float uniform() { return static_cast<float>(next() >> 40) / 16777216.0f; }
-    float range(float low, float high) { return low + (high - low) * uniform(); }
-    // In [0, count).
-    int below(int count) { return static_cast<int>(next() % static_cast<std::uint64_t>(count)); }
+enum class NoiseBasis { value, gradient };
 
-private:
-    std::uint64_t state;
+// How many octaves a fractal noise sums, each twice the frequency and half the weight of
+// the one before. A type of its own, as is Wavelength, so that neither can be passed where
+// the other or the seed belongs.
+struct Octaves {
+    explicit constexpr Octaves(int count) : count(count) {}
+    int count;
 };
 
-// A hash of integer lattice coordinates, in [0, 1).
-float latticeValue(int x, int y, std::uint32_t seed);
-// Smooth value noise in [0, 1); period (in lattice cells) wraps both axes when above 0.
-float valueNoise(float x, float y, std::uint32_t seed, int period = 0);
-// Sum of octaves of value noise, each twice the frequency and half the amplitude; in [0, 1).
-float fractalNoise(float x, float y, int octaves, std::uint32_t seed, int period = 0);
+// The size of the first octave's lattice cell, in the caller's units.
+struct Wavelength {
+    explicit constexpr Wavelength(float size) : size(size) {}
+    float size;
+};
+
+struct FractalNoise {
+    NoiseBasis basis;
+    Octaves octaves;
+    std::uint32_t seed;
+    // With a wavelength of 1, coordinates are in lattice cells: value noise is sampled so,
+    // its callers scaling their pixels themselves.
+    Wavelength wavelength{1.0f};
+};
+
+// The sum of the octaves, normalised by their weights: in [0, 1) for value noise, about
+// [-1, 1] for gradient noise.
+float fractalNoise(float x, float y, const FractalNoise& noise);
+
+// One octave of gradient noise with a lattice spacing of 1, about [-1, 1].
+float gradientNoise(float x, float y, std::uint32_t seed);
+
+// Cellular noise: one jittered feature point per unit cell. nearest and second are the
+// distances (in cells) to the nearest and second-nearest point; cell identifies the
+// nearest point's cell, and (pointX, pointY) is that point.
+struct CellSample {
+    float nearest;
+    float second;
+    std::uint32_t cell;
+    float pointX;
+    float pointY;
+};
+CellSample cellNoise(float x, float y, std::uint32_t seed);
+
+} // namespace gen

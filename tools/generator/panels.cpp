@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gen {
+
 void drawStyledText(Canvas& canvas, const Plane& text, const TextStyle& style)
 {
     if (style.glowSigma > 0 && style.glowColour.a > 0)
@@ -48,7 +50,7 @@ void drawPanel(Canvas& canvas, float left, float top, float right, float bottom,
     });
     // A faint sheen fading down the upper half.
     paint(canvas, coverage(w, h, [=](float x, float y) { return box(x, y) + 3; }),
-        [=](float, float y) { return hexColour(0xffffff, 0.06f * (1.0f - smoothStep(top, cy, y))); });
+        [=](float, float y) { return hexColour(0xffffff, 0.06f * (1.0f - smoothstep(top, cy, y))); });
     auto rim
         = [=](float x, float y) { return std::fabs(box(x, y) + style.borderWidth * 0.5f) - style.borderWidth * 0.5f; };
     paint(canvas, coverage(w, h, rim), [=](float, float y) {
@@ -96,3 +98,5 @@ void drawOrnament(Canvas& canvas, float centreX, float y, float halfLength)
             hexColour(0xf0d080));
     }
 }
+
+} // namespace gen

@@ -5,6 +5,8 @@
 
 #include "raster.h"
 
+namespace gen {
+
 struct TextStyle {
     Paint fill;
     float outlineWidth = 2.0f;
@@ -39,3 +41,5 @@ void drawButton(Canvas& canvas, float left, float top, float right, float bottom
 
 // A gold rule with a diamond in the middle.
 void drawOrnament(Canvas& canvas, float centreX, float y, float halfLength);
+
+} // namespace gen

@@ -1,5 +1,6 @@
 #include "preview.h"
 
+#include "maths.h"
 #include "mock_screen.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -11,14 +12,14 @@
 #include <map>
 #include <vector>
 
+namespace gen {
+
 namespace {
 
 // Every image the mocks use, loaded once.
 class Images {
 public:
-    explicit Images(const std::string& folder)
-        : folder(folder)
-    { }
+    explicit Images(const std::string& folder) : folder(folder) {}
 
     const sf::Image& get(const std::string& name)
     {
@@ -52,9 +53,7 @@ struct MockState {
 
 class Composer {
 public:
-    explicit Composer(Images& images)
-        : images(images)
-    { }
+    explicit Composer(Images& images) : images(images) {}
 
     void plain(MockScreen& screen, const std::string& name, float x, float y, float sx, float sy, float alpha = 1.0f)
     {
@@ -266,7 +265,7 @@ bool writePreviews(const std::string& resourcesFolder, const std::string& output
     }
     {
         // Two thirds into the slide-out, where the falling signs cross the middle.
-        const float pi = 3.1415927f, t = -2.0f / 3.0f;
+        const float t = -2.0f / 3.0f;
         MockScreen complete;
         drawPlayScene(complete, composer, level, t, false);
         composer.plain(complete, "levelcomplete", signX, std::cos(pi * t) + 0.5f, (std::cos(2 * pi * t) + 2) * 0.5f,
@@ -289,3 +288,5 @@ bool writePreviews(const std::string& resourcesFolder, const std::string& output
         ok = false;
     return ok && images.complete();
 }
+
+} // namespace gen

@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace gen {
+
 // Reads the images in resourcesFolder and writes mock-*.png and sprites-sheet.png into
 // outputFolder. Returns false when an image is missing or a file cannot be written.
 bool writePreviews(const std::string& resourcesFolder, const std::string& outputFolder);
+
+} // namespace gen

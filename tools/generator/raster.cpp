@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gen {
+
 Rgba hexColour(unsigned hex, float alpha)
 {
     return {static_cast<float>((hex >> 16) & 0xff) / 255.0f, static_cast<float>((hex >> 8) & 0xff) / 255.0f,
@@ -22,22 +24,11 @@ Rgba scaleColour(const Rgba& colour, float factor)
     return {colour.r * factor, colour.g * factor, colour.b * factor, colour.a};
 }
 
-float clamp01(float v)
-{
-    return std::min(1.0f, std::max(0.0f, v));
-}
-
-float smoothStep(float edge0, float edge1, float v)
-{
-    float t = clamp01((v - edge0) / (edge1 - edge0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 Plane::Plane(int width, int height, float fill)
-    : width(width)
-    , height(height)
-    , values(static_cast<size_t>(width) * height, fill)
-{ }
+    : width(width),
+      height(height),
+      values(static_cast<size_t>(width) * height, fill)
+{}
 
 float Plane::sample(float x, float y) const
 {
@@ -190,6 +181,24 @@ Extent extentOf(const Plane& plane, int margin)
         std::min(plane.height, e.bottom + margin)};
 }
 
+// One pass of the separable blur, along (stepX, stepY), over the extent. Beyond the plane
+// counts as empty.
+void blurPass(const Plane& from, Plane& to, const Extent& e, const std::vector<float>& kernel, int stepX, int stepY)
+{
+    int radius = static_cast<int>(kernel.size() / 2);
+    for (int y = e.top; y < e.bottom; ++y)
+        for (int x = e.left; x < e.right; ++x) {
+            float sum = 0;
+            for (int k = -radius; k <= radius; ++k) {
+                int sx = x + k * stepX;
+                int sy = y + k * stepY;
+                if (sx >= 0 && sy >= 0 && sx < from.width && sy < from.height)
+                    sum += from.at(sx, sy) * kernel[k + radius];
+            }
+            to.at(x, y) = sum;
+        }
+}
+
 } // namespace
 
 Plane blurred(const Plane& plane, float sigma)
@@ -204,26 +213,8 @@ Plane blurred(const Plane& plane, float sigma)
     if (e.empty())
         return result;
     Plane across(plane.width, plane.height);
-    for (int y = e.top; y < e.bottom; ++y)
-        for (int x = e.left; x < e.right; ++x) {
-            float sum = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                int sx = x + k;
-                if (sx >= 0 && sx < plane.width)
-                    sum += plane.at(sx, y) * kernel[k + radius];
-            }
-            across.at(x, y) = sum;
-        }
-    for (int y = e.top; y < e.bottom; ++y)
-        for (int x = e.left; x < e.right; ++x) {
-            float sum = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                int sy = y + k;
-                if (sy >= 0 && sy < plane.height)
-                    sum += across.at(x, sy) * kernel[k + radius];
-            }
-            result.at(x, y) = sum;
-        }
+    blurPass(plane, across, e, kernel, 1, 0);
+    blurPass(across, result, e, kernel, 0, 1);
     return result;
 }
 
@@ -258,10 +249,10 @@ Plane grown(const Plane& plane, float radius)
 }
 
 Canvas::Canvas(int width, int height)
-    : width(width)
-    , height(height)
-    , pixels(static_cast<size_t>(width) * height * 4, 0.0f)
-{ }
+    : width(width),
+      height(height),
+      pixels(static_cast<size_t>(width) * height * 4, 0.0f)
+{}
 
 void Canvas::blend(int x, int y, const Rgba& colour, float cover)
 {
@@ -401,3 +392,5 @@ bool saveImage(const sf::Image& image, const std::string& path)
 {
     return image.saveToFile(path);
 }
+
+} // namespace gen

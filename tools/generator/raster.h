@@ -5,6 +5,8 @@
 // height fields turned into the normal maps the lit program reads. Everything is plain float
 // arithmetic in a fixed order, so the same calls give the same bytes on every run.
 
+#include "maths.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 namespace sf {
 class Image;
 }
+
+namespace gen {
 
 // A straight (not premultiplied) colour with components from 0 to 1.
 struct Rgba {
@@ -22,9 +26,6 @@ struct Rgba {
 Rgba hexColour(unsigned hex, float alpha = 1.0f);
 Rgba mixColour(const Rgba& from, const Rgba& to, float t);
 Rgba scaleColour(const Rgba& colour, float factor);
-
-float clamp01(float v);
-float smoothStep(float edge0, float edge1, float v);
 
 // One float per pixel: coverage masks (0 to 1) and height fields.
 struct Plane {
@@ -98,3 +99,5 @@ sf::Image toImage(const Canvas& canvas);
 // downwards, as image rows do), blue the upright part; alpha 255 where inside is above 0.
 sf::Image normalMap(const Plane& height, const Plane& inside, float strength);
 bool saveImage(const sf::Image& image, const std::string& path);
+
+} // namespace gen

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gen {
+
 Relief::Relief(int width, int height)
-    : albedo(width, height)
-    , height(width, height)
-    , shininess(width, height)
-    , solid(width, height)
-{ }
+    : albedo(width, height),
+      height(width, height),
+      shininess(width, height),
+      solid(width, height)
+{}
 
 void Relief::add(const Plane& cover, const Paint& colour, const HeightProfile& profile, float shine)
 {
@@ -83,7 +85,7 @@ HeightProfile bevelProfile(const Distance& shape, float bevel, float peak, float
 {
     return [=](float x, float y) {
         float inside = -shape(x, y);
-        float t = std::min(1.0f, std::max(0.0f, inside / bevel));
+        float t = clamp01(inside / bevel);
         // A rounded bevel: steep at the rim, easing into the flat top.
         return base + (peak - base) * std::sqrt(t * (2.0f - t));
     };
@@ -93,3 +95,5 @@ HeightProfile flatProfile(float level)
 {
     return [=](float, float) { return level; };
 }
+
+} // namespace gen

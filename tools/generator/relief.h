@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace gen {
+
 using HeightProfile = std::function<float(float x, float y)>;
 
 struct Relief {
@@ -39,3 +41,5 @@ HeightProfile ellipseDomeProfile(float cx, float cy, float rx, float ry, float p
 // Flat top at peak with a bevel of the given width down to base at the shape's edge.
 HeightProfile bevelProfile(const Distance& shape, float bevel, float peak, float base = 0);
 HeightProfile flatProfile(float level);
+
+} // namespace gen

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace gen {
+
 struct Fonts {
     Lettering serifBold{serifBoldFont};
     Lettering sansBold{sansBoldFont};
@@ -28,3 +30,5 @@ std::vector<NamedCanvas> makeTitleScreens(const Fonts& fonts);
 Canvas makeBorder(const Fonts& fonts);
 // "quitSign", "newcontinue", "newgame", "continue", "startnext", "levelcomplete", "gameover".
 std::vector<NamedCanvas> makeSigns(const Fonts& fonts);
+
+} // namespace gen

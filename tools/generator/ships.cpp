@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gen {
+
 namespace {
 
 void addShipHull(Relief& relief, const Frame& f, const Rgba& hullLight, const Rgba& hullDark, const Rgba& band)
@@ -166,3 +168,5 @@ Canvas makeIcon(int size)
         canvas, makeShip(shipSize).colour, static_cast<int>(std::lround(shipX)), static_cast<int>(std::lround(shipY)));
     return canvas;
 }
+
+} // namespace gen

@@ -1,11 +1,14 @@
 // The signs shown over the play square: the quit question, the New game / Continue choice
 // with its highlights, and the start-next, level-complete and game-over signs.
 #include "layout.h"
+#include "maths.h"
 #include "panels.h"
 #include "screens.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace gen {
 
 namespace {
 
@@ -76,7 +79,7 @@ Canvas startNextSign(const Fonts& fonts)
     letter(canvas, fonts.sansBold, "Click to start the next level", 16, cx, 84, creamLetters(78, 90), 1.5f);
     // A dashed ring round the ship.
     for (int i = 0; i < 24; ++i) {
-        float a0 = i * 3.14159265f / 12, a1 = a0 + 0.16f;
+        float a0 = i * pi / 12, a1 = a0 + 0.16f;
         float r = 40;
         Plane dash = coverage(canvas.width, canvas.height, [&](float x, float y) {
             return segmentDistance(
@@ -163,3 +166,5 @@ std::vector<NamedCanvas> makeSigns(const Fonts& fonts)
     result.push_back({"gameover", gameOverSign(fonts)});
     return result;
 }
+
+} // namespace gen

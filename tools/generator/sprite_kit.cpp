@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gen {
+
 Frame frameFor(int size, float units)
 {
     return {size / units, size * 0.5f, size * 0.5f};
@@ -51,3 +53,5 @@ void innerGlow(Canvas& canvas, float cx, float cy, float radius, const Rgba& col
         }
     addLight(canvas, light, colour, strength);
 }
+
+} // namespace gen

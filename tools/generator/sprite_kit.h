@@ -5,7 +5,7 @@
 
 #include "raster.h"
 
-constexpr float pi = 3.14159265f;
+namespace gen {
 
 // Sprites are designed on a reference grid (48 units for the ship) and drawn at any size.
 struct Frame {
@@ -34,3 +34,5 @@ Canvas withOutline(const Canvas& body, const Plane& silhouette, float width, con
 
 // Soft light that stays inside the sprite's silhouette.
 void innerGlow(Canvas& canvas, float cx, float cy, float radius, const Rgba& colour, float strength);
+
+} // namespace gen

@@ -2,10 +2,13 @@
 #include "sprites.h"
 
 #include "noise.h"
+#include "random.h"
 #include "sprite_kit.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace gen {
 
 SpriteArt makeHook(int size)
 {
@@ -50,7 +53,7 @@ SpriteArt makeBlock(int size, bool horizontal)
     auto frame
         = [&](float x, float y) { return boxDistance(x, y, f.x(0), f.y(0), f.len(22.5f), f.len(22.5f), f.len(5.0f)); };
     Paint iron = [&](float x, float y) {
-        float n = fractalNoise(x / f.len(6), y / f.len(6), 3, 71u);
+        float n = fractalNoise(x / f.len(6), y / f.len(6), {NoiseBasis::value, Octaves{3}, 71u});
         return mixColour(hexColour(0x4a4e57), hexColour(0x2a2c33), n);
     };
     relief.add(coverage(size, size, frame), iron, bevelProfile(frame, f.len(4.0f), f.len(6.0f)), 0.6f);
@@ -95,7 +98,7 @@ Canvas makePickup(int size)
         = coverage(size, size, [&](float x, float y) { return circleDistance(x, y, f.x(0), f.y(0), f.len(24.0f)); });
     paint(canvas, halo, [&](float x, float y) {
         float d = std::hypot(x - f.x(0), y - f.y(0)) / f.len(24);
-        return hexColour(0x58ffc8, 0.6f * (1.0f - smoothStep(0.6f, 1.0f, d)));
+        return hexColour(0x58ffc8, 0.6f * (1.0f - smoothstep(0.6f, 1.0f, d)));
     });
     auto orb = [&](float x, float y) { return circleDistance(x, y, f.x(0), f.y(0), f.len(17.0f)); };
     paint(canvas, coverage(size, size, orb), [&](float x, float y) {
@@ -110,7 +113,8 @@ Canvas makePickup(int size)
     };
     paint(canvas, blurred(coverage(size, size, cross), f.len(2.5f)), hexColour(0xffffff, 0.5f));
     paint(canvas, coverage(size, size, cross), hexColour(0xffffff));
-    auto glint = [&](float x, float y) { return ellipseDistance(x, y, f.x(-8.5f), f.y(-8.5f), f.len(2.8f), f.len(1.7f)); };
+    auto glint
+        = [&](float x, float y) { return ellipseDistance(x, y, f.x(-8.5f), f.y(-8.5f), f.len(2.8f), f.len(1.7f)); };
     paint(canvas, coverage(size, size, glint), hexColour(0xffffff, 0.8f));
     prepareForLitProgram(canvas);
     cutFaintAlpha(canvas, spriteMinimumAlpha);
@@ -170,8 +174,8 @@ Canvas makeExplosion(int size)
     auto burst = [&](int spikes, float inner, float outer, float jitter) {
         std::vector<float> points;
         for (int i = 0; i < spikes * 2; ++i) {
-            float a = i * pi / spikes + random.range(-0.12f, 0.12f);
-            float r = (i % 2 ? inner : outer) * (1.0f + random.range(-jitter, jitter));
+            float a = i * pi / spikes + random.rangeFloat(-0.12f, 0.12f);
+            float r = (i % 2 ? inner : outer) * (1.0f + random.rangeFloat(-jitter, jitter));
             points.push_back(f.x(std::cos(a) * r));
             points.push_back(f.y(std::sin(a) * r));
         }
@@ -190,10 +194,10 @@ Canvas makeExplosion(int size)
         hexColour(0xffffff));
     // Flying shards.
     for (int i = 0; i < 14; ++i) {
-        float a = random.range(0, 2 * pi);
-        float r = random.range(28.0f, 38.0f);
+        float a = random.rangeFloat(0, 2 * pi);
+        float r = random.rangeFloat(28.0f, 38.0f);
         float sx = f.x(std::cos(a) * r), sy = f.y(std::sin(a) * r);
-        float len = random.range(2.5f, 5.0f);
+        float len = random.rangeFloat(2.5f, 5.0f);
         Plane shard = coverage(size, size, [&](float x, float y) {
             return segmentDistance(
                 x, y, sx, sy, sx + std::cos(a) * f.len(len), sy + std::sin(a) * f.len(len), f.len(1.2f));
@@ -204,3 +208,5 @@ Canvas makeExplosion(int size)
     cutFaintAlpha(canvas, spriteMinimumAlpha);
     return canvas;
 }
+
+} // namespace gen

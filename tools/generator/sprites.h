@@ -7,6 +7,8 @@
 #include "raster.h"
 #include "relief.h"
 
+namespace gen {
+
 // A sprite's colour picture and, for the pairs, the relief its normal map comes from.
 struct SpriteArt {
     Canvas colour;
@@ -29,3 +31,5 @@ Canvas makeIcon(int size);
 constexpr float spriteMinimumAlpha = 0.12f;
 // Strength of the normal maps' slopes.
 constexpr float normalStrength = 1.0f;
+
+} // namespace gen

@@ -1,10 +1,12 @@
 #include "synth.h"
 
-#include "noise.h"
+#include "random.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+namespace gen {
 
 namespace {
 
@@ -98,7 +100,7 @@ void addPadChord(
         for (int c = 0; c < 2; ++c)
             for (int o = 0; o < 3; ++o) {
                 frequency[c][o] = midiFrequency(note + detune[c][o] / 100.0f) / sampleRate;
-                phase[c][o] = random.uniform();
+                phase[c][o] = random.unitFloat();
             }
         for (std::int64_t i = 0; i < count; ++i) {
             double t = static_cast<double>(i) / sampleRate;
@@ -202,7 +204,7 @@ void addCaveAir(StereoLoop& out, float gain, double period, std::uint32_t seed)
     for (auto& channel : noise) {
         channel.resize(frames);
         for (float& v : channel)
-            v = random.range(-1.0f, 1.0f);
+            v = random.rangeFloat(-1.0f, 1.0f);
     }
     // Two one-pole low-passes leave a dark rumble; run around the loop so it has no seam.
     const float a = 1.0f - std::exp(-6.2831853f * 180.0f / sampleRate);
@@ -329,3 +331,5 @@ void highPass(StereoLoop& loop, float cutoffHz)
         x = y;
     }
 }
+
+} // namespace gen

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace gen {
+
 constexpr int sampleRate = 44100;
 
 // A stereo loop of floats, nominally within -1 to 1.
@@ -15,10 +17,7 @@ struct StereoLoop {
     std::vector<float> left;
     std::vector<float> right;
 
-    explicit StereoLoop(std::size_t frames)
-        : left(frames, 0.0f)
-        , right(frames, 0.0f)
-    { }
+    explicit StereoLoop(std::size_t frames) : left(frames, 0.0f), right(frames, 0.0f) {}
     std::size_t frames() const { return left.size(); }
     // Adds a sample at frame index taken modulo the loop's length.
     void add(std::int64_t frame, float l, float r)
@@ -57,3 +56,5 @@ void pingPongDelay(StereoLoop& loop, double seconds, float feedback, float wet);
 void cavernReverb(StereoLoop& loop, float roomSize, float damping, float dry, float wet);
 // Removes any constant offset and the lowest rumble below about 25 Hz.
 void highPass(StereoLoop& loop, float cutoffHz);
+
+} // namespace gen

@@ -3,12 +3,15 @@
 #include "layout.h"
 #include "noise.h"
 #include "panels.h"
+#include "random.h"
 #include "screens.h"
 #include "sprite_kit.h"
 #include "sprites.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace gen {
 
 namespace {
 
@@ -23,8 +26,8 @@ std::vector<Spike> spikes(Random& random, int count, float minLength, float maxL
 {
     std::vector<Spike> result;
     for (int i = 0; i < count; ++i)
-        result.push_back(
-            {random.range(-20.0f, size + 20.0f), random.range(minWidth, maxWidth), random.range(minLength, maxLength)});
+        result.push_back({random.rangeFloat(-20.0f, size + 20.0f), random.rangeFloat(minWidth, maxWidth),
+            random.rangeFloat(minLength, maxLength)});
     return result;
 }
 
@@ -56,14 +59,19 @@ struct RockLayer {
 
     float depth(float x, float y) const
     {
-        float top = ceiling + ceilingRough * fractalNoise(x / 90.0f, 0.5f, 4, seed) + spikeReach(stalactites, x);
-        float bottom = floor - floorRough * fractalNoise(x / 80.0f, 3.5f, 4, seed + 7) - spikeReach(stalagmites, x);
-        float left = leftWall + wallRough * (fractalNoise(1.5f, y / 70.0f, 4, seed + 13) - 0.5f);
-        float right = rightWall - wallRough * (fractalNoise(7.5f, y / 70.0f, 4, seed + 17) - 0.5f);
+        float top = ceiling + ceilingRough * fractalNoise(x / 90.0f, 0.5f, {NoiseBasis::value, Octaves{4}, seed})
+            + spikeReach(stalactites, x);
+        float bottom = floor - floorRough * fractalNoise(x / 80.0f, 3.5f, {NoiseBasis::value, Octaves{4}, seed + 7})
+            - spikeReach(stalagmites, x);
+        float left
+            = leftWall + wallRough * (fractalNoise(1.5f, y / 70.0f, {NoiseBasis::value, Octaves{4}, seed + 13}) - 0.5f);
+        float right = rightWall
+            - wallRough * (fractalNoise(7.5f, y / 70.0f, {NoiseBasis::value, Octaves{4}, seed + 17}) - 0.5f);
         float d = std::max(std::max(top - y, y - bottom), std::max(left - x, x - right));
         for (const Pillar& p : pillars) {
             float t = (y - p.waistY) / 300.0f;
-            float half = p.waist + p.flare * t * t + 10.0f * (fractalNoise(p.x, y / 40.0f, 3, seed + 29) - 0.5f);
+            float half = p.waist + p.flare * t * t
+                + 10.0f * (fractalNoise(p.x, y / 40.0f, {NoiseBasis::value, Octaves{3}, seed + 29}) - 0.5f);
             d = std::max(d, half - std::fabs(x - p.x));
         }
         return d;
@@ -80,9 +88,11 @@ void paintRock(
             float cover = clamp01(d + 0.5f);
             if (cover <= 0)
                 continue;
-            float grain = fractalNoise(px / 22.0f, py / 22.0f, 4, layer.seed + 99);
-            float strata
-                = 0.5f + 0.5f * std::sin(py / 9.0f + 4.0f * fractalNoise(px / 60.0f, py / 60.0f, 2, layer.seed + 5));
+            float grain = fractalNoise(px / 22.0f, py / 22.0f, {NoiseBasis::value, Octaves{4}, layer.seed + 99});
+            float strata = 0.5f
+                + 0.5f
+                    * std::sin(py / 9.0f
+                        + 4.0f * fractalNoise(px / 60.0f, py / 60.0f, {NoiseBasis::value, Octaves{2}, layer.seed + 5}));
             Rgba c = mixColour(dark, light, clamp01(grain * 0.8f + strata * 0.2f));
             // Edges catch the glow of the cavern.
             c = mixColour(c, rim, rimStrength * std::exp(-std::max(0.0f, d) / 3.0f));
@@ -108,7 +118,7 @@ void paintBackdrop(Canvas& canvas)
         float t = y / size;
         Rgba top = hexColour(0x050d15), middle = hexColour(0x103844), bottom = hexColour(0x061019);
         Rgba c = t < 0.55f ? mixColour(top, middle, t / 0.55f) : mixColour(middle, bottom, (t - 0.55f) / 0.45f);
-        float mist = fractalNoise(x / 140.0f, y / 70.0f, 4, 3u);
+        float mist = fractalNoise(x / 140.0f, y / 70.0f, {NoiseBasis::value, Octaves{4}, 3u});
         return mixColour(c, hexColour(0x2a6a72), mist * 0.18f);
     });
     // The far opening the light comes through.
@@ -127,7 +137,7 @@ void paintLightShafts(Canvas& canvas)
                 float along = y;
                 float centre = beam[0] - along * beam[1];
                 float d = std::fabs(x + 0.5f - centre) / (beam[2] + along * 0.08f);
-                float fade = std::exp(-along / 420.0f) * smoothStep(0, 60, along);
+                float fade = std::exp(-along / 420.0f) * smoothstep(0, 60, along);
                 light.at(x, y) += std::exp(-d * d * 2.0f) * fade * 0.35f;
             }
     }
@@ -141,7 +151,7 @@ void paintVignette(Canvas& canvas)
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float dx = (x + 0.5f - 300) / 300, dy = (y + 0.5f - 310) / 300;
-            shade.at(x, y) = smoothStep(0.55f, 1.35f, std::sqrt(dx * dx + dy * dy));
+            shade.at(x, y) = smoothstep(0.55f, 1.35f, std::sqrt(dx * dx + dy * dy));
         }
     paint(canvas, shade, hexColour(0x000000, 0.75f));
 }
@@ -154,10 +164,10 @@ void paintCrystals(
     paint(canvas, radialFalloff(baseX, baseY - 18 * scale, 70 * scale, 60 * scale), Rgba{tint.r, tint.g, tint.b, 0.4f});
     Rgba lightFace = mixColour(tint, hexColour(0xffffff), 0.3f), darkFace = scaleColour(tint, 0.6f);
     for (int i = 0; i < 7; ++i) {
-        float angle = lean + random.range(-0.75f, 0.75f);
-        float length = random.range(22, 58) * scale * (i == 0 ? 1.3f : 1.0f);
-        float width = random.range(5, 9) * scale;
-        float bx = baseX + random.range(-16, 16) * scale;
+        float angle = lean + random.rangeFloat(-0.75f, 0.75f);
+        float length = random.rangeFloat(22, 58) * scale * (i == 0 ? 1.3f : 1.0f);
+        float width = random.rangeFloat(5, 9) * scale;
+        float bx = baseX + random.rangeFloat(-16, 16) * scale;
         float dx = std::sin(angle), dy = -std::cos(angle);
         float nx = -dy, ny = dx;
         float tipX = bx + dx * length, tipY = baseY + dy * length;
@@ -190,9 +200,9 @@ void paintMotes(Canvas& canvas)
 {
     Random random(0x0de5a17u);
     for (int i = 0; i < 70; ++i) {
-        float x = random.range(20, size - 20), y = random.range(120, size - 30);
-        float r = random.range(0.6f, 1.8f);
-        float brightness = random.range(0.25f, 0.8f);
+        float x = random.rangeFloat(20, size - 20), y = random.rangeFloat(120, size - 30);
+        float r = random.rangeFloat(0.6f, 1.8f);
+        float brightness = random.rangeFloat(0.25f, 0.8f);
         Plane dot = coverage(size, size, [&](float px, float py) { return circleDistance(px, py, x, y, r); });
         paint(canvas, blurred(dot, r), hexColour(0xc8fff0, brightness));
     }
@@ -381,3 +391,5 @@ std::vector<NamedCanvas> makeTitleScreens(const Fonts& fonts)
     result.push_back({"soundDisabled", soundOffMark(fonts)});
     return result;
 }
+
+} // namespace gen
