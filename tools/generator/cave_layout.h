@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/layout.h"
 #include <cstdint>
 #include <vector>
 
@@ -20,8 +21,8 @@ constexpr int caveMapSize = 2048;
 // of 0.01 level units, plus a pixel or two for rounding.
 constexpr float leastRouteClearance = 43.0f;
 
-// The ship's half-width, 0.01 level units, in map pixels.
-constexpr float shipHalfWidth = 20.48f;
+// The ship's half-width in map pixels.
+constexpr float shipHalfWidth = ::layout::halfSideInLevel(::layout::shipScale) * caveMapSize;
 
 struct CaveShapeParams {
     std::uint64_t seed;

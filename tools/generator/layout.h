@@ -1,9 +1,10 @@
 #pragma once
 
+#include "game/hit_boxes.h"
+
 // Where the game puts each picture, worked out in the pictures' own pixels (x from the left,
-// y downwards from the top row). The game's hit boxes are given in window pixels with y
-// upwards from the bottom of the 800 by 600 window; the conversions are written out here
-// once so the artwork cannot drift from them.
+// y downwards from the top row). The items and buttons are lettered on the game's own hit
+// boxes, converted here from window pixels, so the artwork cannot drift from them.
 
 namespace gen {
 namespace layout {
@@ -15,26 +16,25 @@ struct Box {
     float centreY() const { return (top + bottom) * 0.5f; }
 };
 
-// A hit box given in window pixels (x from the left, y from the bottom), as image pixels of
-// a picture whose top-left corner lies at window (originX, originTop) measured from the
-// bottom.
-constexpr Box fromWindow(float originX, float originTop, float x0, float x1, float y0, float y1)
+// A hit box of the game (window pixels, y from the bottom) as image pixels of a picture
+// whose top-left corner lies at window (originX, originTop) measured from the bottom.
+constexpr Box fromWindow(float originX, float originTop, const HitBox& box)
 {
-    return {x0 - originX, originTop - y1, x1 - originX, originTop - y0};
+    return {box.left - originX, originTop - box.top, box.right - originX, originTop - box.bottom};
 }
 
 // The title and its overlays cover the play square, window x 0 to 600, y 0 to 600.
 constexpr int titleSize = 600;
-constexpr Box playItem = fromWindow(0, 600, 217, 383, 371, 410);
-constexpr Box soundItem = fromWindow(0, 600, 217, 383, 313, 351);
-constexpr Box quitItem = fromWindow(0, 600, 217, 383, 258, 296);
+constexpr Box playItem = fromWindow(0, 600, hitBoxes::playItem);
+constexpr Box soundItem = fromWindow(0, 600, hitBoxes::soundItem);
+constexpr Box quitItem = fromWindow(0, 600, hitBoxes::quitItem);
 
 // The quit sign and the New game / Continue sign cover window x 175 to 475, y 210 to 390.
 constexpr int signWidth = 300;
 constexpr int signHeight = 180;
-constexpr Box yesButton = fromWindow(175, 390, 189, 322, 221, 276);
-constexpr Box continueButton = fromWindow(175, 390, 212, 287, 231, 251);
-constexpr Box newGameButton = fromWindow(175, 390, 367, 455, 231, 251);
+constexpr Box yesButton = fromWindow(175, 390, hitBoxes::quitYes);
+constexpr Box continueButton = fromWindow(175, 390, hitBoxes::continueButton);
+constexpr Box newGameButton = fromWindow(175, 390, hitBoxes::newGameButton);
 
 // The start-next sign covers window x 85 to 565, y 120 to 480; the ship waits at window
 // x 300 (the middle of the play square, left of the sign's own middle), y 300.

@@ -1,3 +1,4 @@
+#include "game/numbers.h"
 #include "preview.h"
 
 #include "maths.h"
@@ -46,7 +47,7 @@ private:
 
 // What the HUD and the menu show in the mocks.
 struct MockState {
-    int lives = 9;
+    int lives = rules::startingLives;
     int level = 5;
     int runStartLevel = 3;
 };
