@@ -68,6 +68,14 @@ TEST_F(InstallLayoutTest, PutsEachFileWhereTheDesktopLooksForIt)
     EXPECT_TRUE(S_ISREG(info.st_mode) && (info.st_mode & S_IXOTH)) << "the game is not executable by everyone";
     EXPECT_TRUE(fileExists(install().path(desktopEntry)));
     EXPECT_TRUE(fileExists(install().path(metainfo)));
+    EXPECT_TRUE(fileExists(install().path("share/man/man6/quillmoor.6.gz")));
+
+    // What only the Debian package carries stays out of a plain install: its game in
+    // games/, its documents, and its font, a link into the system's fonts where a plain
+    // install that may move to another machine carries a copy.
+    EXPECT_FALSE(std::filesystem::exists(install().path("games")));
+    EXPECT_FALSE(std::filesystem::exists(install().path("share/doc")));
+    EXPECT_FALSE(std::filesystem::is_symlink(install().path("share/games/quillmoor/Resources/DejaVuSans.ttf")));
 
     for (const unsigned size : {48u, 256u}) {
         SCOPED_TRACE(size);
@@ -86,7 +94,7 @@ TEST_F(InstallLayoutTest, CarriesEveryResourceAndNothingElse)
     // The generator's own bookkeeping is no resource.
     expected.erase(".generated");
     ASSERT_FALSE(expected.empty());
-    const std::string installed = install().path("share/quillmoor/Resources");
+    const std::string installed = install().path("share/games/quillmoor/Resources");
     EXPECT_EQ(filesUnder(installed), expected);
     for (const std::string& file : expected)
         EXPECT_EQ(readFile(installed + "/" + file), readFile(buildDir + "/Resources/" + file)) << file;
