@@ -47,8 +47,7 @@ std::string resourcesHere()
 const std::vector<CommandOption>& commandOptions()
 {
     static const std::vector<CommandOption> options = {
-        {"--help", "print this help and exit",
-            [](CommandLine& command) { ask(command, CommandLine::Answer::help); }},
+        {"--help", "print this help and exit", [](CommandLine& command) { ask(command, CommandLine::Answer::help); }},
         {"--version", "print the name and version and exit",
             [](CommandLine& command) { ask(command, CommandLine::Answer::version); }},
     };
@@ -60,8 +59,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     CommandLine command;
     for (const std::string& argument : arguments) {
         const auto& options = commandOptions();
-        const auto option = std::find_if(options.begin(), options.end(),
-            [&](const CommandOption& row) { return argument == row.name; });
+        const auto option = std::find_if(
+            options.begin(), options.end(), [&](const CommandOption& row) { return argument == row.name; });
         if (option != options.end()) {
             option->apply(command);
         } else if (!command.unknown) {

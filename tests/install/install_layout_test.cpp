@@ -44,22 +44,6 @@ std::set<std::string> filesUnder(const std::string& folder)
     return files;
 }
 
-struct ToolRun {
-    int status;
-    std::string output;
-};
-
-ToolRun runTool(const std::vector<std::string>& arguments)
-{
-    TempFolder temp;
-    ChildProcess::Options options;
-    options.arguments = arguments;
-    options.stdoutPath = temp.file("out");
-    options.stderrPath = temp.file("err");
-    const int status = runToEnd(options, 60s);
-    return {status, readFile(temp.file("out")) + readFile(temp.file("err"))};
-}
-
 TEST_F(InstallLayoutTest, PutsEachFileWhereTheDesktopLooksForIt)
 {
     const std::string game = install().path("bin/quillmoor");
@@ -113,9 +97,9 @@ TEST_F(InstallLayoutTest, ManifestListsEveryInstalledFile)
 
 TEST_F(InstallLayoutTest, DesktopEntryIsValidAndNamesWhatWasInstalled)
 {
-    const ToolRun validation = runTool({"/usr/bin/desktop-file-validate", install().path(desktopEntry)});
-    EXPECT_EQ(validation.status, 0) << validation.output;
-    EXPECT_EQ(validation.output, "") << "hints and warnings count too";
+    const ToolRun validation = validateDesktopEntry(install().path(desktopEntry));
+    EXPECT_EQ(validation.status, 0) << validation.output();
+    EXPECT_EQ(validation.output(), "") << "hints and warnings count too";
 
     auto keys = desktopEntryKeys(install().path(desktopEntry));
     EXPECT_EQ(keys["Type"], "Application");
@@ -132,10 +116,8 @@ TEST_F(InstallLayoutTest, DesktopEntryIsValidAndNamesWhatWasInstalled)
 TEST_F(InstallLayoutTest, AppStreamDescriptionIsValidAndNamesTheDesktopEntry)
 {
     const std::string path = install().path(metainfo);
-    const ToolRun appstreamcli = runTool({"/usr/bin/appstreamcli", "validate", "--no-net", path});
-    EXPECT_EQ(appstreamcli.status, 0) << appstreamcli.output;
-    const ToolRun appstreamUtil = runTool({"/usr/bin/appstream-util", "validate-relax", "--nonet", path});
-    EXPECT_EQ(appstreamUtil.status, 0) << appstreamUtil.output;
+    for (const ToolRun& validation : validateMetainfo(path))
+        EXPECT_EQ(validation.status, 0) << validation.output();
 
     const std::string text = readFile(path);
     EXPECT_NE(text.find("<id>" + appId + "</id>"), std::string::npos);
