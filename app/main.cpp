@@ -1,6 +1,32 @@
+#include "app/command_line.h"
 #include "app/game_loop.h"
 
-int main()
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A help or version that never arrived must not pass for one that did.
+bool print(const std::string& text, std::FILE* stream)
 {
+    if (text.empty())
+        return true;
+    return std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLine command = parseCommandLine({argv + 1, argv + argc});
+    if (const auto answer = answerFor(command)) {
+        if (!print(answer->out, stdout)) {
+            std::fprintf(stderr, "quillmoor: cannot write to standard output: %s\n", std::strerror(errno));
+            return 1;
+        }
+        print(answer->err, stderr);
+        return answer->status;
+    }
     return runGame({});
 }

@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #ifndef QUILLMOOR_INSTALLED_RESOURCES
-#define QUILLMOOR_INSTALLED_RESOURCES "/usr/local/share/quillmoor/Resources"
+#define QUILLMOOR_INSTALLED_RESOURCES "/usr/local/share/games/quillmoor/Resources"
 #endif
 #ifndef QUILLMOOR_RELATIVE_RESOURCES
-#define QUILLMOOR_RELATIVE_RESOURCES "../share/quillmoor/Resources"
+#define QUILLMOOR_RELATIVE_RESOURCES "../share/games/quillmoor/Resources"
 #endif
 
 namespace {

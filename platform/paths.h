@@ -7,10 +7,11 @@
 // so a change of working directory or environment is seen at the next call.
 
 // The resources folder: "Resources" in the working directory when it exists there, else
-// the one beside the executable (a build tree), else <executable folder>/../share/
-// quillmoor/Resources (an install moved to another prefix), else the installed one under
-// the prefix compiled in. When none exists, the working directory's "Resources" is named,
-// so that the file that is missing gets reported under the name a player expects.
+// the one beside the executable (a build tree), else <executable folder>/../share/games/
+// quillmoor/Resources (any install: bin/ or the package's games/, under whatever prefix it
+// was moved to), else the installed one under the prefix compiled in. When none exists,
+// the working directory's "Resources" is named, so that the file that is missing gets
+// reported under the name a player expects.
 std::string resourcesFolder();
 
 // The same lookup with the executable's folder and the compiled-in installed folder

@@ -44,22 +44,6 @@ std::set<std::string> filesUnder(const std::string& folder)
     return files;
 }
 
-struct ToolRun {
-    int status;
-    std::string output;
-};
-
-ToolRun runTool(const std::vector<std::string>& arguments)
-{
-    TempFolder temp;
-    ChildProcess::Options options;
-    options.arguments = arguments;
-    options.stdoutPath = temp.file("out");
-    options.stderrPath = temp.file("err");
-    const int status = runToEnd(options, 60s);
-    return {status, readFile(temp.file("out")) + readFile(temp.file("err"))};
-}
-
 TEST_F(InstallLayoutTest, PutsEachFileWhereTheDesktopLooksForIt)
 {
     const std::string game = install().path("bin/quillmoor");
@@ -68,6 +52,14 @@ TEST_F(InstallLayoutTest, PutsEachFileWhereTheDesktopLooksForIt)
     EXPECT_TRUE(S_ISREG(info.st_mode) && (info.st_mode & S_IXOTH)) << "the game is not executable by everyone";
     EXPECT_TRUE(fileExists(install().path(desktopEntry)));
     EXPECT_TRUE(fileExists(install().path(metainfo)));
+    EXPECT_TRUE(fileExists(install().path("share/man/man6/quillmoor.6.gz")));
+
+    // What only the Debian package carries stays out of a plain install: its game in
+    // games/, its documents, and its font, a link into the system's fonts where a plain
+    // install that may move to another machine carries a copy.
+    EXPECT_FALSE(std::filesystem::exists(install().path("games")));
+    EXPECT_FALSE(std::filesystem::exists(install().path("share/doc")));
+    EXPECT_FALSE(std::filesystem::is_symlink(install().path("share/games/quillmoor/Resources/DejaVuSans.ttf")));
 
     for (const unsigned size : {48u, 256u}) {
         SCOPED_TRACE(size);
@@ -86,7 +78,7 @@ TEST_F(InstallLayoutTest, CarriesEveryResourceAndNothingElse)
     // The generator's own bookkeeping is no resource.
     expected.erase(".generated");
     ASSERT_FALSE(expected.empty());
-    const std::string installed = install().path("share/quillmoor/Resources");
+    const std::string installed = install().path("share/games/quillmoor/Resources");
     EXPECT_EQ(filesUnder(installed), expected);
     for (const std::string& file : expected)
         EXPECT_EQ(readFile(installed + "/" + file), readFile(buildDir + "/Resources/" + file)) << file;
@@ -105,9 +97,9 @@ TEST_F(InstallLayoutTest, ManifestListsEveryInstalledFile)
 
 TEST_F(InstallLayoutTest, DesktopEntryIsValidAndNamesWhatWasInstalled)
 {
-    const ToolRun validation = runTool({"/usr/bin/desktop-file-validate", install().path(desktopEntry)});
-    EXPECT_EQ(validation.status, 0) << validation.output;
-    EXPECT_EQ(validation.output, "") << "hints and warnings count too";
+    const ToolRun validation = validateDesktopEntry(install().path(desktopEntry));
+    EXPECT_EQ(validation.status, 0) << validation.output();
+    EXPECT_EQ(validation.output(), "") << "hints and warnings count too";
 
     auto keys = desktopEntryKeys(install().path(desktopEntry));
     EXPECT_EQ(keys["Type"], "Application");
@@ -124,10 +116,8 @@ TEST_F(InstallLayoutTest, DesktopEntryIsValidAndNamesWhatWasInstalled)
 TEST_F(InstallLayoutTest, AppStreamDescriptionIsValidAndNamesTheDesktopEntry)
 {
     const std::string path = install().path(metainfo);
-    const ToolRun appstreamcli = runTool({"/usr/bin/appstreamcli", "validate", "--no-net", path});
-    EXPECT_EQ(appstreamcli.status, 0) << appstreamcli.output;
-    const ToolRun appstreamUtil = runTool({"/usr/bin/appstream-util", "validate-relax", "--nonet", path});
-    EXPECT_EQ(appstreamUtil.status, 0) << appstreamUtil.output;
+    for (const ToolRun& validation : validateMetainfo(path))
+        EXPECT_EQ(validation.status, 0) << validation.output();
 
     const std::string text = readFile(path);
     EXPECT_NE(text.find("<id>" + appId + "</id>"), std::string::npos);

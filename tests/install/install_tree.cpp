@@ -142,3 +142,33 @@ std::optional<std::string> execProgram(const std::string& exec)
     }
     return unpercented;
 }
+
+ToolRun runTool(ChildProcess::Options options, std::chrono::milliseconds timeout)
+{
+    const TempFolder temp;
+    options.stdoutPath = temp.file("out");
+    options.stderrPath = temp.file("err");
+    ToolRun run;
+    run.status = runToEnd(options, timeout);
+    run.out = readFile(temp.file("out"));
+    run.err = readFile(temp.file("err"));
+    return run;
+}
+
+ToolRun runTool(const std::vector<std::string>& arguments)
+{
+    ChildProcess::Options options;
+    options.arguments = arguments;
+    return runTool(options);
+}
+
+ToolRun validateDesktopEntry(const std::string& path)
+{
+    return runTool({"/usr/bin/desktop-file-validate", path});
+}
+
+std::vector<ToolRun> validateMetainfo(const std::string& path)
+{
+    return {runTool({"/usr/bin/appstreamcli", "validate", "--no-net", path}),
+        runTool({"/usr/bin/appstream-util", "validate-relax", "--nonet", path})};
+}

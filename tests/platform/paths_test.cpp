@@ -217,7 +217,7 @@ TEST_P(FindResourcesFolderTest, TakesTheFirstPlaceThatHasTheFolder)
     const std::string bin = temp.file("prefix/bin");
     const std::string beside = bin + "/Resources";
     // The default layout: the game in <prefix>/bin, its resources in <prefix>/share.
-    const std::string relocated = temp.file("prefix/share/quillmoor/Resources");
+    const std::string relocated = temp.file("prefix/share/games/quillmoor/Resources");
     const std::string compiledIn = temp.file("usr/share/quillmoor/Resources");
     std::filesystem::create_directories(work);
     std::filesystem::create_directories(bin);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the arguments ask of the program, gathered before anything else happens, so that
+// a question about the game is answered without a display and without a window.
+struct CommandLine {
+    enum class Answer { none, help, version };
+    // The first of --help and --version given; none when the game is to run.
+    Answer answer = Answer::none;
+    // The first argument that is no option of the table, as given; nullopt when all were.
+    std::optional<std::string> unknown;
+};
+
+// One row per option: its name, its line in the help, and what it sets.
+struct CommandOption {
+    const char* name;
+    const char* description;
+    void (*apply)(CommandLine& command);
+};
+
+// Every option, in the order the help lists them.
+const std::vector<CommandOption>& commandOptions();
+
+// Reads the arguments that follow the program's name.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// What the program prints on each stream, and the status it then exits with.
+struct CommandAnswer {
+    std::string out;
+    std::string err;
+    int status = 0;
+};
+
+// The answer the command line asks for instead of the game (help, version or a usage
+// error, status 2); nullopt when the game is to run.
+std::optional<CommandAnswer> answerFor(const CommandLine& command);
+
+// "Quillmoor <version>" and a line end.
+std::string versionText();
+
+// The synopsis and the options, as a usage error shows them.
+std::string usageText();
+
+// The usage, what the game is, and the files it uses, each with where it lies here.
+std::string helpText();

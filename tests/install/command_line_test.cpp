@@ -1,0 +1,152 @@
+#include "install_tree.h"
+
+#include "app/command_line.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string buildDir = QUILLMOOR_BUILD_DIR;
+const std::string game = buildDir + "/quillmoor";
+const std::string version = QUILLMOOR_EXPECTED_VERSION;
+
+// The real game started with arguments and no display, as from a terminal on a server:
+// anything that looked for a display would end with status 1 and say there is none.
+// Its progress would be kept in dataHome; dataHome empty leaves XDG_DATA_HOME unset.
+ToolRun runGame(const std::vector<std::string>& arguments, const TempFolder& folders, bool withDataHome = true)
+{
+    ChildProcess::Options options;
+    options.arguments = {game};
+    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+    options.workingDirectory = folders.path();
+    options.environment = {{"DISPLAY", std::nullopt}, {"HOME", folders.file("home")},
+        {"XDG_DATA_HOME", withDataHome ? std::optional(folders.file("data")) : std::nullopt}};
+    return runTool(options, 20s);
+}
+
+// The usage as --help shows it: its lines up to the first empty one.
+std::string usageOfHelp(const std::string& help)
+{
+    const auto end = help.find("\n\n");
+    return end == std::string::npos ? help : help.substr(0, end + 1);
+}
+
+enum class Reply { help, version, usageError };
+
+struct CommandCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Reply reply;
+    // For a usage error: the line that names what was not understood.
+    const char* complaint = "";
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CommandLineTest : public ::testing::TestWithParam<CommandCase> {
+protected:
+    TempFolder folders;
+};
+
+TEST_P(CommandLineTest, AnswersWithoutADisplay)
+{
+    const CommandCase& c = GetParam();
+    const ToolRun help = runGame({"--help"}, folders);
+    ASSERT_EQ(help.status, 0) << help.output();
+    const ToolRun run = runGame(c.arguments, folders);
+    switch (c.reply) {
+    case Reply::help:
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("Usage: quillmoor ", 0), 0u) << run.out;
+        for (const CommandOption& option : commandOptions()) {
+            const std::string row = std::string(option.name) + " ";
+            const auto at = run.out.find(row);
+            ASSERT_NE(at, std::string::npos) << option.name << " is missing from\n" << run.out;
+            const std::string rest = run.out.substr(at, run.out.find('\n', at) - at);
+            EXPECT_NE(rest.find(option.description), std::string::npos) << rest;
+        }
+        EXPECT_NE(run.out.find(folders.file("data") + "/Quillmoor/gameData\n"), std::string::npos)
+            << "the progress file this run would use is not named:\n"
+            << run.out;
+        break;
+    case Reply::version:
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "Quillmoor " + version + "\n");
+        EXPECT_EQ(run.err, "");
+        break;
+    case Reply::usageError:
+        EXPECT_EQ(run.status, 2) << run.output();
+        EXPECT_EQ(run.out, "") << "an error goes to standard error only";
+        EXPECT_EQ(run.err, std::string(c.complaint) + "\n" + usageOfHelp(help.out));
+        break;
+    }
+    // Neither the working folder nor the progress folder, both in here, gets a file.
+    EXPECT_EQ(namesIn(folders.path()), std::vector<std::string>{}) << "an answer leaves no file behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest,
+    ::testing::Values(CommandCase{"Help", {"--help"}, Reply::help},
+        CommandCase{"Version", {"--version"}, Reply::version},
+        CommandCase{"HelpBeforeVersionAnswersHelp", {"--help", "--version"}, Reply::help},
+        CommandCase{"VersionBeforeHelpAnswersVersion", {"--version", "--help"}, Reply::version},
+        CommandCase{"VersionTwiceAnswersOnce", {"--version", "--version"}, Reply::version},
+        CommandCase{"UnknownOption", {"--bogus"}, Reply::usageError, "quillmoor: unknown option '--bogus'"},
+        CommandCase{
+            "UnknownOptionBeatsHelp", {"--help", "--bogus"}, Reply::usageError, "quillmoor: unknown option '--bogus'"},
+        CommandCase{"FirstOfTwoUnknownOptionsIsNamed", {"--first", "--second"}, Reply::usageError,
+            "quillmoor: unknown option '--first'"},
+        CommandCase{"ShortOption", {"-h"}, Reply::usageError, "quillmoor: unknown option '-h'"},
+        CommandCase{"OptionWithAValue", {"--help=all"}, Reply::usageError, "quillmoor: unknown option '--help=all'"},
+        CommandCase{"OptionInAnotherCase", {"--Version"}, Reply::usageError, "quillmoor: unknown option '--Version'"},
+        CommandCase{"Argument", {"cave3"}, Reply::usageError, "quillmoor: unexpected argument 'cave3'"},
+        CommandCase{"LoneDash", {"-"}, Reply::usageError, "quillmoor: unexpected argument '-'"},
+        CommandCase{"EmptyArgument", {""}, Reply::usageError, "quillmoor: unexpected argument ''"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The help names the progress file this very run would use, as the game works it out.
+TEST(CommandLineFilesTest, HelpNamesTheProgressFileOfThisRun)
+{
+    TempFolder folders;
+    for (const bool withDataHome : {true, false}) {
+        SCOPED_TRACE(withDataHome ? "XDG_DATA_HOME set" : "XDG_DATA_HOME unset");
+        const ToolRun run = runGame({"--help"}, folders, withDataHome);
+        ASSERT_EQ(run.status, 0) << run.output();
+        const std::string expected
+            = (withDataHome ? folders.file("data") : folders.file("home") + "/.local/share") + "/Quillmoor/gameData";
+        EXPECT_NE(run.out.find("here: " + expected + "\n"), std::string::npos) << run.out;
+    }
+}
+
+// Started from a folder without resources, the build tree's game finds those beside it.
+TEST(CommandLineFilesTest, HelpNamesTheResourcesThisRunWouldUse)
+{
+    TempFolder folders;
+    const ToolRun run = runGame({"--help"}, folders);
+    ASSERT_EQ(run.status, 0) << run.output();
+    EXPECT_NE(run.out.find("here: " + buildDir + "/Resources\n"), std::string::npos) << run.out;
+}
+
+// An answer that never reached its reader must not pass for one that did.
+TEST(CommandLineFilesTest, AnswerThatCannotBeWrittenFails)
+{
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        ChildProcess::Options options;
+        options.arguments = {game, option};
+        options.environment = {{"DISPLAY", std::nullopt}};
+        const TempFolder temp;
+        options.stdoutPath = "/dev/full";
+        options.stderrPath = temp.file("err");
+        EXPECT_EQ(runToEnd(options, 20s), 1);
+        EXPECT_EQ(readFile(temp.file("err")), "quillmoor: cannot write to standard output: No space left on device\n");
+    }
+}
+
+} // namespace
