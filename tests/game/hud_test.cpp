@@ -1,26 +1,30 @@
+#include "game/draw_picture.h"
 #include "game/game.h"
+#include "game/numbers.h"
 #include "render/shaders.h"
 #include "render/slots.h"
 #include "render/sprite.h"
-#include "render/textures.h"
 #include "support/gl_test.h"
 
 #include <GL/glew.h>
-#include <SFML/Graphics/Image.hpp>
 
 #include <climits>
-#include <cmath>
 #include <functional>
 #include <memory>
 
-// The overlays drawn for real through the plain program into the 800 by 600 test window,
-// then read back. Screen position (x, y) lands on pixel ((x + 1) x 400, (y + 1) x 300).
+// The border's icons, the effects and the tether drawn for real through the plain program
+// into the 800 by 600 test window, then read back. Screen position (x, y) lands on pixel
+// ((x + 1) x 400, (y + 1) x 300). How effects age and the tether pulses is in
+// scene_rules_test.cpp.
 namespace {
 
+const Rgba nothing{0, 0, 0, 0};
 const Rgba shipColour{255, 0, 0, 255};
 const Rgba exitColour{0, 255, 0, 255};
 const Rgba pickupColour{255, 255, 255, 255};
 const Rgba crashColour{0, 0, 255, 255};
+
+constexpr float aspect = 0.75f;
 
 // Icon i of the lives (topRow 540) or levels (topRow 240) display, in pixels.
 int iconPixelX(int i)
@@ -56,10 +60,19 @@ protected:
         clear();
 
         game.sprite = sprite;
-        game.aspect = 0.75f;
-        game.sceneOffsetX = -0.25f;
         game.shipX = 0.5f;
         game.shipY = 0.5f;
+        placeScene(picture);
+        placeScene(game.picture);
+    }
+
+    // The scene in place: the ship at pixel (300, 300).
+    void placeScene(Picture& shown) const
+    {
+        shown.kind = PictureKind::play;
+        shown.aspect = aspect;
+        shown.sceneOffsetX = aspect - 1;
+        shown.ship = {game.shipX, game.shipY};
     }
 
     void TearDown() override
@@ -80,6 +93,13 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
+    // A picture with one effect in it.
+    void showEffect(int slot, LevelPoint at, float scale, float alpha)
+    {
+        picture.effectCount = 1;
+        picture.effects[0] = {slot, at, scale, alpha};
+    }
+
     // What the drawing sends down the pipeline, counted by the graphics driver itself.
     static GLuint count(GLenum target, const std::function<void()>& draw)
     {
@@ -96,6 +116,7 @@ protected:
 
     std::shared_ptr<CCSprite> sprite;
     CCGame game{nullptr, 800, 600};
+    Picture picture;
 };
 
 TEST_F(HudTest, LifeIconsStandInRowsOfThreeFromTheTopRight)
@@ -104,15 +125,13 @@ TEST_F(HudTest, LifeIconsStandInRowsOfThreeFromTheTopRight)
     for (const int lives : counts) {
         SCOPED_TRACE(lives);
         clear();
-        game.lives = lives;
 
-        game.drawLives();
+        drawLives(*sprite, {lives, 1, 1}, aspect);
 
         // Twelve rows fit on the screen; the twelfth (centre 0.96 below it) only in part.
         for (int i = 0; i < 36; ++i) {
             const Rgba pixel = pixelAt(iconPixelX(i), iconPixelY(540, i));
-            const Rgba expected = i < lives ? shipColour : Rgba{0, 0, 0, 0};
-            EXPECT_EQ(pixel, expected) << "icon " << i;
+            EXPECT_EQ(pixel, i < lives ? shipColour : nothing) << "icon " << i;
         }
     }
     // Four rows for twelve lives, the last centred at 0.32 on the screen.
@@ -121,16 +140,15 @@ TEST_F(HudTest, LifeIconsStandInRowsOfThreeFromTheTopRight)
 
 TEST_F(HudTest, LifeIconIsAQuadOfScaleEightHundredths)
 {
-    game.lives = 1;
-    game.drawLives();
+    drawLives(*sprite, {1, 1, 1}, aspect);
 
     // 48 pixels square around (654, 540).
     EXPECT_EQ(pixelAt(631, 517), shipColour);
     EXPECT_EQ(pixelAt(677, 563), shipColour);
-    EXPECT_EQ(pixelAt(629, 540), (Rgba{0, 0, 0, 0}));
-    EXPECT_EQ(pixelAt(679, 540), (Rgba{0, 0, 0, 0}));
-    EXPECT_EQ(pixelAt(654, 565), (Rgba{0, 0, 0, 0}));
-    EXPECT_EQ(pixelAt(654, 515), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(pixelAt(629, 540), nothing);
+    EXPECT_EQ(pixelAt(679, 540), nothing);
+    EXPECT_EQ(pixelAt(654, 565), nothing);
+    EXPECT_EQ(pixelAt(654, 515), nothing);
 }
 
 // A damaged progress file can hold any count; only the icons that can be seen are drawn.
@@ -143,9 +161,9 @@ TEST_F(HudTest, HugeLivesCountDrawsOnlyTheRowsOnTheScreen)
     const Case cases[] = {{12, 12}, {36, 36}, {37, 36}, {INT_MAX, 36}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lives);
-        game.lives = c.lives;
+        const HudPicture hud{c.lives, 1, 1};
         // Each icon is one quad, two triangles.
-        EXPECT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { game.drawLives(); }), 2 * c.icons);
+        EXPECT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { drawLives(*sprite, hud, aspect); }), 2 * c.icons);
     }
     EXPECT_EQ(pixelAt(654, 2), shipColour) << "the partly visible bottom row is drawn";
 }
@@ -171,10 +189,8 @@ TEST_F(HudTest, LevelIconsCountUpToSevenAndDimThoseBeforeTheRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clear();
-        game.level = c.level;
-        game.runStartLevel = c.runStartLevel;
 
-        game.drawLevels();
+        drawLevels(*sprite, {9, c.level, c.runStartLevel}, aspect);
 
         for (int i = 0; i < 7; ++i) {
             const Rgba pixel = pixelAt(iconPixelX(i), iconPixelY(240, i));
@@ -182,33 +198,31 @@ TEST_F(HudTest, LevelIconsCountUpToSevenAndDimThoseBeforeTheRun)
             EXPECT_EQ(pixel[0], 0) << "icon " << i;
             EXPECT_NEAR(pixel[1], green, 1) << "icon " << i;
         }
-        EXPECT_EQ(pixelAt(iconPixelX(7), iconPixelY(240, 7)), (Rgba{0, 0, 0, 0})) << "no eighth icon";
+        EXPECT_EQ(pixelAt(iconPixelX(7), iconPixelY(240, 7)), nothing) << "no eighth icon";
     }
     // The last icon drawn was dimmed; what is drawn next is at full alpha again.
     sprite->drawQuad(slotExit, 0, 0, 0.08f, 0.08f);
     EXPECT_EQ(pixelAt(400, 300), exitColour);
 }
 
-TEST_F(HudTest, TetherPulsesThroughTenGreysInAnyProgram)
+TEST_F(HudTest, TetherIsAThreePixelLineInItsGreyUnderAnyProgram)
 {
-    tetherPulse = 0;
-    for (int call = 1; call <= 10; ++call) {
-        SCOPED_TRACE(call);
+    for (const float grey : {0.0f, 0.1f, 0.5f, 0.9f, 1.0f}) {
+        SCOPED_TRACE(grey);
         clear();
-        drawTether(-0.5f, 0, 0.5f, 0);
+        drawTether(-0.5f, 0, 0.5f, 0, grey);
 
-        const float grey = call < 10 ? 0.1f * static_cast<float>(call) : 0.0f;
-        EXPECT_NEAR(tetherPulse, grey, 1e-6f);
         for (const int row : {299, 300}) {
             const Rgba pixel = pixelAt(400, row);
             EXPECT_NEAR(pixel[0], grey * 255, 1);
             EXPECT_EQ(pixel[0], pixel[1]);
             EXPECT_EQ(pixel[0], pixel[2]);
         }
-        EXPECT_EQ(pixelAt(400, 304), (Rgba{0, 0, 0, 0})) << "three pixels wide";
-        EXPECT_EQ(pixelAt(150, 300), (Rgba{0, 0, 0, 0})) << "ends at the given points";
+        EXPECT_EQ(pixelAt(400, 304), nothing) << "three pixels wide";
+        EXPECT_EQ(pixelAt(150, 300), nothing) << "ends at the given points";
     }
 
+    // The program in use, blending and texturing are as they were.
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     EXPECT_EQ(static_cast<GLuint>(program), sprite->programs[plainProgram]);
@@ -216,58 +230,71 @@ TEST_F(HudTest, TetherPulsesThroughTenGreysInAnyProgram)
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 }
 
-TEST_F(HudTest, EffectsLiveTheirNumberOfFramesAndAreDrawnOnTheLast)
+TEST_F(HudTest, EffectsAgedByThePassesAreDrawnEveryPassAndFadedOutOnTheLast)
 {
     struct Case {
         const char* name;
         float age;
         int slot;
-        int frames;
-        Rgba firstFrame;
+        int passes;
+        Rgba firstPass;
     };
     const Case cases[] = {
-        // Alpha 0.975 on the first frame.
-        {"pickup", 0.1f, slotPickup, 50, {249, 249, 249, 255}},
-        {"crash", -3, slotExplosion, 61, crashColour},
+        // Alpha 0.975 on the first pass.
+        {"pickup", rules::pickupEffectAge, slotPickup, 50, {249, 249, 249, 255}},
+        {"crash", rules::crashEffectAge, slotExplosion, 61, crashColour},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game.effectCount = 0;
         game.spawnEffect(c.age, c.slot, game.shipX, game.shipY);
 
-        for (int frame = 1; frame <= c.frames; ++frame) {
+        for (int pass = 1; pass <= c.passes; ++pass) {
             clear();
+            game.ageEffects();
             // Counted as primitives: near its end a crash is far smaller than a pixel.
-            ASSERT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { game.drawEffects(); }), 2u) << "frame " << frame;
-            if (frame == 1) {
+            ASSERT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { drawEffects(*sprite, game.picture); }), 2u)
+                << "pass " << pass;
+            if (pass == 1) {
                 const Rgba pixel = pixelAt(300, 300);
                 for (int channel = 0; channel < 3; ++channel)
-                    EXPECT_NEAR(pixel[channel], c.firstFrame[channel], 1);
+                    EXPECT_NEAR(pixel[channel], c.firstPass[channel], 1);
             }
         }
-        EXPECT_EQ(game.effects.age[0], 0.0f) << "freed on its last frame";
-        EXPECT_EQ(pixelAt(300, 300), (Rgba{0, 0, 0, 0})) << "faded out on its last frame";
-        EXPECT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { game.drawEffects(); }), 0u);
+        EXPECT_EQ(pixelAt(300, 300), nothing) << "faded out on its last pass";
     }
 }
 
-TEST_F(HudTest, CrashStaysOpaqueThenFadesWithItsAge)
+TEST_F(HudTest, EffectIsDrawnAtItsScaleAndAlpha)
 {
-    game.spawnEffect(-3, slotExplosion, game.shipX, game.shipY);
-    struct Sample {
-        int frame;
+    struct Case {
+        const char* name;
+        float scale;
+        float alpha;
         int blue;
     };
-    // Age -2 after 20 frames, -1 after 40, -0.5 after 50.
-    const Sample samples[] = {{20, 255}, {40, 255}, {50, 128}, {56, 51}};
-    int frame = 0;
-    for (const Sample& s : samples) {
-        while (frame < s.frame) {
-            clear();
-            game.drawEffects();
-            ++frame;
-        }
-        EXPECT_NEAR(pixelAt(300, 300)[2], s.blue, 2) << "frame " << frame;
+    const Case cases[] = {
+        {"opaque", 0.05f, 1, 255},
+        {"half faded", 0.05f, 0.5f, 128},
+        {"nearly gone", 0.05f, 0.2f, 51},
+        // A pickup's last pass leaves its alpha a little below 0.
+        {"past its end", 0.05f, -0.005f, 0},
+        {"larger", 0.1f, 1, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        showEffect(slotExplosion, picture.ship, c.scale, c.alpha);
+
+        drawEffects(*sprite, picture);
+
+        EXPECT_NEAR(pixelAt(300, 300)[2], c.blue, 1);
+        // A square reaching scale x 300 pixels each way from its centre.
+        const int half = static_cast<int>(c.scale * 300);
+        EXPECT_NEAR(pixelAt(300 + half - 1, 300)[2], c.blue, 1);
+        EXPECT_NEAR(pixelAt(300, 300 - half)[2], c.blue, 1);
+        EXPECT_EQ(pixelAt(300 + half + 1, 300), nothing);
+        EXPECT_EQ(pixelAt(300, 300 + half + 1), nothing);
     }
 }
 
@@ -285,35 +312,26 @@ TEST_F(HudTest, EffectIsPlacedAtItsLevelPositionAroundTheShip)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clear();
-        game.effectCount = 0;
-        game.sceneOffsetX = c.sceneOffsetX;
+        picture.sceneOffsetX = c.sceneOffsetX;
         // 0.05 right of and above the ship: 8 x 0.75 x 0.05 = 0.3 across, 0.4 up.
-        game.spawnEffect(-3, slotExplosion, game.shipX + 0.05f, game.shipY - 0.05f);
+        showEffect(slotExplosion, {picture.ship.x + 0.05f, picture.ship.y - 0.05f}, 0.1475f, 1);
 
-        game.drawEffects();
+        drawEffects(*sprite, picture);
 
         EXPECT_EQ(pixelAt(c.pixelX, 420), crashColour);
-        EXPECT_EQ(pixelAt(c.pixelX, 300), (Rgba{0, 0, 0, 0}));
-        EXPECT_EQ(pixelAt(c.pixelX - 100, 420), (Rgba{0, 0, 0, 0}));
+        EXPECT_EQ(pixelAt(c.pixelX, 300), nothing);
+        EXPECT_EQ(pixelAt(c.pixelX - 100, 420), nothing);
     }
 }
 
 TEST_F(HudTest, EffectsLeaveFullAlphaBehind)
 {
-    game.spawnEffect(19.0f, slotPickup, game.shipX, game.shipY);
-    game.drawEffects();
+    showEffect(slotPickup, picture.ship, 0.97f, 0.025f);
+    drawEffects(*sprite, picture);
 
     clear();
     sprite->drawQuad(slotPickup, 0.5f, -0.5f, 0.08f, 0.08f);
     EXPECT_EQ(pixelAt(600, 150), pickupColour);
-}
-
-TEST_F(HudTest, EffectOfAgeZeroIsNeverDrawn)
-{
-    game.spawnEffect(0, slotPickup, game.shipX, game.shipY);
-    for (int frame = 0; frame < 3; ++frame)
-        EXPECT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { game.drawEffects(); }), 0u);
-    EXPECT_EQ(game.effectCount, 1);
 }
 
 } // namespace

@@ -1,115 +1,96 @@
-#include "play_fixture.h"
-
 #include "app/game_loop.h"
+#include "game/game.h"
+#include "game/numbers.h"
 #include "level/level_table.h"
-#include "level/load_level.h"
+#include "render/sprite.h"
 #include "support/temp_folder.h"
 
-#include <filesystem>
-#include <functional>
-#include <string>
+#include <gtest/gtest.h>
 
-// The game's course through whole sequences of frames, driven as the main loop drives it:
-// input first, then update, then runFrame. The caves are tiny map images in a Resources
-// folder: each has its own start (so a test can tell which one was loaded), an exit out of
-// the start's test window, as in a real cave, and a band of rock across its lower part.
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The game's course through whole sequences of passes, without a display: input first,
+// then update, then the pass's rules, as the main loop drives them. The contact tests are
+// left out; where they would act (the ship reaching the exit, the last life lost) a test
+// sets what they set. The caves are put in place by a loader of fixture caves, each with a
+// start of its own, so a test can tell which one was loaded.
 namespace {
 
-using namespace play;
+std::vector<int> cavesLoaded;
 
-constexpr int mapSide = 64;
-constexpr int startRow = 32;
-constexpr int exitRow = 36;
-constexpr int exitColumn = 52;
-constexpr int rockTop = 50;
-constexpr int rockBottom = 60;
+float startX(int row)
+{
+    return 0.25f + 0.03125f * static_cast<float>(row);
+}
+constexpr float startY = 0.375f;
 
-// Cave k (0 to 6) starts at column 20 + 2k: level x = column / 64 - 1/8.
-int startColumn(int cave)
+void loadFixtureCave(CCSprite& sprite, int row)
 {
-    return 20 + 2 * cave;
+    cavesLoaded.push_back(row);
+    sprite.startPosition = {startX(row), startY};
+    // Far from the start, as in a real cave.
+    sprite.exitPosition = {0.8f, 0.8f};
+    sprite.blockCount = 0;
+    sprite.pickupCount = 0;
 }
-float startX(int cave)
-{
-    return static_cast<float>(startColumn(cave)) / mapSide - 0.125f;
-}
-constexpr float startY = static_cast<float>(startRow) / mapSide - 0.125f;
-constexpr float rockY = 55.0f / mapSide - 0.125f;
 
 // Pointer positions, y upwards from the bottom of the window.
 constexpr float playItemX = 300, playItemY = 390;
 constexpr float quitYesX = 255, quitYesY = 248;
 constexpr float nowhereX = 700, nowhereY = 50;
 
-class LevelFlowTest : public PlayFixture {
+class LevelFlowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlayFixture::SetUp();
-        const std::string resources = folder.file("Resources");
-        std::filesystem::create_directory(resources);
-        for (int cave = 0; cave < 7; ++cave) {
-            const std::string name = resources + "/cave" + std::to_string(cave + 1);
-            writeImage(name + "c.png", mapSide, mapSide, caveMap(cave));
-            writeSolidImage(name + "bt.png", 8, 8, {128, 128, 255, 255});
-            writeSolidImage(name + ".png", 8, 8, {0, 0, 0, 0});
-        }
-        inFolder = std::make_unique<ScopedWorkingDirectory>(folder.path());
-    }
-
-    void TearDown() override
-    {
-        inFolder.reset();
-        PlayFixture::TearDown();
-    }
-
-    static std::vector<std::uint8_t> caveMap(int cave)
-    {
-        std::vector<std::uint8_t> rgba(mapSide * mapSide * 4, 0);
-        const auto set = [&rgba](int column, int row, Rgba pixel) {
-            for (int b = 0; b < 4; ++b)
-                rgba[static_cast<std::size_t>((row * mapSide + column) * 4 + b)] = pixel[static_cast<std::size_t>(b)];
-        };
-        for (int i = 0; i < 8; ++i) {
-            set(startColumn(cave) + i, startRow, {136, 136, 136, 255});
-            set(exitColumn + i, exitRow, {135, 135, 135, 255});
-        }
-        for (int row = rockTop; row < rockBottom; ++row)
-            for (int column = 0; column < mapSide; ++column)
-                set(column, row, {90, 70, 50, 255});
-        return rgba;
+        cavesLoaded.clear();
+        game.sprite = std::make_shared<CCSprite>();
+        game.loadCave = loadFixtureCave;
+        game.aspect = 0.75f;
+        game.lives = 9;
+        game.livesAtLevelStart = 9;
+        game.level = 1;
+        game.runStartLevel = 1;
     }
 
     // Playing in the cave of level (its row of the cave table), the scene in place.
     void playLevel(std::int32_t level)
     {
         game.inMenu = false;
-        game.menuSlide = 2;
+        game.menuSlide = rules::menuSlideAway;
         game.level = level;
-        loadLevelRow(*sprite, levelRow(level));
+        game.loadCave(*game.sprite, levelRow(level));
         game.resetShip();
-        game.slideState = 0;
+        game.slideState = slide::still;
         game.slideOffset = 0;
-        ASSERT_TRUE(recorder.messages.empty()) << recorder.messages.front().text;
     }
 
-    // One pass of the main loop.
+    // One pass of the main loop: the pass the game would run, its contact tests left out.
     void step()
     {
         game.update();
-        game.runFrame();
+        if (game.inMenu) {
+            game.runTitlePass();
+        } else if (game.menuSlide < rules::menuSlideAway) {
+            game.runMenuSlidePass();
+        } else {
+            game.runSceneRules();
+            game.runLevelFlow();
+        }
     }
 
     // Runs passes until done holds, and returns how many it took (at most limit).
     int stepUntil(const std::function<bool()>& done, int limit = 300)
     {
-        int frames = 0;
-        while (!done() && frames < limit) {
+        int passes = 0;
+        while (!done() && passes < limit) {
             step();
-            ++frames;
+            ++passes;
         }
-        EXPECT_TRUE(done()) << "still waiting after " << limit << " frames";
-        return frames;
+        EXPECT_TRUE(done()) << "still waiting after " << limit << " passes";
+        return passes;
     }
 
     void click(float x, float y)
@@ -123,33 +104,22 @@ protected:
     // Brings a running slide to its last step, where a test needs only the slide's end.
     void skipToSlideEnd()
     {
-        ASSERT_NE(game.slideState, 0);
-        game.slideOffset = game.slideState == 2 ? -1.99f : -0.04f;
+        ASSERT_NE(game.slideState, slide::still);
+        game.slideOffset = game.slideState == slide::out ? -1.99f : -0.04f;
     }
 
-    // The ship drives into the band of rock, with one life left.
+    // What the contact tests do when the ship crashes with one life left.
     void crashLastLife()
     {
-        game.lives = 1;
-        game.invulnerableFrames = 0;
-        game.shipY = rockY;
-        step();
-        ASSERT_TRUE(game.leaveRequested);
-        ASSERT_EQ(game.lives, 0);
-    }
-
-    void reachExit()
-    {
-        game.shipX = sprite->exitPosition.x;
-        game.shipY = sprite->exitPosition.y;
-        step();
-        ASSERT_TRUE(game.exitReached);
+        game.lives = 0;
+        game.invulnerableFrames = rules::protectionFrames;
+        game.leaveRequested = true;
     }
 
     TempFolder folder;
-    // The title menu never saves here, but a progress file must never land in the home.
+    // The title passes never save here, but a progress file must never land in the home.
     ScopedEnvironment dataHome{"XDG_DATA_HOME", folder.path()};
-    std::unique_ptr<ScopedWorkingDirectory> inFolder;
+    CCGame game{nullptr, 800, 600};
 };
 
 TEST_F(LevelFlowTest, JourneyThroughEveryModeOfPlay)
@@ -160,17 +130,19 @@ TEST_F(LevelFlowTest, JourneyThroughEveryModeOfPlay)
     // Title menu: Play loads the level's cave and the title slides away.
     click(playItemX, playItemY);
     ASSERT_FALSE(game.inMenu);
+    EXPECT_EQ(cavesLoaded, std::vector<int>{0});
     EXPECT_EQ(game.shipX, startX(0));
-    stepUntil([&] { return game.menuSlide >= 2; });
-    EXPECT_EQ(game.slideState, 1) << "the scene waits for the title";
-    EXPECT_EQ(game.slideOffset, -2.0f);
+    stepUntil([&] { return game.menuSlide >= rules::menuSlideAway; });
+    EXPECT_EQ(game.slideState, slide::in) << "the scene waits for the title";
+    EXPECT_EQ(game.slideOffset, rules::slideOutEnd);
 
     // Level slide-in, nothing moving, then play.
     const float slidInX = game.shipX;
     // Rounding leaves the 40th step a hair short of 0.
-    EXPECT_EQ(stepUntil([&] { return game.slideState == 0; }), 41);
+    EXPECT_EQ(stepUntil([&] { return game.slideState == slide::still; }), 41);
     EXPECT_EQ(game.slideOffset, 0.0f);
     EXPECT_EQ(game.shipX, slidInX);
+    EXPECT_EQ(game.picture.sign, SignKind::none);
     step();
     EXPECT_GT(game.shipX, slidInX) << "playing: the ship drifts";
 
@@ -179,7 +151,7 @@ TEST_F(LevelFlowTest, JourneyThroughEveryModeOfPlay)
     float x = game.shipX;
     step();
     EXPECT_EQ(game.shipX, x);
-    EXPECT_EQ(pixelAt(300, 312), quitSignColour);
+    EXPECT_TRUE(game.quitDialogOpen);
     click(nowhereX, nowhereY);
     EXPECT_FALSE(game.quitDialogOpen);
     EXPECT_FALSE(game.leaveRequested);
@@ -188,50 +160,55 @@ TEST_F(LevelFlowTest, JourneyThroughEveryModeOfPlay)
     step();
     EXPECT_GT(game.shipX, x);
 
-    // The exit: level complete, and the scene slides out under the level-complete sign.
-    reachExit();
+    // The exit: level complete, and the scene slides out under the level-complete sign
+    // while the ship is held.
+    game.exitReached = true;
     step();
     ASSERT_TRUE(game.levelComplete);
-    EXPECT_EQ(game.slideState, 2);
+    EXPECT_EQ(game.slideState, slide::out);
     x = game.shipX;
-    float exitForgottenAt = 0;
-    int slideOutFrames = 0;
-    while (!game.levelAdvancePending && slideOutFrames < 200) {
+    int slideOutPasses = 0;
+    while (!game.levelAdvancePending && slideOutPasses < 200) {
         step();
-        ++slideOutFrames;
-        if (slideOutFrames == 50) {
-            EXPECT_EQ(pixelAt(300, 150), levelCompleteColour) << "the sign is at its lowest";
+        ++slideOutPasses;
+        if (game.levelAdvancePending)
+            break;
+        ASSERT_EQ(game.picture.sign, SignKind::levelComplete) << "pass " << slideOutPasses;
+        EXPECT_EQ(game.picture.signTime, game.slideOffset);
+        ASSERT_EQ(game.shipX, x);
+        if (slideOutPasses == 50) {
+            EXPECT_NEAR(game.picture.signTime, -1.0f, 1e-4f) << "the sign is at its lowest";
         }
-        if (!game.exitReached && exitForgottenAt == 0)
-            exitForgottenAt = game.slideOffset;
+        // The contact tests forget the exit once the scene has slid it out of view.
+        if (slideOutPasses == 60)
+            game.exitReached = false;
     }
-    EXPECT_EQ(slideOutFrames, 101);
-    EXPECT_LT(exitForgottenAt, 0.0f);
-    EXPECT_GT(exitForgottenAt, -1.9f) << "the exit is forgotten well before the slide ends";
+    EXPECT_EQ(slideOutPasses, 101);
 
-    // The slide-out's last frame loads the next cave, and the scene slides back in.
+    // The slide-out's last pass loads the next cave, and the scene slides back in.
+    EXPECT_EQ(cavesLoaded, (std::vector<int>{0, 1}));
+    EXPECT_EQ(game.picture.sign, SignKind::none);
     EXPECT_EQ(game.shipX, startX(1));
     EXPECT_EQ(game.shipY, startY);
     EXPECT_EQ(game.hookX, game.shipX);
     EXPECT_EQ(game.level, 1);
-    EXPECT_EQ(game.slideState, 1);
-    EXPECT_EQ(game.slideOffset, -2.0f);
+    EXPECT_EQ(game.slideState, slide::in);
+    EXPECT_EQ(game.slideOffset, rules::slideOutEnd);
     EXPECT_EQ(stepUntil([&] { return !game.levelComplete; }), 41);
     EXPECT_EQ(game.level, 2);
-    EXPECT_FALSE(game.exitReached);
 
     // Level ready: the start-next sign, the ship held at the start velocity.
     game.lives = 7;
     game.hookActive = true;
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int pass = 0; pass < 3; ++pass) {
         x = game.shipX;
         step();
         EXPECT_EQ(game.shipX, x);
-        EXPECT_EQ(game.shipVelX, 0.0001f);
+        EXPECT_EQ(game.shipVelX, rules::startVelX);
         EXPECT_EQ(game.shipVelY, 0.0f);
         EXPECT_FALSE(game.hookActive);
         EXPECT_EQ(game.livesAtLevelStart, 7);
-        EXPECT_EQ(pixelAt(100, 300), startNextColour);
+        EXPECT_EQ(game.picture.sign, SignKind::startNext);
     }
 
     // The click that starts the level fires nothing; the next one does.
@@ -240,43 +217,43 @@ TEST_F(LevelFlowTest, JourneyThroughEveryModeOfPlay)
     step();
     EXPECT_FALSE(game.hookActive);
     EXPECT_GT(game.shipX, x);
-    EXPECT_NE(pixelAt(100, 300), startNextColour);
+    EXPECT_EQ(game.picture.sign, SignKind::none);
+    EXPECT_EQ(game.level, 2);
     click(400, 300);
     EXPECT_TRUE(game.hookActive);
 
-    // Quit: the scene slides out under the game-over sign, no contact counting meanwhile,
-    // and the menu returns with the lives the level began with.
+    // Quit: the scene slides out under the game-over sign, and the menu returns with the
+    // lives the level began with.
     game.lives = 3;
     pressEscape();
     click(quitYesX, quitYesY);
     ASSERT_TRUE(game.leaveRequested);
-    int leaveFrames = 0;
-    while (!game.inMenu && leaveFrames < 200) {
+    int leavePasses = 0;
+    while (!game.inMenu && leavePasses < 200) {
         step();
-        ++leaveFrames;
-        if (leaveFrames == 2) {
-            // Leave the ship in the rock: it must not count.
-            game.shipY = rockY;
-        }
-        if (leaveFrames == 52) {
-            EXPECT_EQ(pixelAt(300, 150), gameOverColour) << "the sign is at its lowest";
+        ++leavePasses;
+        if (game.inMenu)
+            break;
+        ASSERT_EQ(game.lives, 3);
+        ASSERT_EQ(game.picture.sign, leavePasses == 1 ? SignKind::none : SignKind::gameOver) << leavePasses;
+        if (leavePasses == 52) {
+            EXPECT_NEAR(game.picture.signTime, -1.0f, 0.05f) << "the sign is at its lowest";
             skipToSlideEnd();
         }
-        if (!game.inMenu) {
-            ASSERT_EQ(game.lives, 3);
-        }
     }
-    EXPECT_EQ(leaveFrames, 53);
+    EXPECT_EQ(leavePasses, 53);
+    EXPECT_EQ(cavesLoaded.size(), 2u) << "leaving loads no cave";
     EXPECT_EQ(game.lives, 7);
     EXPECT_EQ(game.level, 2);
     EXPECT_EQ(game.runStartLevel, 1);
     EXPECT_FALSE(game.canContinue);
     EXPECT_FALSE(game.escapeRequested);
     EXPECT_FALSE(game.leaveRequested);
-    EXPECT_EQ(game.menuSlide, 2.0f);
+    EXPECT_EQ(game.menuSlide, rules::menuSlideAway);
     step();
     EXPECT_TRUE(game.inMenu);
-    EXPECT_FALSE(game.endRequested);
+    EXPECT_EQ(game.picture.kind, PictureKind::title);
+    EXPECT_FALSE(game.endRequested) << "leaving play is not quitting the program";
 }
 
 TEST_F(LevelFlowTest, LosingTheLastLifeEndsAsALossOrAsAQuitAfterEscape)
@@ -289,7 +266,7 @@ TEST_F(LevelFlowTest, LosingTheLastLifeEndsAsALossOrAsAQuitAfterEscape)
         bool canContinue;
     };
     const Case cases[] = {
-        {"lives run out", false, 9, 3, true},
+        {"lives run out", false, rules::startingLives, 3, true},
         {"lives run out after a dismissed quit sign", true, 6, 2, false},
     };
     for (const Case& c : cases) {
@@ -305,9 +282,12 @@ TEST_F(LevelFlowTest, LosingTheLastLifeEndsAsALossOrAsAQuitAfterEscape)
             step();
         }
 
+        step();
         crashLastLife();
         step();
-        EXPECT_EQ(game.slideState, 2) << "the leave slide begins";
+        EXPECT_EQ(game.slideState, slide::out) << "the leave slide begins";
+        step();
+        EXPECT_EQ(game.picture.sign, SignKind::gameOver);
         skipToSlideEnd();
         EXPECT_EQ(stepUntil([&] { return game.inMenu; }), 1);
 
@@ -317,6 +297,8 @@ TEST_F(LevelFlowTest, LosingTheLastLifeEndsAsALossOrAsAQuitAfterEscape)
         EXPECT_EQ(game.canContinue, c.canContinue);
         EXPECT_FALSE(game.escapeRequested);
         EXPECT_TRUE(game.leaveShown) << "kept until play starts again";
+        EXPECT_EQ(cavesLoaded.size(), 1u) << "only the level's own cave";
+        cavesLoaded.clear();
     }
 }
 
@@ -325,12 +307,11 @@ TEST_F(LevelFlowTest, LeavingDuringTheLevelCompleteSequenceAbandonsTheAdvance)
     playLevel(3);
     game.livesAtLevelStart = 6;
     game.lives = 4;
-    reachExit();
+    game.exitReached = true;
     step();
     ASSERT_TRUE(game.levelComplete);
-    for (int frame = 0; frame < 20; ++frame)
+    for (int pass = 0; pass < 20; ++pass)
         step();
-    EXPECT_TRUE(game.exitReached) << "the exit still counts when the player leaves";
 
     pressEscape();
     click(quitYesX, quitYesY);
@@ -338,23 +319,30 @@ TEST_F(LevelFlowTest, LeavingDuringTheLevelCompleteSequenceAbandonsTheAdvance)
     skipToSlideEnd();
     step();
     EXPECT_FALSE(game.levelAdvancePending) << "no cave is loaded once leaving";
+    EXPECT_TRUE(game.levelComplete);
     // The leave slide starts where the scene already is, off the screen: one step ends it.
     EXPECT_EQ(stepUntil([&] { return game.inMenu; }), 1);
+    EXPECT_TRUE(game.exitReached) << "the level's course never forgets the exit itself";
+    // The contact tests of that last pass, no longer leaving, find the exit off the screen.
+    game.exitReached = false;
 
     EXPECT_EQ(game.level, 3);
     EXPECT_EQ(game.lives, 6);
-    EXPECT_FALSE(game.levelAdvancePending) << "no cave was loaded meanwhile";
+    EXPECT_FALSE(game.levelAdvancePending);
+    EXPECT_EQ(cavesLoaded, std::vector<int>{2}) << "no cave was loaded meanwhile";
 
-    // Play resumes the level that was being left, and the exit touched before leaving does
-    // not complete it again.
+    // Play resumes the level that was being left, from its start and not completed.
     click(playItemX, playItemY);
+    EXPECT_EQ(cavesLoaded, (std::vector<int>{2, 2}));
     EXPECT_EQ(game.shipX, startX(2));
-    stepUntil([&] { return game.menuSlide >= 2; });
-    stepUntil([&] { return game.slideState == 0; });
-    for (int frame = 0; frame < 3; ++frame)
+    EXPECT_FALSE(game.levelComplete);
+    stepUntil([&] { return game.menuSlide >= rules::menuSlideAway; });
+    stepUntil([&] { return game.slideState == slide::still; });
+    for (int pass = 0; pass < 3; ++pass)
         step();
     EXPECT_FALSE(game.levelComplete);
-    EXPECT_EQ(game.slideState, 0);
+    EXPECT_EQ(game.slideState, slide::still);
+    EXPECT_EQ(game.level, 3);
 }
 
 TEST_F(LevelFlowTest, NextLevelTakesTheCaveAfterItsOwnAndTheCavesRepeatAfterSeven)
@@ -367,14 +355,16 @@ TEST_F(LevelFlowTest, NextLevelTakesTheCaveAfterItsOwnAndTheCavesRepeatAfterSeve
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         playLevel(c.level);
+        cavesLoaded.clear();
         // The slide-out of a completed level has just ended; the exit result is stale.
         game.levelComplete = true;
-        game.slideOffset = -2;
+        game.slideOffset = rules::slideOutEnd;
         game.exitReached = true;
         game.shipVelX = 0.0012f;
         game.invulnerableFrames = 40;
 
         game.runLevelFlow();
+        EXPECT_EQ(cavesLoaded, std::vector<int>{c.nextCave});
         EXPECT_TRUE(game.exitReached) << "loading a cave leaves the exit result alone";
         EXPECT_TRUE(game.levelAdvancePending);
         EXPECT_EQ(game.shipX, startX(c.nextCave));
@@ -385,12 +375,14 @@ TEST_F(LevelFlowTest, NextLevelTakesTheCaveAfterItsOwnAndTheCavesRepeatAfterSeve
         EXPECT_EQ(game.shipVelX, 0.0012f) << "the velocity waits for the level-ready state";
         EXPECT_EQ(game.level, c.level);
 
-        // Slid in, the level number goes up.
-        game.slideOffset = -0.05f;
+        // Slid in, the level number goes up, once.
+        game.slideOffset = -rules::slideInStep;
         step();
         step();
         EXPECT_EQ(game.level, c.level + 1);
         EXPECT_FALSE(game.levelComplete);
+        EXPECT_EQ(game.picture.sign, SignKind::startNext);
+        EXPECT_EQ(cavesLoaded.size(), 1u);
     }
 }
 

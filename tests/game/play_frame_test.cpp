@@ -1,18 +1,33 @@
-#include "play_fixture.h"
+#include "game/draw_picture.h"
+#include "game/game.h"
+#include "game/layout.h"
+#include "game/numbers.h"
+#include "render/shaders.h"
+#include "render/slots.h"
+#include "render/sprite.h"
+#include "render/textures.h"
+#include "support/gl_test.h"
+
+#include <GL/glew.h>
+#include <SFML/Graphics/Image.hpp>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <vector>
 
-// Whole play frames (drawing, state machine, contact tests) drawn for real, then read back.
-// With the scene in place a level offset d from the ship lands 2400 d pixels away; a
-// screen offset s lands 400 s pixels to the right or 300 s pixels up.
+// Play pictures drawn for real through both shader programs into the 800 by 600 test
+// window, over small fixture textures of plain colours, then read back. With the scene in
+// place the ship is at pixel (300, 300), and a level offset d from the ship lands 2400 d
+// pixels away (upwards for a negative level y); a screen offset s lands 400 s pixels to the
+// right or 300 s pixels up. What the rules record is in scene_rules_test.cpp.
 
 namespace {
 
-// Counts the allocations made through operator new while a frame runs. Every ordinary
-// form is replaced, so that each allocation and its release meet in malloc and free.
+// Counts the allocations made through operator new while passes run. Every ordinary form
+// is replaced, so that each allocation and its release meet in malloc and free.
 std::atomic<bool> countingAllocations{false};
 std::atomic<long> allocations{0};
 
@@ -79,16 +94,154 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept
 
 namespace {
 
-using namespace play;
+const Rgba nothing{0, 0, 0, 0};
+const Rgba shipColour{255, 0, 0, 255};
+const Rgba exitColour{0, 255, 0, 255};
+const Rgba hookColour{0, 0, 255, 255};
+const Rgba horizontalBlockColour{255, 255, 0, 255};
+const Rgba verticalBlockColour{255, 0, 255, 255};
+const Rgba pickupColour{0, 255, 255, 255};
+const Rgba quitSignColour{255, 128, 0, 255};
+const Rgba startNextColour{0, 128, 255, 255};
+const Rgba levelCompleteColour{128, 255, 0, 255};
+const Rgba gameOverColour{255, 0, 128, 255};
+// The border strip covers the window from pixel 595 right; see-through but in one test.
+const Rgba borderColour{60, 60, 200, 255};
 
-class PlayFrameTest : public PlayFixture {
+constexpr float pixelsPerUnit = 2400;
+
+// The wall image spans the whole level square, 600 texels a side. The wall layer is
+// sampled at the level position plus 1/8.
+constexpr int wallTexels = 600;
+constexpr float wallOrigin = 0.125f;
+
+// A rectangle in level units, y downwards.
+struct Box {
+    float left;
+    float top;
+    float right;
+    float bottom;
+};
+
+bool caveLoaded = false;
+
+void noteCaveLoad(CCSprite&, int)
+{
+    caveLoaded = true;
+}
+
+class PlayFrameTest : public GlTest {
 protected:
     void SetUp() override
     {
-        PlayFixture::SetUp();
+        GlTest::SetUp();
+        sprite = std::make_shared<CCSprite>();
+        sprite->buildQuad(800, 600);
+        buildProgram(vertexShaderSource, *sprite, litFragmentShaderSource, litProgram);
+        buildProgram(vertexShaderSource, *sprite, plainFragmentShaderSource, plainProgram);
+        ASSERT_TRUE(recorder.messages.empty()) << recorder.messages.front().text;
+
+        // Every slot is see-through unless a test gives it a colour: unbound slots would
+        // sample as opaque black and cover the scene.
+        for (int slot = 0; slot < textureSlotCount; ++slot)
+            fillSlot(slot, nothing);
+        fillShip();
+        fillSlot(slotExit, exitColour);
+        fillSlot(slotHook, hookColour);
+        fillSlot(slotBlockHorizontal, horizontalBlockColour);
+        fillSlot(slotBlockVertical, verticalBlockColour);
+        fillSlot(slotPickup, pickupColour);
+        fillSlot(slotQuitSign, quitSignColour);
+        fillSlot(slotStartNext, startNextColour);
+        fillSlot(slotLevelComplete, levelCompleteColour);
+        fillSlot(slotGameOver, gameOverColour);
+        glGenQueries(1, &game.occlusionQuery);
+
+        // The state the start-up leaves behind.
+        glViewport(0, 0, 800, 600);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        sprite->useProgram(litProgram);
+
+        caveLoaded = false;
+        game.sprite = sprite;
+        game.loadCave = noteCaveLoad;
+        game.aspect = 0.75f;
+        game.inMenu = false;
+        game.menuSlide = rules::menuSlideAway;
+        game.lives = 9;
+        game.livesAtLevelStart = 9;
+        game.level = 1;
+        game.runStartLevel = 1;
+        game.shipX = 0.5f;
+        game.shipY = 0.5f;
         // The hook waits right of the ship, so neither it nor the tether covers the hull.
         game.hookX = game.shipX + 0.02f;
         game.hookY = game.shipY;
+        // Far out of every window unless a test moves it.
+        sprite->exitPosition = {0.9f, 0.9f};
+
+        // The same scene by hand, for the drawing alone.
+        picture.kind = PictureKind::play;
+        picture.aspect = game.aspect;
+        picture.sceneOffsetX = game.aspect - 1;
+        picture.ship = {game.shipX, game.shipY};
+        picture.hook = {game.hookX, game.hookY};
+        picture.exit = sprite->exitPosition;
+    }
+
+    void TearDown() override
+    {
+        glUseProgram(0);
+        glDeleteProgram(sprite->programs[litProgram]);
+        glDeleteProgram(sprite->programs[plainProgram]);
+        glDeleteTextures(textureSlotCount, sprite->textures);
+        glDeleteQueries(1, &game.occlusionQuery);
+        const GLuint buffers[]
+            = {sprite->positionBuffer, sprite->colorBuffer, sprite->indexBuffer, sprite->texCoordBuffer};
+        glDeleteBuffers(4, buffers);
+    }
+
+    void fillSlot(int slot, Rgba colour) { fillTexture(sprite->textures[slot], colour); }
+
+    // The ship is opaque inside a see-through ring one eighth of its width (6 pixels), the
+    // way ship artwork leaves a margin around its hull: the opaque hull spans 18 pixels
+    // each way from its centre.
+    void fillShip()
+    {
+        sf::Image image;
+        image.create(8, 8, sf::Color::Transparent);
+        for (unsigned x = 1; x < 7; ++x)
+            for (unsigned y = 1; y < 7; ++y)
+                image.setPixel(x, y, sf::Color(shipColour[0], shipColour[1], shipColour[2]));
+        uploadTexture(sprite->textures[slotShip], image, TextureWrap::clamp);
+    }
+
+    // Opaque black walls over the boxes, open space elsewhere.
+    void setWalls(std::initializer_list<Box> boxes)
+    {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(wallTexels) * wallTexels * 4, 0);
+        for (int row = 0; row < wallTexels; ++row) {
+            for (int column = 0; column < wallTexels; ++column) {
+                const float x = (static_cast<float>(column) + 0.5f) / wallTexels - wallOrigin;
+                const float y = (static_cast<float>(row) + 0.5f) / wallTexels - wallOrigin;
+                for (const Box& box : boxes) {
+                    if (box.left <= x && x <= box.right && box.top <= y && y <= box.bottom)
+                        rgba[(static_cast<std::size_t>(row) * wallTexels + static_cast<std::size_t>(column)) * 4 + 3]
+                            = 255;
+                }
+            }
+        }
+        sf::Image image;
+        image.create(wallTexels, wallTexels, rgba.data());
+        uploadTexture(sprite->textures[slotLevelWalls], image, TextureWrap::mirroredRepeat);
+    }
+
+    // A level position placed at screen offsets (x, y) from the ship.
+    LevelPoint atScreenOffset(float x, float y) const
+    {
+        return {
+            picture.ship.x + x / (picture.aspect * layout::levelToScreen), picture.ship.y - y / layout::levelToScreen};
     }
 
     // The pixel of a screen offset from the ship.
@@ -97,92 +250,50 @@ protected:
         return pixelAt(static_cast<int>(std::floor(300 + 400 * x)), static_cast<int>(std::floor(300 + 300 * y)));
     }
 
-    bool shipShows() { return pixelAt(300, 312) == shipColour; }
+    // The window pixel of a level position while the scene is in place.
+    Rgba pixelOf(LevelPoint p) const
+    {
+        return pixelAt(static_cast<int>(std::floor(300 + (p.x - picture.ship.x) * pixelsPerUnit)),
+            static_cast<int>(std::floor(300 + (picture.ship.y - p.y) * pixelsPerUnit)));
+    }
+
+    static bool shipShows() { return pixelAt(300, 312) == shipColour; }
+
+    void addBlock(LevelPoint p, float velX, float velY)
+    {
+        const int i = sprite->blockCount++;
+        sprite->blockX[i] = p.x;
+        sprite->blockY[i] = p.y;
+        sprite->blockVelX[i] = velX;
+        sprite->blockVelY[i] = velY;
+        sprite->blockRoomNeg[i] = 1;
+        sprite->blockRoomPos[i] = 1;
+    }
+
+    void draw() { drawPicture(*sprite, picture); }
+
+    std::shared_ptr<CCSprite> sprite;
+    CCGame game{nullptr, 800, 600};
+    Picture picture;
 };
 
-TEST_F(PlayFrameTest, ShipBlinksSlowlyThenFasterWhileProtected)
+TEST_F(PlayFrameTest, BlocksAreDrawnWhereTheRulesRecordedThemBeforeTheirStep)
 {
-    // After a crash the first five frames hide the ship, the sixth shows it.
-    game.invulnerableFrames = 500;
-    for (int frame = 1; frame <= 6; ++frame) {
-        game.playFrame();
-        EXPECT_EQ(shipShows(), frame == 6) << "frame " << frame;
-    }
-    EXPECT_EQ(game.invulnerableFrames, 494);
-
-    // Periods 10, 6 and 2, showing the first half of each.
-    struct Case {
-        std::int32_t before;
-        bool shows;
-    };
-    const Case cases[] = {
-        {495, true},
-        {496, false},
-        {251, true},
-        {250, false},
-        {248, true},
-        {101, false},
-        {100, false},
-        {99, true},
-        {1, true},
-        {0, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.before);
-        game.invulnerableFrames = c.before;
-        game.playFrame();
-        EXPECT_EQ(shipShows(), c.shows);
-        EXPECT_EQ(game.invulnerableFrames, c.before > 0 ? c.before - 1 : 0);
-    }
-}
-
-TEST_F(PlayFrameTest, BlocksAreDrawnThenMovedOnlyWhileTheLevelIsPlayed)
-{
-    // A horizontal and a vertical block in view above the ship, and one far out of it.
+    // A step of 12 pixels a pass, so the drawing shows which place it used.
     const LevelPoint horizontal{game.shipX + 0.1f, game.shipY - 0.09f};
     const LevelPoint vertical{game.shipX - 0.1f, game.shipY - 0.09f};
-    const LevelPoint farAway{game.shipX + 0.5f, game.shipY};
-    struct Case {
-        const char* name;
-        float slideOffset;
-        bool CCGame::*flag;
-        std::int32_t slideState;
-        bool moves;
-    };
-    const Case cases[] = {
-        {"playing", 0, nullptr, 0, true},
-        {"scene sliding", -0.5f, nullptr, 1, false},
-        {"next level waiting", 0, &CCGame::levelAdvancePending, 0, false},
-        {"level complete", 0, &CCGame::levelComplete, 2, false},
-        {"leaving", 0, &CCGame::leaveRequested, 2, false},
-        {"quit sign", 0, &CCGame::quitDialogOpen, 0, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        sprite->blockCount = 0;
-        // A step of 12 pixels a frame, so the drawing shows which place it used.
-        addBlock(horizontal, 0.005f, 0);
-        addBlock(vertical, 0, 0.005f);
-        addBlock(farAway, 0.005f, 0);
-        game.slideOffset = c.slideOffset;
-        game.slideState = c.slideState;
-        game.levelAdvancePending = game.levelComplete = game.leaveRequested = game.quitDialogOpen = false;
-        if (c.flag)
-            game.*c.flag = true;
+    addBlock(horizontal, 0.005f, 0);
+    addBlock(vertical, 0, 0.005f);
 
-        game.playFrame();
+    game.runSceneRules();
+    ASSERT_EQ(sprite->blockX[0], horizontal.x + 0.005f) << "the blocks have moved";
+    drawPicture(*sprite, game.picture);
 
-        const float step = c.moves ? 0.005f : 0;
-        EXPECT_EQ(sprite->blockX[0], horizontal.x + step);
-        EXPECT_EQ(sprite->blockY[1], vertical.y + step);
-        EXPECT_EQ(sprite->blockX[2], farAway.x + step) << "blocks out of view move too";
-        if (c.slideOffset == 0) {
-            // Drawn where the block was before this frame's step: 24 pixels each way.
-            EXPECT_EQ(pixelOf({horizontal.x - 0.0085f, horizontal.y}), horizontalBlockColour);
-            EXPECT_EQ(pixelOf({horizontal.x + 0.0115f, horizontal.y}), nothing);
-            EXPECT_EQ(pixelOf(vertical), verticalBlockColour);
-        }
-    }
+    // Each block is 24 pixels (0.01 level units) each way from where it stood.
+    EXPECT_EQ(pixelOf({horizontal.x - 0.0085f, horizontal.y}), horizontalBlockColour);
+    EXPECT_EQ(pixelOf({horizontal.x + 0.0115f, horizontal.y}), nothing);
+    EXPECT_EQ(pixelOf({vertical.x, vertical.y - 0.0085f}), verticalBlockColour);
+    EXPECT_EQ(pixelOf({vertical.x, vertical.y + 0.0115f}), nothing);
 }
 
 TEST_F(PlayFrameTest, ObjectsAreDrawnOnlyWithinTheirWindowsAroundTheShip)
@@ -212,59 +323,103 @@ TEST_F(PlayFrameTest, ObjectsAreDrawnOnlyWithinTheirWindowsAroundTheShip)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sprite->blockCount = 0;
-        sprite->pickupCount = 0;
-        sprite->exitPosition = {0.9f, 0.9f};
+        picture.blockCount = 0;
+        picture.pickupCount = 0;
+        picture.exit = {0.9f, 0.9f};
         const LevelPoint at = atScreenOffset(c.offsetX, c.offsetY);
         Rgba colour = exitColour;
         if (c.kind == block) {
-            addBlock(at, 0.001f, 0);
+            picture.blocks[picture.blockCount++] = {at, false};
             colour = horizontalBlockColour;
         } else if (c.kind == pickup) {
-            addPickup(at);
+            picture.pickups[picture.pickupCount++] = at;
             colour = pickupColour;
         } else {
-            sprite->exitPosition = at;
+            picture.exit = at;
         }
 
-        game.playFrame();
+        draw();
 
         EXPECT_EQ(atOffset(c.seenX, c.seenY), c.drawn ? colour : nothing);
     }
 }
 
-TEST_F(PlayFrameTest, SlowShipIsSpedUpInEveryPlayFrame)
+TEST_F(PlayFrameTest, ShipHookAndPickupsStandAroundTheShipAndTakenPickupsAreLeftOut)
 {
-    // Also while nothing moves: here the quit sign shows.
-    game.quitDialogOpen = true;
-    game.shipVelX = 0.0001f;
-    game.shipVelY = 0;
-    const auto speed = [this] { return std::sqrt(game.shipVelX * game.shipVelX + game.shipVelY * game.shipVelY); };
-    for (int frame = 1; frame <= 28; ++frame)
-        game.playFrame();
-    EXPECT_LT(speed(), 0.0015);
-    game.playFrame();
-    EXPECT_GE(speed(), 0.0015);
-    EXPECT_LT(speed(), 0.0015 * 1.1);
-    const float reached = game.shipVelX;
-    game.playFrame();
-    EXPECT_EQ(game.shipVelX, reached) << "fast enough: left alone";
-    EXPECT_EQ(game.shipVelY, 0.0f);
+    // Near the cave's corner, so that a taken pickup's (0, 0) would land in view: 24 pixels
+    // left of and above the ship.
+    picture.ship = {0.01f, 0.01f};
+    // 72 pixels below the ship, 48 pixels right of it.
+    picture.hook = {0.01f, 0.04f};
+    picture.pickupCount = 2;
+    picture.pickups[0] = {0, 0};
+    picture.pickups[1] = {0.03f, 0.01f};
+    picture.exit = {0.9f, 0.9f};
+    for (const bool visible : {true, false}) {
+        SCOPED_TRACE(visible);
+        picture.shipVisible = visible;
+
+        draw();
+
+        EXPECT_EQ(shipShows(), visible);
+        // Clear of the tether, which ends at the hook's centre.
+        EXPECT_EQ(pixelAt(306, 222), hookColour);
+        EXPECT_EQ(pixelAt(348, 300), pickupColour);
+        EXPECT_EQ(pixelAt(276, 324), nothing);
+    }
 }
 
-TEST_F(PlayFrameTest, QuitSignCoversPlayAndTheTetherCoversTheScene)
+TEST_F(PlayFrameTest, SignsStandWhereTheLevelsCourseRecordsThem)
+{
+    // The signs stand at x = -0.1875 (pixel 325); the level-complete and game-over signs
+    // fall from above the screen to their lowest, centre y = -0.5, when their time is -1.
+    struct Case {
+        const char* name;
+        SignKind sign;
+        float time;
+        int coveredX;
+        int coveredY;
+        // Where the sign does not reach.
+        int clearX;
+        int clearY;
+        Rgba colour;
+    };
+    const Case cases[] = {
+        {"start-next, 480 pixels wide", SignKind::startNext, 0, 100, 300, 60, 300, startNextColour},
+        {"level complete at its lowest, 900 pixels wide", SignKind::levelComplete, -1, 10, 150, 325, 450,
+            levelCompleteColour},
+        {"level complete half way, narrow and tall", SignKind::levelComplete, -0.5f, 325, 450, 100, 450,
+            levelCompleteColour},
+        {"level complete coming in from the top", SignKind::levelComplete, 0, 325, 590, 325, 450, levelCompleteColour},
+        {"game over at its lowest", SignKind::gameOver, -1, 325, 150, 325, 220, gameOverColour},
+        {"game over above the screen", SignKind::gameOver, 0, 325, 150, 325, 150, nothing},
+        {"no sign", SignKind::none, -1, 325, 150, 100, 300, nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture.sign = c.sign;
+        picture.signTime = c.time;
+
+        draw();
+
+        EXPECT_EQ(pixelAt(c.coveredX, c.coveredY), c.colour);
+        EXPECT_EQ(pixelAt(c.clearX, c.clearY), nothing);
+    }
+}
+
+TEST_F(PlayFrameTest, BorderTetherAndQuitSignGoOverTheScene)
 {
     // The tether runs right from the ship across the exit and into the border strip.
-    const Rgba borderColour{60, 60, 200, 255};
     fillSlot(slotBorder, borderColour);
-    sprite->exitPosition = {game.shipX + 0.05f, game.shipY};
-    game.hookX = game.shipX + 0.15f;
+    picture.exit = {picture.ship.x + 0.05f, picture.ship.y};
+    picture.hook = {picture.ship.x + 0.15f, picture.ship.y};
+    picture.tetherGrey = 0.6f;
+    picture.hud = {1, 1, 1};
 
-    game.playFrame();
+    draw();
 
     const auto expectTether = [](Rgba pixel) {
-        const float grey = tetherPulse * 255;
-        EXPECT_NEAR(pixel[0], grey, 1);
+        EXPECT_NEAR(pixel[0], 0.6f * 255, 1);
         EXPECT_EQ(pixel[1], pixel[0]);
         EXPECT_EQ(pixel[2], pixel[0]);
     };
@@ -272,40 +427,89 @@ TEST_F(PlayFrameTest, QuitSignCoversPlayAndTheTetherCoversTheScene)
     expectTether(pixelAt(620, 300));
     EXPECT_EQ(pixelAt(420, 320), exitColour);
     EXPECT_EQ(pixelAt(620, 320), borderColour);
+    EXPECT_EQ(pixelAt(654, 540), shipColour) << "a life's icon";
+    EXPECT_EQ(pixelAt(654, 240), exitColour) << "a level's icon";
     EXPECT_TRUE(shipShows());
 
     // The quit sign goes over everything, the start-next sign included.
-    game.quitDialogOpen = true;
-    game.levelAdvancePending = true;
-    game.playFrame();
+    picture.quitSign = true;
+    picture.sign = SignKind::startNext;
+    draw();
     EXPECT_EQ(pixelAt(300, 312), quitSignColour);
     EXPECT_EQ(pixelAt(420, 300), quitSignColour);
     EXPECT_EQ(pixelAt(100, 300), startNextColour);
 }
 
-TEST_F(PlayFrameTest, PlayFrameAllocatesNothing)
+TEST_F(PlayFrameTest, PlayPassesAllocateNothing)
 {
-    // Everything a frame can draw: blocks, pickups, effects, the exit, the hook and tether.
+    // Everything a pass can draw and test: blocks, pickups, effects, the exit, the hook and
+    // the tether, a wall the ship is in, then each sign and the quit sign.
     addBlock({game.shipX + 0.05f, game.shipY - 0.05f}, 0.001f, 0);
     addBlock({game.shipX - 0.05f, game.shipY - 0.05f}, 0, 0.001f);
-    addPickup({game.shipX - 0.03f, game.shipY + 0.05f});
+    sprite->pickupPositions[sprite->pickupCount++] = {game.shipX - 0.03f, game.shipY + 0.05f};
     sprite->exitPosition = {game.shipX - 0.06f, game.shipY + 0.05f};
-    game.spawnEffect(-3, slotExplosion, game.shipX, game.shipY);
-    game.spawnEffect(0.1f, slotPickup, game.shipX, game.shipY);
+    game.spawnEffect(rules::crashEffectAge, slotExplosion, game.shipX, game.shipY);
+    game.spawnEffect(rules::pickupEffectAge, slotPickup, game.shipX, game.shipY);
     game.hookActive = true;
-    setWalls({nearShip(0.005f, -0.05f, 0.05f, 0.05f)});
+    setWalls({{game.shipX + 0.005f, game.shipY - 0.05f, game.shipX + 0.05f, game.shipY + 0.05f}});
 
-    // The graphics driver compiles its shader variants on first use; then the frames run.
-    game.playFrame();
+    bool signsSeen[4] = {};
+    bool quitSignSeen = false;
+    int crashes = 0;
+    const auto pass = [&] {
+        game.update();
+        game.runFrame();
+        signsSeen[static_cast<int>(game.picture.sign)] = true;
+        quitSignSeen = quitSignSeen || game.picture.quitSign;
+    };
+    // Each stage puts the game in its state, so the whole run can be repeated.
+    const auto playThrough = [&] {
+        game.inMenu = false;
+        game.levelComplete = game.levelAdvancePending = game.leaveRequested = game.leaveShown = false;
+        game.wasColliding = false;
+        game.invulnerableFrames = 0;
+        game.slideState = slide::still;
+        game.slideOffset = 0;
+        const std::int32_t livesBefore = game.lives;
+        for (int i = 0; i < 5; ++i)
+            pass();
+        crashes = livesBefore - game.lives;
+        // The exit reached: the level-complete slide, stopped before the next cave.
+        game.exitReached = true;
+        for (int i = 0; i < 60; ++i)
+            pass();
+        game.levelComplete = false;
+        game.levelAdvancePending = true;
+        game.slideState = slide::still;
+        game.slideOffset = 0;
+        for (int i = 0; i < 5; ++i)
+            pass();
+        game.quitDialogOpen = true;
+        for (int i = 0; i < 5; ++i)
+            pass();
+        // Yes on the quit sign: the leave slide back to the menu.
+        game.quitDialogOpen = false;
+        game.escapeRequested = true;
+        game.leaveRequested = true;
+        for (int i = 0; i < 200 && !game.inMenu; ++i)
+            pass();
+    };
+
+    // The graphics driver compiles its shader variants on first use; then the passes run.
+    playThrough();
+    ASSERT_TRUE(game.inMenu);
     allocations = 0;
     countingAllocations = true;
-    for (int frame = 0; frame < 5; ++frame) {
-        game.update();
-        game.playFrame();
-    }
+    playThrough();
     countingAllocations = false;
     EXPECT_EQ(allocations, 0);
-    EXPECT_LT(game.lives, 9) << "the frames crashed into the wall, so the contact paths ran";
+
+    EXPECT_FALSE(caveLoaded);
+    EXPECT_EQ(crashes, 1) << "the passes crashed into the wall, so the contact paths ran";
+    EXPECT_TRUE(signsSeen[static_cast<int>(SignKind::levelComplete)]);
+    EXPECT_TRUE(signsSeen[static_cast<int>(SignKind::startNext)]);
+    EXPECT_TRUE(signsSeen[static_cast<int>(SignKind::gameOver)]);
+    EXPECT_TRUE(quitSignSeen);
 }
 
 } // namespace
