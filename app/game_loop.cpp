@@ -1,10 +1,10 @@
 #include "app/game_loop.h"
 
 #include "app/game_window.h"
-#include "render/status_text.h"
 #include "game/game.h"
 #include "platform/message_box.h"
 #include "platform/system_checks.h"
+#include "render/status_text.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>

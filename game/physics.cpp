@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-
 void CCGame::update()
 {
     if (slideState != slide::still && !inMenu && menuSlide >= rules::menuSlideAway) {

@@ -1,8 +1,8 @@
 #include "level/game_data.h"
 
 #include "level/load_level.h"
-#include "render/sprite.h"
 #include "render/slots.h"
+#include "render/sprite.h"
 #include "render/textures.h"
 
 #include <GL/glew.h>

@@ -9,9 +9,7 @@
 // a virtual display that cannot sync to a refresh).
 class QuietLibraryErrors {
 public:
-    QuietLibraryErrors()
-        : saved(sf::err().rdbuf(nullptr))
-    { }
+    QuietLibraryErrors() : saved(sf::err().rdbuf(nullptr)) {}
     ~QuietLibraryErrors()
     {
         sf::err().clear();

@@ -36,9 +36,7 @@ public:
     // may go on, so it cannot be trusted.
     static constexpr int cutOff = -2;
 
-    explicit BoundedReader(std::istream& source)
-        : in(source)
-    { }
+    explicit BoundedReader(std::istream& source) : in(source) {}
 
     // The next character, left in place. At the limit it still looks one character on,
     // so that a value ending exactly there with the file counts as finished.

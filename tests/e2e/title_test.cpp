@@ -18,7 +18,8 @@ struct Box {
 };
 constexpr Box windowPixels(const HitBox& box)
 {
-    return {int(box.left) + 1, rules::windowHeight - int(box.top) + 1, int(box.right), rules::windowHeight - int(box.bottom)};
+    return {int(box.left) + 1, rules::windowHeight - int(box.top) + 1, int(box.right),
+        rules::windowHeight - int(box.bottom)};
 }
 constexpr Box playBox = windowPixels(hitBoxes::playItem);
 constexpr Box soundBox = windowPixels(hitBoxes::soundItem);

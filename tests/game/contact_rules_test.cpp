@@ -119,8 +119,7 @@ TEST_F(ContactRulesTest, QuestionsComeInTheirOrderAndABounceMovesTheShipBeforeTh
 
     const ContactEvents events = run();
 
-    const std::vector<std::string> order
-        = {"walls", "hook?", "ship?", "block", "ship?", "ship", "pickup?", "exit?"};
+    const std::vector<std::string> order = {"walls", "hook?", "ship?", "block", "ship?", "ship", "pickup?", "exit?"};
     EXPECT_EQ(probe.asked, order);
     ASSERT_EQ(probe.seenFrom.size(), order.size());
     const float bouncedX = 0.5f - 0.002f;

@@ -1,5 +1,5 @@
-#include "support/game_driver.h"
 #include "install_tree.h"
+#include "support/game_driver.h"
 #include "support/virtual_display.h"
 
 #include "save/progress_file.h"

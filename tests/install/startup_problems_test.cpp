@@ -119,7 +119,8 @@ TEST_F(StartupProblemTest, ProgressFolderThatCannotBeMadeSavesNothing)
     const auto status = process.waitFor(20s);
     ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
     EXPECT_EQ(*status, 0);
-    EXPECT_EQ(readFile(errors), "quillmoor: progress not saved: cannot create the folder " + blocker + ": File exists\n");
+    EXPECT_EQ(
+        readFile(errors), "quillmoor: progress not saved: cannot create the folder " + blocker + ": File exists\n");
     EXPECT_EQ(readFile(blocker), "a file, not a folder");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(home.path()))

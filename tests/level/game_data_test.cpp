@@ -1,7 +1,7 @@
 #include "level/game_data.h"
-#include "render/status_text.h"
-#include "render/slots.h"
 #include "render/render_test.h"
+#include "render/slots.h"
+#include "render/status_text.h"
 
 #include <ostream>
 
@@ -176,7 +176,7 @@ void PrintTo(const MissingImage& row, std::ostream* out)
     *out << row.name;
 }
 
-class OneImageMissing : public LoadingSequence, public ::testing::WithParamInterface<MissingImage> { };
+class OneImageMissing : public LoadingSequence, public ::testing::WithParamInterface<MissingImage> {};
 
 TEST_P(OneImageMissing, showsOneBoxAtItsStepAndRunsEveryLaterStep)
 {

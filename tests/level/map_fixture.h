@@ -20,9 +20,7 @@ inline Pixel grey(std::uint8_t code)
 }
 
 struct TestMap {
-    TestMap(int width, int height, Pixel fill = clearPixel)
-        : width(width)
-        , height(height)
+    TestMap(int width, int height, Pixel fill = clearPixel) : width(width), height(height)
     {
         for (std::int64_t i = 0; i < static_cast<std::int64_t>(width) * height; ++i)
             pixels.insert(pixels.end(), fill.begin(), fill.end());

@@ -63,7 +63,7 @@ void PrintTo(const CapabilityCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class CapabilityTable : public ::testing::TestWithParam<CapabilityCase> { };
+class CapabilityTable : public ::testing::TestWithParam<CapabilityCase> {};
 
 TEST_P(CapabilityTable, findsTheProblemTheDriverStringsShow)
 {

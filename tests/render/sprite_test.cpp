@@ -98,7 +98,7 @@ const Placement placements[] = {
     {"borderStripShape", -0.25f, 0.5f, 0.5f, 0.25f, 150, 375, 300, 150},
 };
 
-class QuadPlacement : public QuadDrawing, public ::testing::WithParamInterface<Placement> { };
+class QuadPlacement : public QuadDrawing, public ::testing::WithParamInterface<Placement> {};
 
 TEST_P(QuadPlacement, landsAtScaleTimesVertexPlusPosition)
 {
@@ -162,7 +162,7 @@ void PrintTo(const DegenerateScale& row, std::ostream* out)
     *out << row.name;
 }
 
-class DegenerateQuad : public QuadDrawing, public ::testing::WithParamInterface<DegenerateScale> { };
+class DegenerateQuad : public QuadDrawing, public ::testing::WithParamInterface<DegenerateScale> {};
 
 TEST_P(DegenerateQuad, drawsNothingAndKeepsTheMatrixFinite)
 {
@@ -286,7 +286,7 @@ const PanZoom panZooms[] = {
             {Cell{2, 1}, Cell{2, 1}, Cell{3, 1}, Cell{3, 1}}, {Cell{2, 1}, Cell{2, 1}, Cell{3, 1}, Cell{3, 1}}}}},
 };
 
-class TexturePanZoom : public QuadDrawing, public ::testing::WithParamInterface<PanZoom> { };
+class TexturePanZoom : public QuadDrawing, public ::testing::WithParamInterface<PanZoom> {};
 
 TEST_P(TexturePanZoom, showsTheTextureDividedByScalePlusOffset)
 {

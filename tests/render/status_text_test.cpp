@@ -108,7 +108,7 @@ void PrintTo(const LineCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class StatusTextLines : public StatusText, public ::testing::WithParamInterface<LineCase> { };
+class StatusTextLines : public StatusText, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(StatusTextLines, staysOneLineCentredAndCutAtTheSides)
 {

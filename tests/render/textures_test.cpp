@@ -37,7 +37,7 @@ const FileCase fileCases[] = {
     {"onlyAnUndecodablePng", false, false, true, 0, 0, Rgba{}, 1},
 };
 
-class ImageLookup : public RenderTest, public ::testing::WithParamInterface<FileCase> { };
+class ImageLookup : public RenderTest, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(ImageLookup, findsThePngThenTheTgaAndReportsNeither)
 {
@@ -101,7 +101,7 @@ void PrintTo(const UploadCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class TextureUpload : public RenderTest, public ::testing::WithParamInterface<UploadCase> { };
+class TextureUpload : public RenderTest, public ::testing::WithParamInterface<UploadCase> {};
 
 TEST_P(TextureUpload, keepsThePixelsExactlyWithFixedParameters)
 {

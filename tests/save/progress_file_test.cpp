@@ -59,7 +59,7 @@ void PrintTo(const FormatCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class FormatProgressTest : public ::testing::TestWithParam<FormatCase> { };
+class FormatProgressTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatProgressTest, WritesExactBytes)
 {
@@ -87,7 +87,7 @@ void PrintTo(const ParseCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class ParseProgressTest : public ::testing::TestWithParam<ParseCase> { };
+class ParseProgressTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseProgressTest, ReadsUntilFirstBadValue)
 {
@@ -151,8 +151,7 @@ TEST(ParseProgressTest, LeavesNextCharacterForTheCaller)
 // An endless stream that counts what it hands out: the reading must stop on its own.
 class EndlessText : public std::streambuf {
 public:
-    explicit EndlessText(std::string pattern)
-        : chunk(std::move(pattern))
+    explicit EndlessText(std::string pattern) : chunk(std::move(pattern))
     {
         while (chunk.size() < 1024)
             chunk += chunk;
@@ -192,8 +191,7 @@ TEST(ParseProgressTest, EndlessInputIsReadOnlyUpToTheLimit)
 // Gives its text and then fails, as a read from a failing disk does.
 class FailingAfter : public std::streambuf {
 public:
-    explicit FailingAfter(std::string start)
-        : text(std::move(start))
+    explicit FailingAfter(std::string start) : text(std::move(start))
     {
         setg(text.data(), text.data(), text.data() + text.size());
     }
@@ -388,7 +386,7 @@ void PrintTo(const UnusableFile& c, std::ostream* out)
     *out << c.name;
 }
 
-class UnusableFileTest : public ProgressFileTest, public ::testing::WithParamInterface<UnusableFile> { };
+class UnusableFileTest : public ProgressFileTest, public ::testing::WithParamInterface<UnusableFile> {};
 
 TEST_P(UnusableFileTest, LoadKeepsValues)
 {
@@ -456,7 +454,7 @@ void PrintTo(const SafeCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class SafeReadingTest : public ProgressFileTest, public ::testing::WithParamInterface<SafeCase> { };
+class SafeReadingTest : public ProgressFileTest, public ::testing::WithParamInterface<SafeCase> {};
 
 TEST_P(SafeReadingTest, GivesPlayableValues)
 {

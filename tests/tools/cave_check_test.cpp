@@ -21,11 +21,7 @@ constexpr int mapSize = 512;
 
 class MapBuilder {
 public:
-    MapBuilder()
-        : pixels(std::size_t(mapSize) * mapSize * 4)
-    {
-        paint(0, 0, mapSize, mapSize, 70, 50, 40, 255);
-    }
+    MapBuilder() : pixels(std::size_t(mapSize) * mapSize * 4) { paint(0, 0, mapSize, mapSize, 70, 50, 40, 255); }
 
     // Fills columns x0 to x1 - 1 and rows y0 to y1 - 1.
     void paint(int x0, int y0, int x1, int y1, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
@@ -90,7 +86,7 @@ struct SlotCase {
     bool wayFound;
 };
 
-class CaveCheckSlot : public testing::TestWithParam<SlotCase> { };
+class CaveCheckSlot : public testing::TestWithParam<SlotCase> {};
 
 TEST_P(CaveCheckSlot, SlotDecidesTheWay)
 {
@@ -122,7 +118,7 @@ struct FaultCase {
     unsigned problem;
 };
 
-class CaveCheckFault : public testing::TestWithParam<FaultCase> { };
+class CaveCheckFault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(CaveCheckFault, RaisesItsProblem)
 {

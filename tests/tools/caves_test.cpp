@@ -1,7 +1,7 @@
 // The seven caves the build generates into build/Resources.
 #include "cave_check.h"
-#include "support/temp_folder.h"
 #include "caves.h"
+#include "support/temp_folder.h"
 
 #include "level/map_parser.h"
 

@@ -18,8 +18,7 @@ int cellOf(const ClearanceGrid& grid, int x, int y)
 
 // Calls visit(n) for each of the up to eight cells around cell c that lie on the grid:
 // the four sides first, then the diagonals.
-template <typename Visit>
-void forEachNeighbour(const ClearanceGrid& grid, int c, Visit visit)
+template <typename Visit> void forEachNeighbour(const ClearanceGrid& grid, int c, Visit visit)
 {
     constexpr int stepX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     constexpr int stepY[8] = {0, 0, 1, -1, 1, -1, 1, -1};

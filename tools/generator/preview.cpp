@@ -1,5 +1,5 @@
-#include "game/numbers.h"
 #include "preview.h"
+#include "game/numbers.h"
 
 #include "maths.h"
 #include "mock_screen.h"

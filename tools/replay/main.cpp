@@ -215,8 +215,8 @@ int main(int argc, char** argv)
                 GLint samples = 0;
                 glGetIntegerv(GL_SAMPLES, &samples);
                 const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-                std::fprintf(timing.get(), "# renderer: %s; samples per pixel: %d\n", renderer ? renderer : "unknown",
-                             samples);
+                std::fprintf(
+                    timing.get(), "# renderer: %s; samples per pixel: %d\n", renderer ? renderer : "unknown", samples);
             }
             std::fprintf(timing.get(), "%ld,%ld,%ld,%ld,%ld\n", pass, events, update, frame, present);
         };

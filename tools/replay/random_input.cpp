@@ -26,12 +26,8 @@ constexpr Area pixelsInside(const HitBox& box)
 // Where the title's items and the signs' buttons answer, and the play square around the
 // ship, where clicks fire the hook at walls near and far.
 constexpr Area targets[] = {
-    pixelsInside(hitBoxes::playItem),
-    pixelsInside(hitBoxes::soundItem),
-    pixelsInside(hitBoxes::quitItem),
-    pixelsInside(hitBoxes::quitYes),
-    pixelsInside(hitBoxes::continueButton),
-    pixelsInside(hitBoxes::newGameButton),
+    pixelsInside(hitBoxes::playItem), pixelsInside(hitBoxes::soundItem), pixelsInside(hitBoxes::quitItem),
+    pixelsInside(hitBoxes::quitYes), pixelsInside(hitBoxes::continueButton), pixelsInside(hitBoxes::newGameButton),
     {150, 450, 150, 450}, // around the ship
 };
 constexpr std::uint32_t targetCount = sizeof targets / sizeof targets[0];
