@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/numbers.h"
 #include "render/sprite.h"
 
 #include <cstdint>
@@ -8,12 +9,12 @@
 // The first seconds of a cave: the ship drifting from its start, the first rock in its way,
 // and whether one click of the hook can save it from that rock.
 //
-// The ship's and the hook's motion are the game's own (CCGame::update, launchHook and
-// constrainRope, with the low-speed boost of the play frame). The contact tests, which the
-// game makes on the graphics card against the artwork, are approximated by the squares of
-// the ship (0.02 units) and the hook (0.0075 units) over the map's wall texels; the ship's
-// artwork is rounder than its square, so the approximation finds contacts a little early.
-// Moving blocks are left out: no block may reach the start (the checker's block rules).
+// Every pass is the game's own: the input, the motion step, the play scene's rules and the
+// contact rules, with the game's numbers. Only the contact questions, which the game asks
+// of the graphics card against the artwork, are answered here from the map's wall texels
+// under the squares of the ship's and the hook's quads; the ship's artwork is rounder than
+// its square, so contacts are found a little early. Moving blocks are left out: no block
+// may reach the start (the checker's block rules).
 
 // The opaque texels of a square map, with a table of running sums so that a square of any
 // size is tested in constant time.
@@ -79,7 +80,7 @@ struct StartDriftReport {
 };
 
 // The drift is followed for at most this many play frames (a minute).
-constexpr int driftHorizon = 45 * 60;
+constexpr int driftHorizon = rules::passesPerSecond * 60;
 // Rock within this angle of the direction of travel is straight ahead: a rope anchored
 // there does not turn the ship before it arrives.
 constexpr float hookSideAngleDegrees = 30.0f;
@@ -88,7 +89,7 @@ constexpr float hookSideAngleDegrees = 30.0f;
 // frame at which the drift alone would have met rock: the click must not trade the crash
 // ahead for an earlier one. A swing that long turns the ship through a good 60 degrees on
 // any rope the hook can make.
-constexpr int rescueHoldFrames = 45;
+constexpr int rescueHoldFrames = rules::passesPerSecond;
 constexpr int rescueBeyondContact = 10;
 // A player needs a moment to see which way the ship goes, and cannot time a click to the
 // frame: the saving click comes no sooner than a fifth of a second into the drift, and the
@@ -96,7 +97,7 @@ constexpr int rescueBeyondContact = 10;
 constexpr int rescueEarliestClick = 9;
 constexpr int rescueTimingSlack = 5;
 // A saving click is followed this far to tell when the swing would end.
-constexpr int rescueFollowFrames = 45 * 10;
+constexpr int rescueFollowFrames = rules::passesPerSecond * 10;
 
 // Follows the ship's drift from start and searches for one click that saves it (the
 // earliest such click is reported). exit is the exit's position (reaching it ends the
