@@ -28,18 +28,22 @@ public:
     std::vector<std::string> asked;
     std::vector<LevelPoint> seenFrom;
 
-    void maskWalls(const ContactView& view) override { note("walls", view); }
+    // Each pass's mask starts with the walls.
+    void maskWalls(const ContactView& view) override
+    {
+        note("walls", view);
+        shipQuestions = 0;
+    }
     bool hookTouches(const ContactView& view, LevelPoint) override
     {
         note("hook?", view);
         return hook;
     }
+    // The ship is asked about twice a pass: against the walls, then with the blocks added.
     bool shipTouches(const ContactView& view) override
     {
-        const bool blocksMasked = std::find(asked.begin(), asked.end(), "block") != asked.end()
-            || std::count(asked.begin(), asked.end(), "ship?") > 0;
         note("ship?", view);
-        return blocksMasked ? shipOnBlocks : shipOnWalls;
+        return ++shipQuestions == 1 ? shipOnWalls : shipOnBlocks;
     }
     void maskBlock(const ContactView& view, LevelPoint, bool) override { note("block", view); }
     void maskShip(const ContactView& view) override { note("ship", view); }
@@ -55,6 +59,8 @@ public:
     }
 
 private:
+    int shipQuestions = 0;
+
     void note(const char* question, const ContactView& view)
     {
         asked.push_back(question);
