@@ -1,14 +1,25 @@
 #include "app/game_loop.h"
 
+#include "app/full_screen.h"
 #include "app/game_window.h"
+#include "app/letterbox.h"
+#include "app/pass_clock.h"
+#include "app/window_size.h"
+#include "game/draw_picture.h"
 #include "game/game.h"
+#include "game/numbers.h"
+#include "game/picture_blend.h"
 #include "platform/message_box.h"
 #include "platform/system_checks.h"
+#include "render/smooth_sampling.h"
 #include "render/status_text.h"
+#include "save/settings_file.h"
 
+#include <GL/glew.h>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Mouse.hpp>
+#include <SFML/Window/VideoMode.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -17,38 +28,127 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Replays without a refresh of their own show one picture per pass.
+constexpr double replayRefresh = rules::passesPerSecond;
+
 long microsecondsBetween(Clock::time_point from, Clock::time_point to)
 {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(to - from).count());
 }
 
-// The inputs the window queued since the last pass. Pointer positions come from the
-// mouse state, not from the event record, so that a move and a click in the same pass
-// both see where the pointer is now.
-bool takeWindowInputs(sf::RenderWindow& window, std::vector<InputEvent>& inputs, bool keepPointerInputs)
+double secondsBetween(Clock::time_point from, Clock::time_point to)
 {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+struct WindowEvents {
+    bool open = true;
+    bool toggleFullScreen = false;
+};
+
+// The inputs the window queued since the last picture, in window pixels. Pointer
+// positions come from the mouse state, not from the event record, so that a move and a
+// click taken together both see where the pointer is now.
+WindowEvents takeWindowInputs(sf::RenderWindow& window, std::vector<InputEvent>& inputs, bool keepPlayerInputs)
+{
+    WindowEvents result;
     sf::Event event;
     while (window.pollEvent(event)) {
-        if (event.type == sf::Event::Closed)
-            return false;
-        if (!keepPointerInputs)
+        if (event.type == sf::Event::Closed) {
+            result.open = false;
+            return result;
+        }
+        if (!keepPlayerInputs)
             continue;
-        if (event.type == sf::Event::MouseMoved || event.type == sf::Event::MouseButtonPressed) {
+        switch (event.type) {
+        case sf::Event::MouseMoved:
+        case sf::Event::MouseButtonPressed: {
             const sf::Vector2i pointer = sf::Mouse::getPosition(window);
             const InputKind kind = event.type == sf::Event::MouseMoved ? InputKind::move : InputKind::click;
             inputs.push_back({kind, static_cast<float>(pointer.x), static_cast<float>(pointer.y)});
-        } else if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape) {
-            inputs.push_back({InputKind::escape});
+            break;
+        }
+        case sf::Event::KeyPressed:
+            if (event.key.code == sf::Keyboard::Escape)
+                inputs.push_back({InputKind::escape});
+            else if (event.key.code == sf::Keyboard::F11 || (event.key.code == sf::Keyboard::Return && event.key.alt))
+                result.toggleFullScreen = true;
+            break;
+        case sf::Event::LostFocus:
+            inputs.push_back({InputKind::blur});
+            break;
+        case sf::Event::GainedFocus:
+            inputs.push_back({InputKind::focus});
+            break;
+        default:
+            break;
         }
     }
-    return true;
+    return result;
 }
+
+// While the window is away in play the game holds still, the music too, and stays so
+// until a click after the window is back, a click that only lets it go on. On the title
+// screen the passes just wait for the focus.
+class Pause {
+public:
+    // Takes a turn's inputs in their order and keeps those the game is to have; true when
+    // the turn runs a pass.
+    bool admit(CCGame& game, std::vector<InputEvent>& inputs)
+    {
+        std::size_t kept = 0;
+        for (const InputEvent& input : inputs) {
+            switch (input.kind) {
+            case InputKind::blur:
+                focused = false;
+                // Play, that is: not the title, nor the start-up before it.
+                if (game.sprite && !game.inMenu && !paused) {
+                    paused = true;
+                    game.music.pause();
+                }
+                continue;
+            case InputKind::focus:
+                focused = true;
+                continue;
+            case InputKind::click:
+                if (paused) {
+                    if (focused) {
+                        paused = false;
+                        game.music.resume();
+                    }
+                    continue;
+                }
+                break;
+            default:
+                break;
+            }
+            if (!paused && focused)
+                inputs[kept++] = input;
+        }
+        inputs.resize(kept);
+        return !paused && focused;
+    }
+
+    bool showing() const { return paused; }
+
+private:
+    bool focused = true;
+    bool paused = false;
+};
+
+// Per-pass times of one picture, reported once the picture is presented.
+struct PassTimes {
+    long pass;
+    long events;
+    long update;
+    long rules;
+};
 
 } // namespace
 
 void deliverInput(CCGame& game, const InputEvent& event)
 {
-    // The game counts y upwards from the bottom edge of its fixed 600-pixel client area.
+    // The game counts y upwards from the bottom edge of its 600-pixel picture.
     const float y = static_cast<float>(gameWindowHeight) - event.y;
     switch (event.kind) {
     case InputKind::move:
@@ -62,52 +162,140 @@ void deliverInput(CCGame& game, const InputEvent& event)
         game.quitDialogOpen = true;
         break;
     case InputKind::close:
+    case InputKind::blur:
+    case InputKind::focus:
         break;
     }
 }
 
-int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, bool limitFrameRate)
+int runGameLoop(
+    sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing, WindowState& state)
 {
+    const bool virtualClock = pacing.virtualRefresh.has_value();
+    const Clock::time_point start = Clock::now();
+    PassClock clock;
+    Pause pause;
+    SmoothSampling smoothing;
+    std::vector<InputEvent> pending;
     std::vector<InputEvent> inputs;
-    for (long pass = 1; window.isOpen(); ++pass) {
-        const Clock::time_point start = Clock::now();
-        inputs.clear();
-        bool open = takeWindowInputs(window, inputs, !hooks.scriptedInput);
-        if (open && hooks.scriptedInput)
-            hooks.scriptedInput(pass, inputs);
-        for (const InputEvent& input : inputs) {
-            if (input.kind == InputKind::close)
-                open = false;
-            if (!open)
-                break;
-            deliverInput(game, input);
+    std::vector<PassTimes> times;
+    // The pictures of the pass before the last and of the last, and the one shown.
+    Picture previous;
+    Picture latest;
+    Picture shown;
+    long turn = 0;
+
+    for (long picture = 0; window.isOpen(); ++picture) {
+        const sf::Vector2u size = window.getSize();
+        const Letterbox box = fitPicture(static_cast<int>(size.x), static_cast<int>(size.y));
+        if (!state.fullScreen) {
+            state.width = size.x;
+            state.height = size.y;
         }
-        if (!open) {
+        const WindowEvents events = takeWindowInputs(window, pending, !hooks.scriptedInput);
+        if (!events.open) {
             window.close();
             return 0;
+        }
+        if (events.toggleFullScreen && pacing.scalable) {
+            state.fullScreen = !state.fullScreen;
+            requestFullScreen(window.getSystemHandle(), state.fullScreen);
         }
 
-        const Clock::time_point afterEvents = Clock::now();
-        game.update();
-        const Clock::time_point afterUpdate = Clock::now();
-        game.runFrame();
-        const Clock::time_point afterFrame = Clock::now();
-        if (hooks.afterFrame)
-            hooks.afterFrame(pass, game);
-        if (game.endRequested) {
-            window.close();
-            return 0;
+        const double now = virtualClock
+            ? static_cast<double>(picture) * rules::passesPerSecond / *pacing.virtualRefresh
+            : secondsBetween(start, Clock::now()) * rules::passesPerSecond;
+        const int due = clock.passesDue(now);
+        bool stopping = false;
+        times.clear();
+        for (int i = 0; i < due && !stopping; ++i) {
+            ++turn;
+            const Clock::time_point turnStart = Clock::now();
+            inputs.clear();
+            // Inputs that came with the picture belong to its first pass.
+            if (i == 0)
+                inputs.swap(pending);
+            if (hooks.scriptedInput)
+                hooks.scriptedInput(turn, inputs);
+            for (const InputEvent& input : inputs) {
+                if (input.kind == InputKind::close) {
+                    window.close();
+                    return 0;
+                }
+            }
+            const bool runs = pause.admit(game, inputs);
+            const Clock::time_point afterEvents = Clock::now();
+            if (runs) {
+                for (InputEvent input : inputs) {
+                    const GamePoint at = windowToPicture(box, input.x, input.y);
+                    input.x = at.x;
+                    input.y = at.y;
+                    deliverInput(game, input);
+                }
+                game.update();
+            }
+            const Clock::time_point afterUpdate = Clock::now();
+            if (runs) {
+                // The whole start-up runs inside the first pass, so the window is already
+                // showing its loading line while the images are decoded.
+                if (!game.sprite) {
+                    game.startUp();
+                    if (game.endRequested) {
+                        window.close();
+                        return 0;
+                    }
+                    smoothing.create();
+                }
+                game.runPass();
+                previous = latest;
+                latest = game.picture;
+            }
+            if (hooks.afterPass)
+                hooks.afterPass(turn, game);
+            // A pass that ends the program is never shown.
+            if (game.endRequested) {
+                window.close();
+                return 0;
+            }
+            if (runs)
+                times.push_back({turn, microsecondsBetween(turnStart, afterEvents),
+                    microsecondsBetween(afterEvents, afterUpdate), microsecondsBetween(afterUpdate, Clock::now())});
+            stopping = hooks.stopAfter && hooks.stopAfter(turn);
         }
+        // The start-up took far longer than a pass: the clock starts from its end.
+        if (picture == 0 && !virtualClock)
+            clock.restart(secondsBetween(start, Clock::now()) * rules::passesPerSecond);
+
+        const Clock::time_point drawStart = Clock::now();
+        // A paused game shows its last pass as it was.
+        const float blend = pause.showing() ? 1.0f : clock.blend();
+        blendPictures(previous, latest, blend, shown);
+        if (game.sprite) {
+            glViewport(box.left, box.bottomFromBelow(static_cast<int>(size.y)), box.width, box.height);
+            drawPicture(*game.sprite, shown, {box.scale, &smoothing, pause.showing()});
+        }
+        if (hooks.afterPicture)
+            hooks.afterPicture({picture, now / rules::passesPerSecond, clock.passesRun(), blend, shown.ship});
+        const Clock::time_point drawEnd = Clock::now();
         window.display();
-        // The start-up frame shows its loading lines unpaced; the game itself runs paced.
-        if (pass == 1)
-            paceFrames(window, limitFrameRate);
-        const Clock::time_point end = Clock::now();
+        const Clock::time_point presented = Clock::now();
 
-        if (hooks.timing)
-            hooks.timing(pass, microsecondsBetween(start, afterEvents), microsecondsBetween(afterEvents, afterUpdate),
-                microsecondsBetween(afterUpdate, afterFrame), microsecondsBetween(afterFrame, end));
-        if (hooks.stopAfter && hooks.stopAfter(pass)) {
+        if (hooks.timing) {
+            for (std::size_t i = 0; i < times.size(); ++i) {
+                const bool last = i + 1 == times.size();
+                const PassTimes& t = times[i];
+                hooks.timing(t.pass, t.events, t.update, t.rules + (last ? microsecondsBetween(drawStart, drawEnd) : 0),
+                    last ? microsecondsBetween(drawEnd, presented) : 0);
+            }
+        }
+        // The start-up's loading lines show unpaced; the game itself is paced.
+        if (picture == 0) {
+            if (!virtualClock)
+                paceToDisplay(window);
+            else if (pacing.realTime)
+                paceAtRate(window, static_cast<unsigned>(*pacing.virtualRefresh));
+        }
+        if (stopping) {
             window.close();
             return 0;
         }
@@ -124,7 +312,24 @@ int runGame(const GameOptions& options)
         return 1;
     }
 
-    const std::unique_ptr<sf::RenderWindow> window = openGameWindow();
+    WindowSettings settings;
+    if (options.useSettings) {
+        std::string problem;
+        if (!loadSettingsFile(settings, problem))
+            std::fprintf(stderr, "quillmoor: %s; the window starts as on a first run.\n", problem.c_str());
+    }
+    WindowState state;
+    state.fullScreen = options.fullScreen.value_or(settings.fullScreen);
+
+    const DriverSupport driver = probeDriver();
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const WindowSize size = options.width && options.height
+        ? WindowSize{static_cast<int>(*options.width), static_cast<int>(*options.height)}
+        : chooseWindowSize(settings, {static_cast<int>(desktop.width), static_cast<int>(desktop.height)});
+    const std::unique_ptr<sf::RenderWindow> window
+        = openGameWindow(driver, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
+    if (state.fullScreen && driver.contactCanvas)
+        requestFullScreen(window->getSystemHandle(), true);
     if (options.messageWindows) {
         // A message box has a window and context of its own; drawing carries on in the game's.
         setMessagePresenter([target = window.get()](const std::string& caption, const std::string& text) {
@@ -135,11 +340,24 @@ int runGame(const GameOptions& options)
 
     int status = 0;
     {
-        const sf::Vector2u size = window->getSize();
-        CCGame game(window.get(), static_cast<float>(size.x), static_cast<float>(size.y));
+        // The rules always see the design's 800 by 600 window, whatever the real one.
+        CCGame game(window.get(), static_cast<float>(gameWindowWidth), static_cast<float>(gameWindowHeight));
         paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
-        status = runGameLoop(*window, game, options.hooks, options.limitFrameRate);
+        LoopPacing pacing = options.pacing;
+        pacing.scalable = driver.contactCanvas;
+        status = runGameLoop(*window, game, options.hooks, pacing, state);
     }
     setMessagePresenter(nullptr);
+
+    if (options.useSettings) {
+        settings.fullScreen = state.fullScreen;
+        if (state.width > 0 && state.height > 0) {
+            settings.width = static_cast<int>(state.width);
+            settings.height = static_cast<int>(state.height);
+        }
+        std::string failure;
+        if (!saveSettingsFile(settings, failure))
+            std::fprintf(stderr, "quillmoor: window settings not saved: %s\n", failure.c_str());
+    }
     return status;
 }

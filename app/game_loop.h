@@ -1,6 +1,9 @@
 #pragma once
 
+#include "game/picture.h"
+
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CCGame;
@@ -9,8 +12,9 @@ namespace sf {
 class RenderWindow;
 }
 
-// One input as the window gives it: pointer positions in client pixels, y downwards.
-enum class InputKind { move, click, escape, close };
+// One input as the window gives it: pointer positions in window pixels, y downwards.
+// blur and focus are the window losing and gaining the keyboard focus.
+enum class InputKind { move, click, escape, close, blur, focus };
 
 struct InputEvent {
     InputKind kind;
@@ -18,33 +22,77 @@ struct InputEvent {
     float y = 0;
 };
 
-// Hands one input to the game the way the loop does: the pointer's y is turned upwards
-// from the bottom edge (600 - y, whatever the real client height), any click fires, Escape
-// raises the quit sign. Close is the loop's own business and is ignored here.
+// Hands one input to the game the way the loop does: the pointer, already a pixel of the
+// 800 by 600 picture (y down), is turned upwards from the bottom edge; any click fires,
+// Escape raises the quit sign. Close, blur and focus are the loop's own business.
 void deliverInput(CCGame& game, const InputEvent& event);
+
+// What a picture showed, for the replay tool.
+struct PictureReport {
+    long picture;
+    // The clock, seconds from the first picture.
+    double time;
+    // The last pass run, and the picture's place between the pass before it (0) and it (1).
+    long pass;
+    float blend;
+    // The ship's position in level units the picture was drawn with.
+    LevelPoint view;
+};
 
 // Ways to watch or drive the loop, for the replay tool; the game itself runs with none.
 struct LoopHooks {
-    // When set, replaces the pointer: the inputs of a pass, by its number from 1. The
-    // window's own events are still drained (and ignored but for the close button).
-    std::function<void(long pass, std::vector<InputEvent>& inputs)> scriptedInput;
-    // After runFrame, before the frame is presented (also after the frame that ends the
-    // program, which is never presented).
-    std::function<void(long pass, const CCGame& game)> afterFrame;
-    // Asked after each pass; true ends the loop with status 0.
-    std::function<bool(long pass)> stopAfter;
-    // Time spent per pass, microseconds: events, update, runFrame, presenting.
+    // When set, replaces the window's own inputs: the inputs of a turn, by its number from
+    // 1. The window's events are still drained (and ignored but for the close button).
+    std::function<void(long turn, std::vector<InputEvent>& inputs)> scriptedInput;
+    // After each turn (a pass, or a turn held while the game is paused): also after the
+    // pass that ends the program, which is never shown.
+    std::function<void(long turn, const CCGame& game)> afterPass;
+    // After each picture is drawn, before it is presented.
+    std::function<void(const PictureReport& report)> afterPicture;
+    // Asked after each turn; true ends the loop with status 0 once that turn's picture has
+    // been drawn.
+    std::function<bool(long turn)> stopAfter;
+    // Time spent per pass, microseconds: events, update, the pass's rules with the picture
+    // that followed it, presenting.
     std::function<void(long pass, long events, long update, long frame, long present)> timing;
 };
 
-// Runs passes until the window is closed or a frame ends the program, and returns the
-// exit status (0). Each pass hands the pending inputs to the game, then runs update,
-// runFrame and presents the frame. Presentation is paced (45 frames per second) from the
-// first frame after the start-up on, when limitFrameRate is set.
-int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, bool limitFrameRate);
+// How the loop keeps time.
+struct LoopPacing {
+    // A clock of pictures at this many a second, read from nothing but the pictures drawn
+    // (replays): passes stay at 45 a second of the same clock. Unset: the real clock,
+    // pictures at the display's pace.
+    std::optional<double> virtualRefresh;
+    // With a virtual clock, whether pictures are also held to its rate in real time.
+    bool realTime = true;
+    // Toggling full screen needs a picture that can scale.
+    bool scalable = true;
+};
+
+// The window as the player leaves it, for the settings file.
+struct WindowState {
+    bool fullScreen = false;
+    // The last size seen while not full screen.
+    unsigned width = 0;
+    unsigned height = 0;
+};
+
+// Runs the game until the window is closed or a pass ends the program, and returns the
+// exit status (0). Passes (input, update, the pass's rules) run at 45 a second on the
+// clock; after them the picture is drawn once, blended between the last two passes.
+// Losing the focus in play pauses the game until a click after the focus is back. F11 and
+// Alt+Enter toggle full screen.
+int runGameLoop(
+    sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing, WindowState& state);
 
 struct GameOptions {
-    bool limitFrameRate = true;
+    LoopPacing pacing;
+    // The window's size in pixels; unset: the settings file's, or one chosen for the screen.
+    std::optional<unsigned> width, height;
+    // Overrides the settings file's full screen for this run.
+    std::optional<bool> fullScreen;
+    // Read and write the settings file (the replay tool keeps away from the player's).
+    bool useSettings = true;
     // Message boxes in a window of their own; otherwise they only reach standard error
     // and are answered at once.
     bool messageWindows = true;

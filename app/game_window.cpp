@@ -1,5 +1,7 @@
 #include "app/game_window.h"
 
+#include "app/full_screen.h"
+
 #include "platform/paths.h"
 #include "platform/quiet_errors.h"
 
@@ -48,21 +50,34 @@ bool isSoftwareRenderer()
     return false;
 }
 
-std::unique_ptr<sf::RenderWindow> openGameWindow()
+DriverSupport probeDriver()
 {
-    unsigned samples = hardwareSamples;
-    {
-        const sf::Context probe;
-        if (isSoftwareRenderer())
-            samples = 0;
+    DriverSupport driver;
+    const sf::Context probe;
+    driver.softwareRenderer = isSoftwareRenderer();
+    glewExperimental = GL_TRUE;
+    if (glewInit() == GLEW_OK) {
+        const bool framebuffers = GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object
+            || (GLEW_EXT_framebuffer_object && GLEW_EXT_packed_depth_stencil);
+        driver.contactCanvas = framebuffers;
+    }
+    return driver;
+}
+
+std::unique_ptr<sf::RenderWindow> openGameWindow(const DriverSupport& driver, unsigned width, unsigned height)
+{
+    const unsigned samples = driver.softwareRenderer ? 0 : hardwareSamples;
+    const sf::Uint32 style = driver.contactCanvas ? sf::Style::Default : sf::Style::Titlebar | sf::Style::Close;
+    if (!driver.contactCanvas) {
+        width = gameWindowWidth;
+        height = gameWindowHeight;
     }
 
     // A virtual display cannot sync to a refresh; the window library's complaint about
     // that is kept off the terminal.
     const QuietLibraryErrors quiet;
     const sf::ContextSettings settings(depthBits, stencilBits, samples, 2, 1);
-    auto window = std::make_unique<sf::RenderWindow>(sf::VideoMode(gameWindowWidth, gameWindowHeight), "Quillmoor",
-        sf::Style::Titlebar | sf::Style::Close, settings);
+    auto window = std::make_unique<sf::RenderWindow>(sf::VideoMode(width, height), "Quillmoor", style, settings);
     setGameIcon(*window);
 
     glewExperimental = GL_TRUE;
@@ -70,9 +85,17 @@ std::unique_ptr<sf::RenderWindow> openGameWindow()
     return window;
 }
 
-void paceFrames(sf::RenderWindow& window, bool limitFrameRate)
+void paceToDisplay(sf::RenderWindow& window)
 {
     const QuietLibraryErrors quiet;
-    window.setVerticalSyncEnabled(limitFrameRate);
-    window.setFramerateLimit(limitFrameRate ? gameFrameRate : 0);
+    const bool synced = verticalSyncAvailable();
+    window.setVerticalSyncEnabled(synced);
+    window.setFramerateLimit(synced ? 0 : unsyncedPictureRate);
+}
+
+void paceAtRate(sf::RenderWindow& window, unsigned picturesPerSecond)
+{
+    const QuietLibraryErrors quiet;
+    window.setVerticalSyncEnabled(false);
+    window.setFramerateLimit(picturesPerSecond);
 }

@@ -8,18 +8,32 @@ class RenderWindow;
 
 constexpr unsigned gameWindowWidth = 800;
 constexpr unsigned gameWindowHeight = 600;
-constexpr unsigned gameFrameRate = 45;
 
-// The game's one window: 800 by 600 client pixels, a title bar and a close button, a
-// compatibility context with depth and stencil buffers, 2 samples per pixel on a hardware
-// driver and none on a software rasterizer (there it would cost more than the frame's
-// budget), and the game's icon from the resources folder when it is there. GLEW is initialised with the window's
-// context current. The window starts unpaced, so that the loading lines show as fast as the images load.
-std::unique_ptr<sf::RenderWindow> openGameWindow();
+// What the driver offers the game's window, asked of a context of its own before the
+// window opens.
+struct DriverSupport {
+    // A software rasterizer: no multisampling, which would cost more than a pass's budget.
+    bool softwareRenderer = false;
+    // Framebuffer objects with a packed depth and stencil buffer: the contact tests get a
+    // canvas of their own, so the window may take any size.
+    bool contactCanvas = false;
+};
+DriverSupport probeDriver();
 
-// Paces presentation at 45 frames per second with vertical sync, or (for benchmarks)
-// not at all.
-void paceFrames(sf::RenderWindow& window, bool limitFrameRate);
+// The game's one window with a title bar, a close button and, where the driver lets the
+// picture scale, a resizable frame of width by height pixels (else the fixed 800 by 600):
+// a compatibility context with depth and stencil buffers, 2 samples per pixel on a
+// hardware driver and none on a software rasterizer, and the game's icon from the
+// resources folder when it is there. GLEW is initialised with the window's context
+// current. The window starts unpaced, so that the loading lines show as fast as the
+// images load.
+std::unique_ptr<sf::RenderWindow> openGameWindow(const DriverSupport& driver, unsigned width, unsigned height);
+
+// How pictures are paced: with the display's vertical sync (none to be had on a virtual
+// display: then at this many a second instead), at a fixed rate, or (benchmarks) not at all.
+constexpr unsigned unsyncedPictureRate = 60;
+void paceToDisplay(sf::RenderWindow& window);
+void paceAtRate(sf::RenderWindow& window, unsigned picturesPerSecond);
 
 // True when the current context's renderer is a software rasterizer.
 bool isSoftwareRenderer();

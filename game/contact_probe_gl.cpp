@@ -2,6 +2,7 @@
 
 #include "game/layout.h"
 #include "game/numbers.h"
+#include "render/contact_canvas.h"
 #include "render/shaders.h"
 #include "render/slots.h"
 #include "render/sprite.h"
@@ -44,12 +45,16 @@ GlContactProbe::~GlContactProbe()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_STENCIL_TEST);
+    if (canvas)
+        canvas->end();
 }
 
 void GlContactProbe::maskWalls(const ContactView& view)
 {
     if (!started) {
         started = true;
+        if (canvas)
+            canvas->begin();
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GEQUAL, rules::solidAlpha);
         glEnable(GL_STENCIL_TEST);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CCSprite;
+class ContactCanvas;
 
 // The contact questions answered on the graphics card: the walls go into the stencil
 // buffer, and each object is drawn over it with colour writes off inside an occlusion
@@ -15,7 +16,12 @@ class CCSprite;
 // puts colour writes back and the tests off when it ends. It draws nothing a player sees.
 class GlContactProbe : public ContactProbe {
 public:
-    GlContactProbe(CCSprite& sprite, std::uint32_t query) : sprite(sprite), query(query) {}
+    // Without a canvas the questions are drawn into the framebuffer bound now.
+    GlContactProbe(CCSprite& sprite, std::uint32_t query, ContactCanvas* canvas = nullptr)
+        : sprite(sprite),
+          query(query),
+          canvas(canvas)
+    {}
     GlContactProbe(const GlContactProbe&) = delete;
     GlContactProbe& operator=(const GlContactProbe&) = delete;
     ~GlContactProbe() override;
@@ -33,5 +39,6 @@ private:
 
     CCSprite& sprite;
     std::uint32_t query;
+    ContactCanvas* canvas;
     bool started = false;
 };

@@ -61,6 +61,7 @@ void judgeShipOnWalls(CCGame& game, bool contact, ContactEvents& events)
         game.shipVelX = backX * rules::bounceDamping;
         game.shipVelY = backY * rules::bounceDamping;
         events.bounced = true;
+        game.viewJumped = true;
     }
     game.wasColliding = contact;
     if (contact && game.invulnerableFrames == 0) {

@@ -4,6 +4,7 @@
 #include "game/layout.h"
 #include "game/numbers.h"
 #include "render/shaders.h"
+#include "render/smooth_sampling.h"
 #include "render/slots.h"
 #include "render/sprite.h"
 
@@ -42,6 +43,36 @@ constexpr float tetherWidth = 3.0f;
 constexpr float startNextScale = 0.8f;
 constexpr float gameOverScaleX = 0.5f;
 constexpr float gameOverScaleY = 0.2f;
+constexpr float pausedScaleX = 0.5f;
+constexpr float pausedScaleY = 0.2f;
+
+// Samples linearly while it lives, when the picture is drawn larger than its pixels.
+class Smoothing {
+public:
+    explicit Smoothing(const PictureView& view)
+        : sampling(view.pixelScale > 1 && view.smoothing && view.smoothing->ready() ? view.smoothing : nullptr)
+    {
+        if (sampling)
+            sampling->begin(false);
+    }
+    ~Smoothing()
+    {
+        if (sampling)
+            sampling->end();
+    }
+    Smoothing(const Smoothing&) = delete;
+    Smoothing& operator=(const Smoothing&) = delete;
+
+    // The cave's walls repeat mirrored beyond the map, the rest is clamped.
+    void mirrored(bool on)
+    {
+        if (sampling)
+            sampling->begin(on);
+    }
+
+private:
+    SmoothSampling* sampling;
+};
 
 float iconX(float aspect, int index)
 {
@@ -143,7 +174,7 @@ void drawSign(CCSprite& sprite, const Picture& picture)
     }
 }
 
-void drawScene(CCSprite& scene, const Picture& picture)
+void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view, Smoothing& smoothing)
 {
     const float aspect = picture.aspect;
     const float sceneOffsetX = picture.sceneOffsetX;
@@ -160,7 +191,9 @@ void drawScene(CCSprite& scene, const Picture& picture)
 
     scene.setTexTransform(ship.x, ship.y, 4, 4);
     scene.drawQuad(slotLevelBackground, sceneOffsetX, 0, 1, 1);
+    smoothing.mirrored(true);
     scene.drawQuad(slotLevelWalls, sceneOffsetX, 0, 1, 1);
+    smoothing.mirrored(false);
 
     scene.useProgram(plainProgram);
     scene.setTexTransform(0, 0, 1, 1);
@@ -203,16 +236,19 @@ void drawScene(CCSprite& scene, const Picture& picture)
         scene.drawQuad(slotExit, sceneOffsetX + exitOffsetX, exitOffsetY, layout::exitScale, layout::exitScale);
 
     drawBorderAndHud(scene, picture);
-    drawTether(sceneOffsetX, 0, sceneOffsetX + hookOffsetX, hookOffsetY, picture.tetherGrey);
+    drawTether(sceneOffsetX, 0, sceneOffsetX + hookOffsetX, hookOffsetY, picture.tetherGrey, view.pixelScale);
     drawSign(scene, picture);
     if (picture.quitSign)
         drawDialogSign(scene, slotQuitSign, aspect);
+    if (view.paused)
+        scene.drawQuad(slotPaused, layout::signX(aspect), 0, pausedScaleX, pausedScaleY);
 }
 
 } // namespace
 
-void drawPicture(CCSprite& sprite, const Picture& picture)
+void drawPicture(CCSprite& sprite, const Picture& picture, const PictureView& view)
 {
+    Smoothing smoothing(view);
     switch (picture.kind) {
     case PictureKind::none:
         return;
@@ -223,7 +259,7 @@ void drawPicture(CCSprite& sprite, const Picture& picture)
         drawTitleLeaving(sprite, picture);
         break;
     case PictureKind::play:
-        drawScene(sprite, picture);
+        drawScene(sprite, picture, view, smoothing);
         break;
     }
     glFlush();
@@ -268,7 +304,7 @@ void drawEffects(CCSprite& sprite, const Picture& picture)
     }
 }
 
-void drawTether(float x1, float y1, float x2, float y2, float grey)
+void drawTether(float x1, float y1, float x2, float y2, float grey, float pixelScale)
 {
     GLint programInUse = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &programInUse);
@@ -276,7 +312,7 @@ void drawTether(float x1, float y1, float x2, float y2, float grey)
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glColor4f(grey, grey, grey, tetherAlpha);
-    glLineWidth(tetherWidth);
+    glLineWidth(tetherWidth * pixelScale);
     glBegin(GL_LINES);
     glVertex2f(x1, y1);
     glVertex2f(x2, y2);

@@ -58,6 +58,6 @@ void CCGame::ageEffects()
             continue;
         }
         const int slot = static_cast<int>(effects.slot[i]);
-        picture.effects[picture.effectCount++] = {slot, {effects.x[i], effects.y[i]}, scale, alpha};
+        picture.effects[picture.effectCount++] = {i, slot, {effects.x[i], effects.y[i]}, scale, alpha};
     }
 }

@@ -34,7 +34,7 @@ void CCGame::runPass()
     } else if (menuSlide < rules::menuSlideAway) {
         runMenuSlidePass();
     } else {
-        GlContactProbe probe(*sprite, occlusionQuery);
+        GlContactProbe probe(*sprite, occlusionQuery, &contactCanvas);
         runPlayPass(probe);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "game/picture.h"
 #include "platform/music_track.h"
+#include "render/contact_canvas.h"
 
 #include <cstdint>
 #include <memory>
@@ -186,6 +187,11 @@ public:
     // What the last pass leaves to be seen.
     Picture picture;
     CaveLoader loadCave;
+    // Set where the view jumps (a new cave, the ship put back at its start, a bounce): the
+    // next picture does not carry on from the last.
+    bool viewJumped = false;
+    // Where the contact tests draw: the design's 800 by 600 pixels whatever the window.
+    ContactCanvas contactCanvas;
 };
 
 // The tether's current grey level, 0 to 1; 0 when the program starts. Each play pass steps

@@ -65,6 +65,7 @@ void CCGame::runLevelFlow()
         hookX = shipX;
         hookY = shipY;
         invulnerableFrames = 0;
+        viewJumped = true;
         slideState = slide::in;
         levelAdvancePending = true;
     }

@@ -107,4 +107,5 @@ void CCGame::resetShip()
     leaveRequested = false;
     leaveShown = false;
     wasColliding = false;
+    viewJumped = true;
 }

@@ -40,6 +40,8 @@ struct BlockPicture {
 
 // One live effect as this pass shows it.
 struct EffectPicture {
+    // The effect table's row, which the effect keeps for its whole life.
+    std::int32_t row;
     int slot;
     LevelPoint at;
     float scale;
@@ -48,6 +50,9 @@ struct EffectPicture {
 
 struct Picture {
     PictureKind kind = PictureKind::none;
+    // False when this picture does not carry on from the last one: the view jumped (a new
+    // cave, the ship put back at its start, a bounce), so nothing is blended across.
+    bool followsOn = true;
     // The window's height over its width: the play square's share of the width.
     float aspect = 0;
     HudPicture hud;

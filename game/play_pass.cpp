@@ -36,6 +36,8 @@ void CCGame::runSceneRules()
     CCSprite& scene = *sprite;
     Picture& shown = picture;
     shown.kind = PictureKind::play;
+    shown.followsOn = !viewJumped;
+    viewJumped = false;
     shown.aspect = aspect;
     shown.sign = SignKind::none;
 

@@ -45,6 +45,8 @@ void CCGame::startUp()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     occlusionQuery = 0;
     glGenQueries(1, &occlusionQuery);
+    // Without one, the contacts are drawn in the window itself, which then stays 800 by 600.
+    contactCanvas.create(rules::windowWidth, rules::windowHeight);
     spareSetting = 0;
     glViewport(0, 0, static_cast<GLsizei>(windowWidth), static_cast<GLsizei>(windowHeight));
 

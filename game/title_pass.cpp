@@ -17,6 +17,7 @@ void recordHud(const CCGame& game, Picture& picture)
 void CCGame::runTitlePass()
 {
     picture.kind = PictureKind::title;
+    picture.followsOn = true;
     picture.titleY = menuSlide;
     if (menuSlide > 0)
         menuSlide -= rules::titleStep;
@@ -44,6 +45,7 @@ void CCGame::runMenuSlidePass()
 {
     menuSlide += rules::titleStep;
     picture.kind = PictureKind::titleLeaving;
+    picture.followsOn = true;
     picture.titleY = menuSlide;
     recordHud(*this, picture);
     picture.quitSign = false;

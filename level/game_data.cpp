@@ -73,6 +73,8 @@ void loadGameData(CCSprite& sprite, double width, double height)
             loadTexture(entry.colourName, sprite, entry.slot);
     }
 
+    loadTexture("paused", sprite, slotPaused);
+
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
 }

@@ -46,3 +46,15 @@ void MusicTrack::stop()
     if (stream && opened)
         stream->stop();
 }
+
+void MusicTrack::pause()
+{
+    if (playing && stream && opened)
+        stream->pause();
+}
+
+void MusicTrack::resume()
+{
+    if (playing && stream && opened)
+        stream->play();
+}

@@ -23,6 +23,10 @@ public:
     void setLoop(bool loop);
     void play();
     void stop();
+    // Holds a playing track where it is, while the game is paused; resume goes on from
+    // there. Neither changes whether the track counts as playing.
+    void pause();
+    void resume();
 
     // True between play and stop, with or without a device.
     bool isPlaying() const { return playing; }

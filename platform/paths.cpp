@@ -116,6 +116,15 @@ std::optional<std::string> userDataFolder()
     return std::nullopt;
 }
 
+std::optional<std::string> userConfigFolder()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg);
+    if (const auto home = homeFolder())
+        return *home + "/.config";
+    return std::nullopt;
+}
+
 bool createFolders(const std::string& folder, std::string* failure)
 {
     if (folder.empty())

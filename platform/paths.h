@@ -29,6 +29,10 @@ std::string executableFolder();
 // no home can be found.
 std::optional<std::string> userDataFolder();
 
+// The per-user settings folder: $XDG_CONFIG_HOME when it is an absolute path, else
+// <home>/.config, the home found as for userDataFolder. Empty when no home can be found.
+std::optional<std::string> userConfigFolder();
+
 // Creates folder and its missing parents with mode 0700. True when it exists afterwards;
 // otherwise *failure, when given, names the folder that could not be made and why.
 bool createFolders(const std::string& folder, std::string* failure = nullptr);

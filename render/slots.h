@@ -26,4 +26,6 @@ enum TextureSlot : int {
     slotLevelBackground = 21,
     slotPickup = 22,
     slotExplosion = 23,
+    // Loaded after the loading sequence, without a line of its own.
+    slotPaused = 24,
 };

@@ -13,11 +13,11 @@ struct LevelPoint {
     float y;
 };
 
-constexpr int textureSlotCount = 24;
+constexpr int textureSlotCount = 25;
 constexpr int maxBlocks = 100;
 constexpr int maxPickups = 100;
 
-// The render context: the one quad every object is drawn with, the 24 texture slots, the
+// The render context: the one quad every object is drawn with, the 25 texture slots, the
 // two shader programs and the data of the loaded cave. A plain record; it owns its OpenGL
 // objects but never deletes them (they end with the context when the program exits).
 // Creating it touches no OpenGL state, so a default one is also an empty level record for

@@ -97,7 +97,7 @@ protected:
     void showEffect(int slot, LevelPoint at, float scale, float alpha)
     {
         picture.effectCount = 1;
-        picture.effects[0] = {slot, at, scale, alpha};
+        picture.effects[0] = {0, slot, at, scale, alpha};
     }
 
     // What the drawing sends down the pipeline, counted by the graphics driver itself.

@@ -40,6 +40,7 @@ const char* const imageNames[] = {
     "continue",
     "oneup",
     "explosion1",
+    "paused",
 };
 
 Rgba colourOf(const std::string& name)
@@ -82,6 +83,8 @@ const SlotContents catalogue[] = {
     {slotContinueHighlight, "continue", nullptr},
     {slotPickup, "oneup", nullptr},
     {slotExplosion, "explosion1", nullptr},
+    // After the 23 steps, without a line.
+    {slotPaused, "paused", nullptr},
 };
 
 std::string progressLine(int step)

@@ -55,6 +55,9 @@ constexpr float levelCompleteSafeRight
     = levelCompleteWidth * 0.5f + (titleSize - levelCompleteWindowX) / levelCompleteWidestScale;
 constexpr int gameOverWidth = 300;
 constexpr int gameOverHeight = 120;
+// The Paused sign is drawn the size of the game-over sign, in the middle of the play square.
+constexpr int pausedWidth = 300;
+constexpr int pausedHeight = 120;
 
 // The border strip: 210 by 600, covering window x 595 to 805 (its last 5 columns fall
 // outside the window, its first 5 over the play square).

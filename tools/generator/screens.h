@@ -28,7 +28,7 @@ struct NamedCanvas {
 std::vector<NamedCanvas> makeTitleScreens(const Fonts& fonts);
 // "quillmoorBorder".
 Canvas makeBorder(const Fonts& fonts);
-// "quitSign", "newcontinue", "newgame", "continue", "startnext", "levelcomplete", "gameover".
+// "quitSign", "newcontinue", "newgame", "continue", "startnext", "levelcomplete", "gameover", "paused".
 std::vector<NamedCanvas> makeSigns(const Fonts& fonts);
 
 } // namespace gen

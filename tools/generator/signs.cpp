@@ -152,6 +152,18 @@ Canvas gameOverSign(const Fonts& fonts)
     return canvas;
 }
 
+// Shown over a frozen game while its window is away, and until the click that goes on.
+Canvas pausedSign(const Fonts& fonts)
+{
+    Canvas canvas(layout::pausedWidth, layout::pausedHeight);
+    PanelStyle style;
+    style.radius = 14;
+    drawPanel(canvas, 4, 4, 296, 116, style);
+    letter(canvas, fonts.serifBold, "Paused", 40, 150, 48, goldLetters(30, 66), 3.0f);
+    letter(canvas, fonts.sans, "Click to play on", 13, 150, 90, creamLetters(83, 97), 1.2f);
+    return canvas;
+}
+
 } // namespace
 
 std::vector<NamedCanvas> makeSigns(const Fonts& fonts)
@@ -164,6 +176,7 @@ std::vector<NamedCanvas> makeSigns(const Fonts& fonts)
     result.push_back({"startnext", startNextSign(fonts)});
     result.push_back({"levelcomplete", levelCompleteSign(fonts)});
     result.push_back({"gameover", gameOverSign(fonts)});
+    result.push_back({"paused", pausedSign(fonts)});
     return result;
 }
 

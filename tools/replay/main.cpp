@@ -3,6 +3,14 @@
 //
 //   quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]
 //                    [--shot F:FILE.png]... [--no-limit] [--timing FILE]
+//                    [--refresh HZ] [--pictures FILE] [--size WxH]
+//
+// Passes are counted on a clock of 45 a second. Without --refresh one picture follows
+// each pass; --refresh HZ draws HZ pictures a second of the same clock instead (as fast as
+// the machine goes), each blended between the last two passes as the game does on a
+// display of that refresh. --pictures writes one row per picture. --size opens the window
+// at that size; shots are then of that size. A shot of pass F is the first picture drawn
+// after pass F.
 //
 // --random SEED adds random moves, clicks and Escapes to every pass (after the script's
 // inputs of that pass), the same for the same seed; see random_input.h.
@@ -28,9 +36,6 @@
 
 namespace {
 
-const int shotWidth = 800;
-const int shotHeight = 600;
-
 struct ReplayOptions {
     std::string scriptPath;
     std::optional<std::uint32_t> randomSeed;
@@ -39,6 +44,10 @@ struct ReplayOptions {
     std::multimap<long, std::string> shots;
     bool noLimit = false;
     std::string timingPath;
+    std::optional<double> refresh;
+    std::string picturesPath;
+    unsigned width = 800;
+    unsigned height = 600;
 };
 
 struct FileCloser {
@@ -55,7 +64,8 @@ int usage(const char* problem)
     std::fprintf(stderr,
         "quillmoor-replay: %s\n"
         "usage: quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]\n"
-        "                        [--shot F:FILE.png]... [--no-limit] [--timing FILE]\n",
+        "                        [--shot F:FILE.png]... [--no-limit] [--timing FILE]\n"
+        "                        [--refresh HZ] [--pictures FILE] [--size WxH]\n",
         problem);
     return 2;
 }
@@ -76,6 +86,21 @@ bool readSeed(const char* text, std::uint32_t& seed)
     if (errno != 0 || value > 0xffffffffull)
         return false;
     seed = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+bool readSize(const char* text, unsigned& width, unsigned& height)
+{
+    const char* x = std::strchr(text, 'x');
+    if (!x)
+        return false;
+    long w = 0;
+    long h = 0;
+    const std::string across(text, x);
+    if (!readCount(across.c_str(), w) || !readCount(x + 1, h) || w < 200 || h < 200 || w > 8192 || h > 8192)
+        return false;
+    width = static_cast<unsigned>(w);
+    height = static_cast<unsigned>(h);
     return true;
 }
 
@@ -103,6 +128,16 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
             options.tracePath = argv[++i];
         } else if (option == "--timing") {
             options.timingPath = argv[++i];
+        } else if (option == "--pictures") {
+            options.picturesPath = argv[++i];
+        } else if (option == "--refresh") {
+            long hz = 0;
+            if (!readCount(argv[++i], hz) || hz > 1000)
+                return usage("--refresh takes a whole number of pictures a second, 1 to 1000");
+            options.refresh = static_cast<double>(hz);
+        } else if (option == "--size") {
+            if (!readSize(argv[++i], options.width, options.height))
+                return usage("--size takes WIDTHxHEIGHT, each 200 to 8192 pixels");
         } else if (option == "--shot") {
             const std::string value = argv[++i];
             const auto colon = value.find(':');
@@ -127,7 +162,7 @@ File openForWriting(const std::string& path)
 }
 
 // The frame as the player would see it: the back buffer, before it is presented.
-bool saveFrame(const std::string& path)
+bool saveFrame(const std::string& path, int shotWidth, int shotHeight)
 {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(shotWidth) * shotHeight * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -170,9 +205,13 @@ int main(int argc, char** argv)
         }
     }
 
-    File trace, timing;
+    File trace, timing, pictures;
     if (!options.tracePath.empty() && !(trace = openForWriting(options.tracePath)))
         return 2;
+    if (!options.picturesPath.empty() && !(pictures = openForWriting(options.picturesPath)))
+        return 2;
+    if (pictures)
+        std::fputs("picture,time,pass,blend,viewX,viewY\n", pictures.get());
     if (!options.timingPath.empty() && !(timing = openForWriting(options.timingPath)))
         return 2;
     if (trace)
@@ -186,22 +225,34 @@ int main(int argc, char** argv)
         randomInput.emplace(*options.randomSeed);
     bool shotsSaved = true;
     GameOptions game;
-    game.limitFrameRate = !options.noLimit;
+    game.pacing.virtualRefresh = options.refresh.value_or(45.0);
+    game.pacing.realTime = !options.noLimit && !options.refresh;
+    game.width = options.width;
+    game.height = options.height;
+    game.fullScreen = false;
+    game.useSettings = false;
     game.messageWindows = false;
     game.hooks.scriptedInput = [&cursor, &randomInput](long pass, std::vector<InputEvent>& inputs) {
         cursor.inputsFor(pass, inputs);
         if (randomInput)
             randomInput->inputsFor(inputs);
     };
-    game.hooks.afterFrame = [&](long pass, const CCGame& state) {
+    game.hooks.afterPass = [&](long pass, const CCGame& state) {
         if (randomInput)
             randomInput->observe(state.inMenu, state.quitDialogOpen);
         if (trace)
             writeTraceRow(trace.get(), pass, state);
-        const auto [first, last] = options.shots.equal_range(pass);
-        for (auto shot = first; shot != last; ++shot) {
-            if (!saveFrame(shot->second)) {
-                std::fprintf(stderr, "quillmoor-replay: cannot write %s\n", shot->second.c_str());
+    };
+    // Shots wait for the first picture after their pass.
+    auto nextShot = options.shots.begin();
+    game.hooks.afterPicture = [&](const PictureReport& report) {
+        if (pictures)
+            std::fprintf(pictures.get(), "%ld,%.6f,%ld,%.6f,%.9g,%.9g\n", report.picture, report.time, report.pass,
+                static_cast<double>(report.blend), static_cast<double>(report.view.x),
+                static_cast<double>(report.view.y));
+        for (; nextShot != options.shots.end() && nextShot->first <= report.pass; ++nextShot) {
+            if (!saveFrame(nextShot->second, static_cast<int>(options.width), static_cast<int>(options.height))) {
+                std::fprintf(stderr, "quillmoor-replay: cannot write %s\n", nextShot->second.c_str());
                 shotsSaved = false;
             }
         }

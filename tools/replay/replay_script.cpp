@@ -1,5 +1,9 @@
 #include "replay_script.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -59,15 +63,18 @@ bool parseLine(const std::string& line, ScriptedInput& input, std::string& probl
         }
         return true;
     }
-    if (kind == "escape" || kind == "close") {
-        input.event = {kind == "escape" ? InputKind::escape : InputKind::close};
+    static const std::pair<const char*, InputKind> bare[] = {
+        {"escape", InputKind::escape}, {"close", InputKind::close}, {"blur", InputKind::blur}, {"focus", InputKind::focus}};
+    const auto named = std::find_if(std::begin(bare), std::end(bare), [&](const auto& b) { return kind == b.first; });
+    if (named != std::end(bare)) {
+        input.event = {named->second};
         if (!rest.empty()) {
             problem = kind + " takes nothing after it";
             return false;
         }
         return true;
     }
-    problem = "unknown event \"" + kind + "\" (move, click, escape or close)";
+    problem = "unknown event \"" + kind + "\" (move, click, escape, close, blur or focus)";
     return false;
 }
 

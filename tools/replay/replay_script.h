@@ -7,9 +7,10 @@
 #include <vector>
 
 // An input script for the replay tool: one event per line,
-//   FRAME move X Y | FRAME click X Y | FRAME escape | FRAME close
-// with FRAME the loop pass from 1 and X, Y window pixels (y downwards). Blank lines and
-// lines starting with # are skipped.
+//   FRAME move X Y | FRAME click X Y | FRAME escape | FRAME close | FRAME blur | FRAME focus
+// with FRAME the loop pass from 1 (a turn of 1/45 s, also while the game is paused) and
+// X, Y window pixels (y downwards); blur and focus are the window losing and regaining
+// the focus. Blank lines and lines starting with # are skipped.
 struct ScriptedInput {
     long frame;
     InputEvent event;
