@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "save/progress_file.h"
+#include "save/settings_file.h"
 
 #include "quillmoor_version.h"
 
@@ -50,6 +51,10 @@ const std::vector<CommandOption>& commandOptions()
         {"--help", "print this help and exit", [](CommandLine& command) { ask(command, CommandLine::Answer::help); }},
         {"--version", "print the name and version and exit",
             [](CommandLine& command) { ask(command, CommandLine::Answer::version); }},
+        {"--fullscreen", "play full screen this time, whatever was last chosen",
+            [](CommandLine& command) { command.fullScreen = true; }},
+        {"--windowed", "play in a window this time, whatever was last chosen",
+            [](CommandLine& command) { command.fullScreen = false; }},
     };
     return options;
 }
@@ -118,7 +123,8 @@ std::string helpText()
     text += "\n"
             "With no option, Quillmoor opens its window: steer a drifting ship through caves\n"
             "with a tether hook fired towards the mouse pointer, click to fire or let go,\n"
-            "and press Escape for the quit sign.\n"
+            "and press Escape for the quit sign. F11 or Alt+Enter switches between full\n"
+            "screen and a window; the game pauses while its window is away.\n"
             "\n"
             "Files:\n"
             "  $XDG_DATA_HOME/Quillmoor/gameData\n"
@@ -126,6 +132,12 @@ std::string helpText()
             "      screen; without XDG_DATA_HOME, under ~/.local/share\n"
             "      here: ";
     text += absolute(progressFilePath());
+    text += "\n"
+            "  $XDG_CONFIG_HOME/Quillmoor/settings\n"
+            "      full screen or not, and the window's size, as you last left them;\n"
+            "      without XDG_CONFIG_HOME, under ~/.config\n"
+            "      here: ";
+    text += absolute(settingsFilePath());
     text += "\n"
             "  Resources/\n"
             "      the game's images, caves, font and music: in the working folder, beside\n"

@@ -12,6 +12,9 @@ struct CommandLine {
     Answer answer = Answer::none;
     // The first argument that is no option of the table, as given; nullopt when all were.
     std::optional<std::string> unknown;
+    // Full screen or a window for this run, whatever the settings file says; the last of
+    // --fullscreen and --windowed given wins. nullopt: as the settings file says.
+    std::optional<bool> fullScreen;
 };
 
 // One row per option: its name, its line in the help, and what it sets.

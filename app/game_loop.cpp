@@ -274,9 +274,10 @@ int runGameLoop(
             glViewport(box.left, box.bottomFromBelow(static_cast<int>(size.y)), box.width, box.height);
             drawPicture(*game.sprite, shown, {box.scale, &smoothing, pause.showing()});
         }
-        if (hooks.afterPicture)
-            hooks.afterPicture({picture, now / rules::passesPerSecond, clock.passesRun(), blend, shown.ship});
         const Clock::time_point drawEnd = Clock::now();
+        if (hooks.afterPicture)
+            hooks.afterPicture({picture, now / rules::passesPerSecond, clock.passesRun(), blend, shown.ship, due,
+                microsecondsBetween(drawStart, drawEnd)});
         window.display();
         const Clock::time_point presented = Clock::now();
 
@@ -313,13 +314,17 @@ int runGame(const GameOptions& options)
     }
 
     WindowSettings settings;
+    bool settingsDamaged = false;
     if (options.useSettings) {
         std::string problem;
-        if (!loadSettingsFile(settings, problem))
+        settingsDamaged = !loadSettingsFile(settings, problem);
+        if (settingsDamaged)
             std::fprintf(stderr, "quillmoor: %s; the window starts as on a first run.\n", problem.c_str());
     }
     WindowState state;
     state.fullScreen = options.fullScreen.value_or(settings.fullScreen);
+    // A choice made on the command line holds for this run only.
+    const bool startedFullScreen = state.fullScreen;
 
     const DriverSupport driver = probeDriver();
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
@@ -328,6 +333,7 @@ int runGame(const GameOptions& options)
         : chooseWindowSize(settings, {static_cast<int>(desktop.width), static_cast<int>(desktop.height)});
     const std::unique_ptr<sf::RenderWindow> window
         = openGameWindow(driver, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
+    const sf::Vector2u openedSize = window->getSize();
     if (state.fullScreen && driver.contactCanvas)
         requestFullScreen(window->getSystemHandle(), true);
     if (options.messageWindows) {
@@ -349,9 +355,14 @@ int runGame(const GameOptions& options)
     }
     setMessagePresenter(nullptr);
 
-    if (options.useSettings) {
-        settings.fullScreen = state.fullScreen;
-        if (state.width > 0 && state.height > 0) {
+    // Only what the player changed is remembered: a window never resized keeps letting
+    // the game choose its size for the screen it opens on.
+    const bool resized = state.width > 0 && (state.width != openedSize.x || state.height != openedSize.y);
+    const bool toggled = state.fullScreen != startedFullScreen;
+    if (options.useSettings && (resized || toggled || settingsDamaged)) {
+        if (toggled)
+            settings.fullScreen = state.fullScreen;
+        if (resized) {
             settings.width = static_cast<int>(state.width);
             settings.height = static_cast<int>(state.height);
         }

@@ -37,6 +37,9 @@ struct PictureReport {
     float blend;
     // The ship's position in level units the picture was drawn with.
     LevelPoint view;
+    // The passes run for this picture, and how long drawing it took.
+    int passes;
+    long drawMicroseconds;
 };
 
 // Ways to watch or drive the loop, for the replay tool; the game itself runs with none.

@@ -28,5 +28,7 @@ int main(int argc, char** argv)
         print(answer->err, stderr);
         return answer->status;
     }
-    return runGame({});
+    GameOptions options;
+    options.fullScreen = command.fullScreen;
+    return runGame(options);
 }

@@ -75,4 +75,22 @@ TEST(GoldenReplay, TheRecordedSessionPlaysExactlyAsBefore)
                                        "scripts/update-golden and commit tests/e2e/golden/trace.csv.";
 }
 
+// Passes are counted on their own clock: a display of any refresh, each picture blended
+// between the last two passes, plays the same session pass for pass.
+TEST(GoldenReplay, EveryRefreshPlaysTheSameSession)
+{
+    const std::string expected = readFile(goldenFolder + "/trace.csv");
+    for (const char* refresh : {"30", "60", "144"}) {
+        SCOPED_TRACE(std::string(refresh) + " pictures a second");
+        TempFolder folder;
+        ReplayRequest request;
+        request.script = readFile(goldenFolder + "/input.txt");
+        request.extraArguments = {"--refresh", refresh};
+        const ReplayResult run = runReplay(folder, request);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::string actual = readFile(folder.file("trace.csv"));
+        EXPECT_TRUE(actual == expected) << describeFirstDifference(expected, actual);
+    }
+}
+
 } // namespace

@@ -49,7 +49,8 @@ ChildProcess::Options gameOptions(const std::string& displayName, const std::str
     ChildProcess::Options options;
     options.arguments = {program};
     options.workingDirectory = workingDirectory;
-    options.environment = {{"DISPLAY", displayName}, {"XDG_DATA_HOME", dataHome}};
+    // The window settings are kept beside the progress, away from the tester's own.
+    options.environment = {{"DISPLAY", displayName}, {"XDG_DATA_HOME", dataHome}, {"XDG_CONFIG_HOME", dataHome}};
     options.stderrPath = stderrPath;
     return options;
 }
@@ -85,6 +86,22 @@ bool pressEscape(const std::string& displayName, unsigned long window)
         return false;
     std::this_thread::sleep_for(settleTime);
     return true;
+}
+
+bool pressKey(const std::string& displayName, unsigned long window, const std::string& key)
+{
+    if (!xdotool(displayName, {"windowfocus", "--sync", std::to_string(window)}))
+        return false;
+    if (!xdotool(displayName, {"key", key}))
+        return false;
+    std::this_thread::sleep_for(settleTime);
+    return true;
+}
+
+bool resizeWindow(const std::string& displayName, unsigned long window, int width, int height)
+{
+    return xdotool(displayName, {"windowsize", "--sync", std::to_string(window), std::to_string(width),
+        std::to_string(height)});
 }
 
 bool confirmQuit(const std::string& displayName, unsigned long window)

@@ -29,6 +29,13 @@ bool quitFromTitle(const std::string& displayName, unsigned long window);
 // Presses and releases Escape on the keyboard, the pointer resting in window.
 bool pressEscape(const std::string& displayName, unsigned long window);
 
+// Gives window the keyboard focus and presses a key (an xdotool key name: "F11",
+// "alt+Return").
+bool pressKey(const std::string& displayName, unsigned long window, const std::string& key);
+
+// Resizes window as a player dragging its frame would, through the window manager.
+bool resizeWindow(const std::string& displayName, unsigned long window, int width, int height);
+
 // With the quit sign up: a click on its Yes, or a click away from its buttons.
 bool confirmQuit(const std::string& displayName, unsigned long window);
 bool dismissQuitSign(const std::string& displayName, unsigned long window);

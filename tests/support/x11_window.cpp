@@ -174,3 +174,41 @@ std::string X11Display::windowClass(unsigned long window)
         XFree(hint.res_class);
     return name;
 }
+
+std::optional<std::pair<int, int>> X11Display::windowSize(unsigned long window)
+{
+    Display* x = asDisplay(display);
+    XWindowAttributes attributes{};
+    if (!x || !XGetWindowAttributes(x, window, &attributes))
+        return std::nullopt;
+    return std::make_pair(attributes.width, attributes.height);
+}
+
+std::pair<int, int> X11Display::screenSize()
+{
+    Display* x = asDisplay(display);
+    if (!x)
+        return {0, 0};
+    return {DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x))};
+}
+
+bool X11Display::windowManagerRunning()
+{
+    Display* x = asDisplay(display);
+    if (!x)
+        return false;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(
+        x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data);
+    const bool running = status == Success && type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    return running;
+}

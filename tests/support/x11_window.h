@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Looks at the test display from outside the game, as a window manager or a player would.
@@ -36,6 +37,15 @@ public:
         std::vector<std::uint32_t> argb; // rows from the top, one 0xAARRGGBB per pixel
     };
     std::optional<Icon> windowIcon(unsigned long window);
+
+    // The window's size in pixels; nullopt when it cannot be had.
+    std::optional<std::pair<int, int>> windowSize(unsigned long window);
+
+    // The screen's size in pixels.
+    std::pair<int, int> screenSize();
+
+    // Whether a window manager has announced itself on the root window.
+    bool windowManagerRunning();
 
     // The class half of the window's WM_CLASS, which a desktop entry's StartupWMClass
     // names; empty when it has none.

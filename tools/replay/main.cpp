@@ -3,14 +3,17 @@
 //
 //   quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]
 //                    [--shot F:FILE.png]... [--no-limit] [--timing FILE]
-//                    [--refresh HZ] [--pictures FILE] [--size WxH]
+//                    [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]
+//                    [--picture-timing FILE]
 //
 // Passes are counted on a clock of 45 a second. Without --refresh one picture follows
 // each pass; --refresh HZ draws HZ pictures a second of the same clock instead (as fast as
 // the machine goes), each blended between the last two passes as the game does on a
 // display of that refresh. --pictures writes one row per picture. --size opens the window
 // at that size; shots are then of that size. A shot of pass F is the first picture drawn
-// after pass F.
+// after pass F. --real-clock runs on the real clock, pictures at the display's pace, as
+// the game itself does (for benchmarks: script frames are then turns as they come).
+// --picture-timing writes each picture's passes and drawing time.
 //
 // --random SEED adds random moves, clicks and Escapes to every pass (after the script's
 // inputs of that pass), the same for the same seed; see random_input.h.
@@ -48,6 +51,8 @@ struct ReplayOptions {
     std::string picturesPath;
     unsigned width = 800;
     unsigned height = 600;
+    bool realClock = false;
+    std::string pictureTimingPath;
 };
 
 struct FileCloser {
@@ -65,7 +70,8 @@ int usage(const char* problem)
         "quillmoor-replay: %s\n"
         "usage: quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]\n"
         "                        [--shot F:FILE.png]... [--no-limit] [--timing FILE]\n"
-        "                        [--refresh HZ] [--pictures FILE] [--size WxH]\n",
+        "                        [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]\n"
+        "                        [--picture-timing FILE]\n",
         problem);
     return 2;
 }
@@ -112,6 +118,8 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
         const bool hasValue = i + 1 < argc;
         if (option == "--no-limit") {
             options.noLimit = true;
+        } else if (option == "--real-clock") {
+            options.realClock = true;
         } else if (!hasValue) {
             return usage(("missing value or unknown option: " + option).c_str());
         } else if (option == "--script") {
@@ -130,6 +138,8 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
             options.timingPath = argv[++i];
         } else if (option == "--pictures") {
             options.picturesPath = argv[++i];
+        } else if (option == "--picture-timing") {
+            options.pictureTimingPath = argv[++i];
         } else if (option == "--refresh") {
             long hz = 0;
             if (!readCount(argv[++i], hz) || hz > 1000)
@@ -205,7 +215,11 @@ int main(int argc, char** argv)
         }
     }
 
-    File trace, timing, pictures;
+    File trace, timing, pictures, pictureTiming;
+    if (!options.pictureTimingPath.empty() && !(pictureTiming = openForWriting(options.pictureTimingPath)))
+        return 2;
+    if (pictureTiming)
+        std::fputs("picture,passes,draw_us\n", pictureTiming.get());
     if (!options.tracePath.empty() && !(trace = openForWriting(options.tracePath)))
         return 2;
     if (!options.picturesPath.empty() && !(pictures = openForWriting(options.picturesPath)))
@@ -225,7 +239,8 @@ int main(int argc, char** argv)
         randomInput.emplace(*options.randomSeed);
     bool shotsSaved = true;
     GameOptions game;
-    game.pacing.virtualRefresh = options.refresh.value_or(45.0);
+    if (!options.realClock)
+        game.pacing.virtualRefresh = options.refresh.value_or(45.0);
     game.pacing.realTime = !options.noLimit && !options.refresh;
     game.width = options.width;
     game.height = options.height;
@@ -246,6 +261,8 @@ int main(int argc, char** argv)
     // Shots wait for the first picture after their pass.
     auto nextShot = options.shots.begin();
     game.hooks.afterPicture = [&](const PictureReport& report) {
+        if (pictureTiming)
+            std::fprintf(pictureTiming.get(), "%ld,%d,%ld\n", report.picture, report.passes, report.drawMicroseconds);
         if (pictures)
             std::fprintf(pictures.get(), "%ld,%.6f,%ld,%.6f,%.9g,%.9g\n", report.picture, report.time, report.pass,
                 static_cast<double>(report.blend), static_cast<double>(report.view.x),
