@@ -202,9 +202,8 @@ int runGameLoop(
             requestFullScreen(window.getSystemHandle(), state.fullScreen);
         }
 
-        const double now = virtualClock
-            ? static_cast<double>(picture) * rules::passesPerSecond / *pacing.virtualRefresh
-            : secondsBetween(start, Clock::now()) * rules::passesPerSecond;
+        const double now = virtualClock ? static_cast<double>(picture) * rules::passesPerSecond / *pacing.virtualRefresh
+                                        : secondsBetween(start, Clock::now()) * rules::passesPerSecond;
         const int due = clock.passesDue(now);
         bool stopping = false;
         times.clear();

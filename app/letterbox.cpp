@@ -12,8 +12,8 @@ Letterbox fitPicture(int windowWidth, int windowHeight)
         box.width = box.height = 0;
         return box;
     }
-    const float scale = std::min(static_cast<float>(windowWidth) / rules::windowWidth,
-        static_cast<float>(windowHeight) / rules::windowHeight);
+    const float scale = std::min(
+        static_cast<float>(windowWidth) / rules::windowWidth, static_cast<float>(windowHeight) / rules::windowHeight);
     // The side that fits exactly takes the whole window, so no bar of a stray pixel shows.
     box.width = std::min(windowWidth, static_cast<int>(std::lround(rules::windowWidth * scale)));
     box.height = std::min(windowHeight, static_cast<int>(std::lround(rules::windowHeight * scale)));

@@ -4,8 +4,8 @@
 #include "game/layout.h"
 #include "game/numbers.h"
 #include "render/shaders.h"
-#include "render/smooth_sampling.h"
 #include "render/slots.h"
+#include "render/smooth_sampling.h"
 #include "render/sprite.h"
 
 #include <GL/glew.h>

@@ -25,8 +25,7 @@ bool coreFramebuffers()
 
 bool extensionFramebuffers()
 {
-    return GLEW_EXT_framebuffer_object && GLEW_EXT_packed_depth_stencil && glGenFramebuffersEXT
-        && glBindFramebufferEXT;
+    return GLEW_EXT_framebuffer_object && GLEW_EXT_packed_depth_stencil && glGenFramebuffersEXT && glBindFramebufferEXT;
 }
 
 FramebufferCalls calls(bool extension)

@@ -185,8 +185,9 @@ TEST(SmoothPicture, TheMenuAnswersThePointerAtAnySize)
 TEST(Pause, LosingTheFocusInPlayFreezesTheGameUntilAClickThatFiresNothing)
 {
     TempFolder folder;
-    const std::string script = intoPlay + "150 blur\n190 focus\n200 move 500 100\n200 click 500 100\n"
-                                          "210 move 500 100\n210 click 500 100\n";
+    const std::string script = intoPlay
+        + "150 blur\n190 focus\n200 move 500 100\n200 click 500 100\n"
+          "210 move 500 100\n210 click 500 100\n";
     const ReplayResult run = play(folder, script, 215, {},
         {{149, folder.file("before.png")}, {170, folder.file("paused.png")}, {195, folder.file("still.png")}});
     ASSERT_EQ(run.status, 0) << run.errors;

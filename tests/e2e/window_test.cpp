@@ -98,7 +98,8 @@ TEST(GameWindow, NoDisplayGivesOneLineAndFailure)
 }
 
 // Waits until what = the window's size, or timeout passes.
-bool waitForSize(X11Display& display, unsigned long window, std::pair<int, int> wanted, std::chrono::milliseconds timeout)
+bool waitForSize(
+    X11Display& display, unsigned long window, std::pair<int, int> wanted, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (display.windowSize(window) != wanted) {

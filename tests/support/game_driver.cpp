@@ -100,8 +100,8 @@ bool pressKey(const std::string& displayName, unsigned long window, const std::s
 
 bool resizeWindow(const std::string& displayName, unsigned long window, int width, int height)
 {
-    return xdotool(displayName, {"windowsize", "--sync", std::to_string(window), std::to_string(width),
-        std::to_string(height)});
+    return xdotool(
+        displayName, {"windowsize", "--sync", std::to_string(window), std::to_string(width), std::to_string(height)});
 }
 
 bool confirmQuit(const std::string& displayName, unsigned long window)

@@ -63,8 +63,8 @@ bool parseLine(const std::string& line, ScriptedInput& input, std::string& probl
         }
         return true;
     }
-    static const std::pair<const char*, InputKind> bare[] = {
-        {"escape", InputKind::escape}, {"close", InputKind::close}, {"blur", InputKind::blur}, {"focus", InputKind::focus}};
+    static const std::pair<const char*, InputKind> bare[] = {{"escape", InputKind::escape}, {"close", InputKind::close},
+        {"blur", InputKind::blur}, {"focus", InputKind::focus}};
     const auto named = std::find_if(std::begin(bare), std::end(bare), [&](const auto& b) { return kind == b.first; });
     if (named != std::end(bare)) {
         input.event = {named->second};
