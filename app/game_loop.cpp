@@ -3,6 +3,7 @@
 #include "app/game_window.h"
 #include "game/game.h"
 #include "platform/message_box.h"
+#include "platform/startup_marks.h"
 #include "platform/system_checks.h"
 #include "render/status_text.h"
 
@@ -125,6 +126,7 @@ int runGame(const GameOptions& options)
     }
 
     const std::unique_ptr<sf::RenderWindow> window = openGameWindow();
+    noteStartupMoment("window");
     if (options.messageWindows) {
         // A message box has a window and context of its own; drawing carries on in the game's.
         setMessagePresenter([target = window.get()](const std::string& caption, const std::string& text) {
@@ -138,6 +140,7 @@ int runGame(const GameOptions& options)
         const sf::Vector2u size = window->getSize();
         CCGame game(window.get(), static_cast<float>(size.x), static_cast<float>(size.y));
         paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
+        noteStartupMoment("loading line");
         status = runGameLoop(*window, game, options.hooks, options.limitFrameRate);
     }
     setMessagePresenter(nullptr);

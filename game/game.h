@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class CavePreloader;
 class CCSprite;
 class ContactProbe;
 struct ContactEvents;
@@ -110,6 +111,13 @@ public:
     ContactEvents runContactTests(ContactProbe& probe);
     void applyLowSpeedBoost();
 
+    // Loads the cave of a row through loadCave, or, when that is the game's own loader, from
+    // what cavePreloader has read ahead of this moment (level_flow.cpp).
+    void takeCave(int row);
+    // Has cavePreloader start reading the cave of a row, or go on uploading up to rows rows
+    // of its images, when the game loads its caves itself.
+    void prepareCave(int row, int rows);
+
     // The game's data, declared in the order it is laid out; destruction runs backwards, so
     // the music stops before the render context is released.
 
@@ -186,6 +194,9 @@ public:
     // What the last pass leaves to be seen.
     Picture picture;
     CaveLoader loadCave;
+    // Reads the next cave on a worker thread while play goes on; made at start-up, and
+    // destroyed (its worker joined) first of all.
+    std::shared_ptr<CavePreloader> cavePreloader;
 };
 
 // The tether's current grey level, 0 to 1; 0 when the program starts. Each play pass steps

@@ -1,7 +1,34 @@
 #include "game/game.h"
 #include "game/numbers.h"
+#include "level/cave_preloader.h"
 #include "level/level_table.h"
+#include "level/load_level.h"
 #include "render/sprite.h"
+
+namespace {
+
+// Rows of the next cave's images uploaded in one pass of the slide-out: the four images
+// of a cave (8192 rows) are in place well before its 101 passes are over, and a pass's share
+// costs less than the frame it rides on.
+constexpr int slideOutUploadRows = 256;
+
+} // namespace
+
+void CCGame::takeCave(int row)
+{
+    if (cavePreloader && loadCave == loadLevelRow)
+        cavePreloader->load(*sprite, row);
+    else
+        loadCave(*sprite, row);
+}
+
+void CCGame::prepareCave(int row, int rows)
+{
+    if (!cavePreloader || loadCave != loadLevelRow)
+        return;
+    cavePreloader->prepare(row);
+    cavePreloader->advance(rows);
+}
 
 // The game's course between levels and back to the menu. Exactly one branch runs per
 // pass; slides are moved by update, so each branch waits for the slide it started. The
@@ -48,18 +75,21 @@ void CCGame::runLevelFlow()
         } else if (exitReached && slideState == slide::still) {
             levelComplete = true;
             slideState = slide::out;
+            // The next cave is read while this one slides out.
+            prepareCave(levelRow(level + 1), slideOutUploadRows);
         }
         return;
     }
 
     if (slideState == slide::out) {
         picture.sign = SignKind::levelComplete;
+        prepareCave(levelRow(level + 1), slideOutUploadRows);
     } else if (slideState == slide::still && levelAdvancePending) {
         level = level + 1;
         levelComplete = false;
     } else if (slideState == slide::still) {
         // The next cave is loaded while level still holds the completed level's number.
-        loadCave(scene, levelRow(level + 1));
+        takeCave(levelRow(level + 1));
         shipX = scene.startPosition.x;
         shipY = scene.startPosition.y;
         hookX = shipX;

@@ -1,12 +1,14 @@
 #include "game/game.h"
 
 #include "game/numbers.h"
+#include "level/cave_preloader.h"
 #include "level/game_data.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "render/capabilities.h"
 #include "render/shaders.h"
 #include "render/sprite.h"
+#include "render/textures.h"
 
 #include <GL/glew.h>
 
@@ -49,6 +51,7 @@ void CCGame::startUp()
     glViewport(0, 0, static_cast<GLsizei>(windowWidth), static_cast<GLsizei>(windowHeight));
 
     loadGameData(*sprite, windowWidth, windowHeight);
+    cavePreloader = std::make_shared<CavePreloader>(maxTextureSide());
     buildProgram(vertexShaderSource, *sprite, litFragmentShaderSource, litProgram);
     buildProgram(vertexShaderSource, *sprite, plainFragmentShaderSource, plainProgram);
 
