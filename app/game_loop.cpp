@@ -2,6 +2,7 @@
 
 #include "app/game_window.h"
 #include "game/game.h"
+#include "level/game_data.h"
 #include "platform/message_box.h"
 #include "platform/startup_marks.h"
 #include "platform/system_checks.h"
@@ -125,6 +126,8 @@ int runGame(const GameOptions& options)
         return 1;
     }
 
+    // The images are decoded while the window and its OpenGL context are made.
+    std::shared_ptr<GameDataImages> imagesAhead = startDecodingGameData();
     const std::unique_ptr<sf::RenderWindow> window = openGameWindow();
     noteStartupMoment("window");
     if (options.messageWindows) {
@@ -139,6 +142,7 @@ int runGame(const GameOptions& options)
     {
         const sf::Vector2u size = window->getSize();
         CCGame game(window.get(), static_cast<float>(size.x), static_cast<float>(size.y));
+        game.gameDataAhead = std::move(imagesAhead);
         paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
         noteStartupMoment("loading line");
         status = runGameLoop(*window, game, options.hooks, options.limitFrameRate);

@@ -2,13 +2,14 @@
 
 #include "platform/paths.h"
 #include "platform/quiet_errors.h"
+#include "render/renderer_check.h"
 
 #include <GL/glew.h>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Context.hpp>
 
-#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -38,24 +39,19 @@ void setGameIcon(sf::RenderWindow& window)
 
 bool isSoftwareRenderer()
 {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer)
-        return false;
-    for (const char* name : {"llvmpipe", "softpipe", "swrast"}) {
-        if (std::strstr(renderer, name))
-            return true;
-    }
-    return false;
+    return isSoftwareRendererName(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
 std::unique_ptr<sf::RenderWindow> openGameWindow()
 {
-    unsigned samples = hardwareSamples;
-    {
+    // The display's driver tells its renderer without a context; only when it cannot is a
+    // context made just to ask, which costs a whole second context's making.
+    std::optional<bool> software = displayRendererIsSoftware();
+    if (!software) {
         const sf::Context probe;
-        if (isSoftwareRenderer())
-            samples = 0;
+        software = isSoftwareRenderer();
     }
+    const unsigned samples = *software ? 0 : hardwareSamples;
 
     // A virtual display cannot sync to a refresh; the window library's complaint about
     // that is kept off the terminal.

@@ -8,6 +8,7 @@
 
 class CavePreloader;
 class CCSprite;
+class GameDataImages;
 class ContactProbe;
 struct ContactEvents;
 
@@ -117,6 +118,7 @@ public:
     // Has cavePreloader start reading the cave of a row, or go on uploading up to rows rows
     // of its images, when the game loads its caves itself.
     void prepareCave(int row, int rows);
+    int caveAfterLeaving() const;
 
     // The game's data, declared in the order it is laid out; destruction runs backwards, so
     // the music stops before the render context is released.
@@ -194,6 +196,9 @@ public:
     // What the last pass leaves to be seen.
     Picture picture;
     CaveLoader loadCave;
+    // The loading sequence's images, when their decoding was started before the game (see
+    // startDecodingGameData); the start-up takes them over and lets them go.
+    std::shared_ptr<GameDataImages> gameDataAhead;
     // Reads the next cave on a worker thread while play goes on; made at start-up, and
     // destroyed (its worker joined) first of all.
     std::shared_ptr<CavePreloader> cavePreloader;

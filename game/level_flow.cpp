@@ -33,6 +33,14 @@ void CCGame::prepareCave(int row, int rows)
 // The game's course between levels and back to the menu. Exactly one branch runs per
 // pass; slides are moved by update, so each branch waits for the slide it started. The
 // sign a branch shows is recorded with the slide's position as its animation time.
+// The cave Play is likeliest to enter once the scene has slid out to the title: after a
+// lost game the player is offered a new one; otherwise Play goes on at the level reached.
+int CCGame::caveAfterLeaving() const
+{
+    const bool offersNewGame = canContinue || !escapeRequested;
+    return levelRow(offersNewGame ? rules::firstLevel : level);
+}
+
 void CCGame::runLevelFlow()
 {
     CCSprite& scene = *sprite;
@@ -56,8 +64,10 @@ void CCGame::runLevelFlow()
         } else if (slideState == slide::still) {
             slideState = slide::out;
             leaveShown = true;
+            prepareCave(caveAfterLeaving(), slideOutUploadRows);
         } else if (slideState == slide::out) {
             picture.sign = SignKind::gameOver;
+            prepareCave(caveAfterLeaving(), slideOutUploadRows);
         }
         return;
     }

@@ -3,6 +3,7 @@
 #include "game/numbers.h"
 #include "level/cave_preloader.h"
 #include "level/game_data.h"
+#include "level/level_table.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "render/capabilities.h"
@@ -50,8 +51,11 @@ void CCGame::startUp()
     spareSetting = 0;
     glViewport(0, 0, static_cast<GLsizei>(windowWidth), static_cast<GLsizei>(windowHeight));
 
-    loadGameData(*sprite, windowWidth, windowHeight);
+    const bool firstCaveWhole = loadGameData(*sprite, windowWidth, windowHeight, std::move(gameDataAhead));
     cavePreloader = std::make_shared<CavePreloader>(maxTextureSide());
+    // Play usually enters the first cave, which the loading has just put in place.
+    if (firstCaveWhole)
+        cavePreloader->adoptLoaded(levelRow(rules::firstLevel), *sprite);
     buildProgram(vertexShaderSource, *sprite, litFragmentShaderSource, litProgram);
     buildProgram(vertexShaderSource, *sprite, plainFragmentShaderSource, plainProgram);
 

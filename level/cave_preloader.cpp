@@ -86,8 +86,8 @@ std::int32_t uploadRows(Upload& upload, std::int32_t maxRows)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV,
-            nullptr);
+        glTexImage2D(
+            GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     } else {
         glBindTexture(GL_TEXTURE_2D, upload.texture);
     }
@@ -132,6 +132,22 @@ struct CavePreloader::Cave {
     std::shared_ptr<Decoded> background = std::make_shared<Decoded>();
     // In the order load takes them: slot 0's pair, then slot 21's.
     Upload uploads[4];
+    // The decodes in the order they are handed to the worker, and how many have been.
+    std::shared_ptr<WorkItem> decodes[3];
+    int posted = 0;
+
+    // Whether every decode handed over so far is done and uploaded.
+    bool caughtUp() const
+    {
+        for (const Upload& upload : uploads) {
+            bool handedOver = false;
+            for (int i = 0; i < posted; ++i)
+                handedOver = handedOver || decodes[i] == upload.item;
+            if (handedOver && (!upload.item->done() || (upload.source->decoded && !upload.complete())))
+                return false;
+        }
+        return true;
+    }
 
     Upload& walls() { return uploads[0]; }
     Upload& wallsBump() { return uploads[1]; }
@@ -151,7 +167,8 @@ struct CavePreloader::Cave {
     }
 };
 
-CavePreloader::CavePreloader(std::int32_t maxSide) : maxSide(maxSide) {}
+CavePreloader::CavePreloader(std::int32_t maxSide) : maxSide(maxSide)
+{}
 
 // The worker is told to drop what it reads and joined before the cave is let go.
 CavePreloader::~CavePreloader()
@@ -177,9 +194,16 @@ bool CavePreloader::ready() const
     return true;
 }
 
+void CavePreloader::adoptLoaded(int row, const CCSprite& sprite)
+{
+    loadedRow = row;
+    loadedObjects = std::make_unique<CCSprite>();
+    applyObjects(sprite, *loadedObjects);
+}
+
 void CavePreloader::prepare(int row)
 {
-    if (holds(row))
+    if (holds(row) || loadedRow == row)
         return;
     discard();
     if (!workers) {
@@ -211,10 +235,19 @@ void CavePreloader::prepare(int row)
     next->wallsBump() = {next->bump, bumpItem, TextureWrap::mirroredRepeat};
     next->backdrop() = {next->background, backgroundItem, TextureWrap::clamp};
     next->backdropBump() = {next->bump, bumpItem, TextureWrap::clamp};
-    workers->post(mapItem);
-    workers->post(bumpItem);
-    workers->post(backgroundItem);
+    next->decodes[0] = mapItem;
+    next->decodes[1] = bumpItem;
+    next->decodes[2] = backgroundItem;
     cave = std::move(next);
+    postNextDecode();
+}
+
+// One image at a time, the next once the last is uploaded: no more than one decoded image
+// of the cave waits in memory beside the textures.
+void CavePreloader::postNextDecode()
+{
+    if (cave->posted < 3 && cave->caughtUp())
+        workers->post(cave->decodes[cave->posted++]);
 }
 
 void CavePreloader::advance(std::int32_t rows)
@@ -235,6 +268,7 @@ void CavePreloader::advance(std::int32_t rows)
             break;
     }
     cave->releaseUploaded();
+    postNextDecode();
 }
 
 void CavePreloader::discard()
@@ -275,14 +309,23 @@ bool takeTexture(Upload& upload, std::uint32_t& field, const std::string& name)
 
 void CavePreloader::load(CCSprite& sprite, int row)
 {
+    const LevelImageNames& names = levelImages[row];
+    if (loadedRow == row) {
+        applyObjects(*loadedObjects, sprite);
+        return;
+    }
     if (!holds(row)) {
         discard();
         ++unprepared;
-        loadLevelRow(sprite, row);
+        ImageDecoder images(nullptr, maxSide);
+        loadLevelFrom(images, names.map, sprite, names.bump, names.background);
+        if (images.libraryReads() == 0)
+            adoptLoaded(row, sprite);
+        else
+            loadedRow = -1;
         return;
     }
     const std::unique_ptr<Cave> taken = std::move(cave);
-    const LevelImageNames& names = levelImages[row];
 
     bool unfinished = taken->walls().item->finish();
     if (taken->map->decoded) {
@@ -297,8 +340,12 @@ void CavePreloader::load(CCSprite& sprite, int row)
     }
     unfinished = takeTexture(taken->wallsBump(), sprite.bumpTextures[slotLevelWalls], names.bump) || unfinished;
     unfinished = takeTexture(taken->backdrop(), sprite.textures[slotLevelBackground], names.background) || unfinished;
-    unfinished
-        = takeTexture(taken->backdropBump(), sprite.bumpTextures[slotLevelBackground], names.bump) || unfinished;
+    unfinished = takeTexture(taken->backdropBump(), sprite.bumpTextures[slotLevelBackground], names.bump) || unfinished;
     if (unfinished)
         ++finishedInPass;
+    loadedRow = -1;
+    if (taken->map->decoded && taken->bump->decoded && taken->background->decoded) {
+        loadedRow = row;
+        loadedObjects = std::make_unique<CCSprite>(taken->map->objects);
+    }
 }

@@ -26,8 +26,8 @@ public:
     CavePreloader(const CavePreloader&) = delete;
     CavePreloader& operator=(const CavePreloader&) = delete;
 
-    // Starts reading the cave of row (0 to 6) unless it is the one being read already; a
-    // different cave read before is dropped.
+    // Starts reading the cave of row (0 to 6) unless it is the one being read already, or
+    // the one in the slots (see adoptLoaded); a different cave read before is dropped.
     void prepare(int row);
 
     // One pass's share of the uploads: at most rows rows of image, in the order load takes
@@ -39,6 +39,12 @@ public:
     // here.
     void load(CCSprite& sprite, int row);
 
+    // Tells that the slots hold the cave of row, read whole, with sprite's objects as its map
+    // gave them. Until another cave is loaded, a load of row only puts those objects back:
+    // its textures are already in the slots, as a new read would make them. load keeps this
+    // up to date itself; the loading sequence's first cave is told here.
+    void adoptLoaded(int row, const CCSprite& sprite);
+
     // Whether the cave of row is being read, and whether it is all decoded and uploaded.
     bool holds(int row) const;
     bool ready() const;
@@ -48,14 +54,17 @@ public:
     long loadsFinishedInPass() const { return finishedInPass; }
     long loadsUnprepared() const { return unprepared; }
 
-
 private:
     struct Cave;
     void discard();
+    void postNextDecode();
 
     std::int32_t maxSide;
     std::unique_ptr<WorkerPool> workers;
     std::unique_ptr<Cave> cave;
+    // The cave in the slots, read whole (-1: none known), and the objects its map gave.
+    int loadedRow = -1;
+    std::unique_ptr<CCSprite> loadedObjects;
     long finishedInPass = 0;
     long unprepared = 0;
 };

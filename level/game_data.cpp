@@ -28,6 +28,7 @@ const int loadingStepCount = 23;
 // One worker a core: the main thread mostly waits for them, and does its uploads and
 // status lines while they decode.
 const int decodingThreads = 2;
+const char* const emptyImageName = "empty";
 
 // Steps 2 to 23, in order. Step 1 reads the first cave, which also fills the background
 // slot; the two block slots load the same files as separate textures.
@@ -69,30 +70,51 @@ void showProgressLine(CCSprite& sprite, int step)
 
 } // namespace
 
-void loadGameData(CCSprite& sprite, double width, double height)
+// The workers and what they decode. The decoder goes first, before the workers it gave
+// work to are joined.
+class GameDataImages {
+public:
+    GameDataImages() : workers(decodingThreads, false), images(&workers, 0)
+    {
+        images.request(emptyImageName);
+        requestLevelImages(images, firstCave().map, firstCave().bump, firstCave().background);
+        for (const TextureStep& entry : textureSteps) {
+            images.request(entry.colourName);
+            if (entry.secondName)
+                images.request(entry.secondName);
+        }
+    }
+
+    static const LevelImageNames& firstCave() { return levelImages[0]; }
+
+    WorkerPool workers;
+    ImageDecoder images;
+};
+
+std::shared_ptr<GameDataImages> startDecodingGameData()
+{
+    return std::make_shared<GameDataImages>();
+}
+
+bool loadGameData(CCSprite& sprite, double width, double height, std::shared_ptr<GameDataImages> ahead)
 {
     // Every image is independent of the others until it is uploaded, so all of them are
     // decoded ahead, in the order the steps take them; each step then only waits for its
     // own images, and a failure is still reported at its own step, in order.
-    // Declared first, so that the decoder goes before the workers it gave work to.
-    WorkerPool workers(decodingThreads, false);
-    ImageDecoder images(&workers, maxTextureSide());
-    const char* const emptyImageName = "empty";
-    const LevelImageNames& firstCave = levelImages[0];
-    images.request(emptyImageName);
-    requestLevelImages(images, firstCave.map, firstCave.bump, firstCave.background);
-    for (const TextureStep& entry : textureSteps) {
-        images.request(entry.colourName);
-        if (entry.secondName)
-            images.request(entry.secondName);
-    }
+    if (!ahead)
+        ahead = startDecodingGameData();
+    ImageDecoder& images = ahead->images;
+    images.setMaxSide(maxTextureSide());
+    const LevelImageNames& firstCave = GameDataImages::firstCave();
 
     sprite.buildQuad(width, height);
     // Every later step shares this one, so it comes first and shows no line.
     uploadImage(sprite.emptyTexture, *images.take(emptyImageName), TextureWrap::clamp);
 
     showProgressLine(sprite, 1);
+    const int readsBefore = images.libraryReads();
     loadLevelFrom(images, firstCave.map, sprite, firstCave.bump, firstCave.background);
+    const bool firstCaveWhole = images.libraryReads() == readsBefore;
 
     for (int step = 2; step <= loadingStepCount; ++step) {
         showProgressLine(sprite, step);
@@ -106,4 +128,5 @@ void loadGameData(CCSprite& sprite, double width, double height)
 
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
+    return firstCaveWhole;
 }

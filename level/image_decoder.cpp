@@ -38,8 +38,8 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
     return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
 }
 
-bool decode(const std::vector<std::uint8_t>& bytes, std::uint32_t maxSide, const std::atomic<bool>* stop,
-    DecodedImage& image)
+bool decode(
+    const std::vector<std::uint8_t>& bytes, std::uint32_t maxSide, const std::atomic<bool>* stop, DecodedImage& image)
 {
     const std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(0));
     if (!context)
@@ -116,9 +116,24 @@ struct ImageDecoder::Entry {
     std::shared_ptr<WorkItem> item;
 };
 
+namespace {
+
+// The largest side decoded before the driver can be asked: what the software rasterizer
+// takes. A larger image is read again the window library's way, which decides.
+constexpr std::uint32_t sideBeforeAnyContext = 16384;
+
+} // namespace
+
 ImageDecoder::ImageDecoder(WorkerPool* pool, std::int32_t maxSide)
-    : pool(pool), maxSide(maxSide > 0 ? static_cast<std::uint32_t>(maxSide) : 0x7fffffffu)
+    : pool(pool),
+      decodeLimit(maxSide > 0 ? static_cast<std::uint32_t>(maxSide) : sideBeforeAnyContext),
+      maxSide(decodeLimit)
 {}
+
+void ImageDecoder::setMaxSide(std::int32_t side)
+{
+    maxSide = side > 0 ? static_cast<std::uint32_t>(side) : sideBeforeAnyContext;
+}
 
 ImageDecoder::~ImageDecoder() = default;
 
@@ -133,9 +148,10 @@ void ImageDecoder::request(const std::string& name)
     auto entry = std::make_unique<Entry>();
     entry->name = name;
     // The path is made here: a worker reads no environment and no shared state.
-    entry->item = std::make_shared<WorkItem>([outcome = entry->outcome, path = resourcePath(name + ".png"), side = maxSide] {
-        outcome->decoded = decodePngFile(path, side, *outcome->image);
-    });
+    entry->item = std::make_shared<WorkItem>(
+        [outcome = entry->outcome, path = resourcePath(name + ".png"), side = decodeLimit] {
+            outcome->decoded = decodePngFile(path, side, *outcome->image);
+        });
     if (pool)
         pool->post(entry->item);
     entries.push_back(std::move(entry));
@@ -144,21 +160,26 @@ void ImageDecoder::request(const std::string& name)
 std::shared_ptr<DecodedImage> ImageDecoder::take(const std::string& name)
 {
     const StartupSpan span("decoding (waits and decodes on the main thread)");
-    waited = false;
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
+    std::shared_ptr<DecodedImage> image;
+    auto it = entries.begin();
+    while (it != entries.end() && (*it)->name != name)
+        ++it;
+    if (it != entries.end()) {
         Entry& entry = **it;
-        if (entry.name != name)
-            continue;
-        waited = entry.item->finish();
-        std::shared_ptr<DecodedImage> image = entry.outcome->decoded ? entry.outcome->image : readImageWithBox(name);
+        entry.item->finish();
+        if (entry.outcome->decoded)
+            image = entry.outcome->image;
         if (--entry.uses == 0)
             entries.erase(it);
-        return image;
+    } else {
+        image = std::make_shared<DecodedImage>();
+        if (!decodePngFile(resourcePath(name + ".png"), maxSide, *image))
+            image.reset();
     }
-    waited = true;
-    auto image = std::make_shared<DecodedImage>();
-    if (decodePngFile(resourcePath(name + ".png"), maxSide, *image))
+    const auto fits = [this](std::int32_t side) { return static_cast<std::uint32_t>(side) <= maxSide; };
+    if (image && fits(image->width) && fits(image->height))
         return image;
+    ++fallbacks;
     return readImageWithBox(name);
 }
 

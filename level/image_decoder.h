@@ -34,7 +34,8 @@ class WorkItem;
 class ImageDecoder {
 public:
     // Without a pool every image is decoded where it is taken. maxSide: the driver's
-    // largest texture side.
+    // largest texture side; 0 while there is no OpenGL context yet to ask, in which case
+    // the decoding stops at 16384 and setMaxSide gives the real limit before the first take.
     ImageDecoder(WorkerPool* pool, std::int32_t maxSide);
     ~ImageDecoder();
     ImageDecoder(const ImageDecoder&) = delete;
@@ -49,15 +50,19 @@ public:
     // name that was requested several times shares one image.
     std::shared_ptr<DecodedImage> take(const std::string& name);
 
-    // Whether the last take had to wait for, or do, its decode.
-    bool lastTakeWaited() const { return waited; }
+    // An image wider or taller than this is taken as one that did not decode.
+    void setMaxSide(std::int32_t side);
+
+    // How many takes read their image the window library's way (after a failure here).
+    int libraryReads() const { return fallbacks; }
 
 private:
     struct Entry;
     WorkerPool* pool;
+    std::uint32_t decodeLimit;
     std::uint32_t maxSide;
+    int fallbacks = 0;
     std::vector<std::unique_ptr<Entry>> entries;
-    bool waited = false;
 };
 
 // Reads an image the window library's way, as loadImageFile does: .png then .tga, and the
