@@ -12,11 +12,18 @@
 #include "render/textures.h"
 
 #include <GL/glew.h>
+#include <malloc.h>
 
 // The whole start-up runs inside the first frame, so the window is already showing its
 // loading line while the images are decoded.
 void CCGame::startUp()
 {
+    // Blocks of a megabyte and more (the caves' textures and images) go straight back to the
+    // system when freed. The C library would otherwise raise that threshold at the first
+    // such free and keep the later ones in its heaps, where each change of cave leaves tens of
+    // megabytes stranded.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+
     if (!checkGraphicsCapabilities()) {
         endRequested = true;
         return;

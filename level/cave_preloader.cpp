@@ -132,22 +132,6 @@ struct CavePreloader::Cave {
     std::shared_ptr<Decoded> background = std::make_shared<Decoded>();
     // In the order load takes them: slot 0's pair, then slot 21's.
     Upload uploads[4];
-    // The decodes in the order they are handed to the worker, and how many have been.
-    std::shared_ptr<WorkItem> decodes[3];
-    int posted = 0;
-
-    // Whether every decode handed over so far is done and uploaded.
-    bool caughtUp() const
-    {
-        for (const Upload& upload : uploads) {
-            bool handedOver = false;
-            for (int i = 0; i < posted; ++i)
-                handedOver = handedOver || decodes[i] == upload.item;
-            if (handedOver && (!upload.item->done() || (upload.source->decoded && !upload.complete())))
-                return false;
-        }
-        return true;
-    }
 
     Upload& walls() { return uploads[0]; }
     Upload& wallsBump() { return uploads[1]; }
@@ -235,19 +219,13 @@ void CavePreloader::prepare(int row)
     next->wallsBump() = {next->bump, bumpItem, TextureWrap::mirroredRepeat};
     next->backdrop() = {next->background, backgroundItem, TextureWrap::clamp};
     next->backdropBump() = {next->bump, bumpItem, TextureWrap::clamp};
-    next->decodes[0] = mapItem;
-    next->decodes[1] = bumpItem;
-    next->decodes[2] = backgroundItem;
+    // All three at once: handed over one at a time, each once the last is uploaded, they
+    // took too long to be ready within a slide-out on a busy machine, for 4 to 16 MB of
+    // memory saved.
+    workers->post(mapItem);
+    workers->post(bumpItem);
+    workers->post(backgroundItem);
     cave = std::move(next);
-    postNextDecode();
-}
-
-// One image at a time, the next once the last is uploaded: no more than one decoded image
-// of the cave waits in memory beside the textures.
-void CavePreloader::postNextDecode()
-{
-    if (cave->posted < 3 && cave->caughtUp())
-        workers->post(cave->decodes[cave->posted++]);
 }
 
 void CavePreloader::advance(std::int32_t rows)
@@ -268,7 +246,6 @@ void CavePreloader::advance(std::int32_t rows)
             break;
     }
     cave->releaseUploaded();
-    postNextDecode();
 }
 
 void CavePreloader::discard()

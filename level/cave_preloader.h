@@ -57,7 +57,6 @@ public:
 private:
     struct Cave;
     void discard();
-    void postNextDecode();
 
     std::int32_t maxSide;
     std::unique_ptr<WorkerPool> workers;

@@ -8,12 +8,26 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <spng.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <utility>
+
+template <> std::uint8_t* SystemPages<std::uint8_t>::allocate(std::size_t count)
+{
+    void* pages = mmap(nullptr, count, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<std::uint8_t*>(pages);
+}
+
+template <> void SystemPages<std::uint8_t>::deallocate(std::uint8_t* pointer, std::size_t count)
+{
+    munmap(pointer, count);
+}
 
 namespace {
 

@@ -1,17 +1,35 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Memory for decoded pixels, mapped from the system and given straight back to it. An
+// image is decoded on one thread and freed on another; through the C library's allocator
+// each worker's freed blocks would stay with that worker's own arena, and the game would
+// keep tens of megabytes it no longer uses.
+template <class T> struct SystemPages {
+    using value_type = T;
+    SystemPages() = default;
+    template <class U> SystemPages(const SystemPages<U>&) {}
+    T* allocate(std::size_t count);
+    void deallocate(T* pointer, std::size_t count);
+    template <class U> bool operator==(const SystemPages<U>&) const { return true; }
+    template <class U> bool operator!=(const SystemPages<U>&) const { return false; }
+};
+
+template <> std::uint8_t* SystemPages<std::uint8_t>::allocate(std::size_t count);
+template <> void SystemPages<std::uint8_t>::deallocate(std::uint8_t* pointer, std::size_t count);
 
 // A decoded image: RGBA, 4 bytes a pixel, rows from the top, no gaps; 0 by 0 with no
 // pixels when nothing was decoded.
 struct DecodedImage {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t, SystemPages<std::uint8_t>> pixels;
 };
 
 // Decodes a PNG file into 8-bit RGBA with its transparency chunk applied, as the window
