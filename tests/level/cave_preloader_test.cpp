@@ -13,8 +13,8 @@
 
 #include <GL/glew.h>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <thread>
 
