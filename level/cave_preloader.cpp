@@ -191,8 +191,10 @@ void CavePreloader::prepare(int row)
         return;
     discard();
     if (!workers) {
-        // One worker: the other core keeps drawing the play frames.
-        workers = std::make_unique<WorkerPool>(1, false);
+        // One worker: the other core keeps drawing the play frames. At the normal priority:
+        // a lowered one (niceness 10) let a busy machine starve it, and nearly every load
+        // then had to finish the reading in its pass.
+        workers = std::make_unique<WorkerPool>(1);
     }
     auto next = std::make_unique<Cave>();
     next->row = row;

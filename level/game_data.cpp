@@ -74,7 +74,7 @@ void showProgressLine(CCSprite& sprite, int step)
 // work to are joined.
 class GameDataImages {
 public:
-    GameDataImages() : workers(decodingThreads, false), images(&workers, 0)
+    GameDataImages() : workers(decodingThreads), images(&workers, 0)
     {
         images.request(emptyImageName);
         requestLevelImages(images, firstCave().map, firstCave().bump, firstCave().background);

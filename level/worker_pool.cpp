@@ -1,9 +1,5 @@
 #include "level/worker_pool.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 bool WorkItem::claim()
 {
     const std::lock_guard<std::mutex> lock(mutex);
@@ -49,10 +45,10 @@ bool WorkItem::done() const
     return state == State::done;
 }
 
-WorkerPool::WorkerPool(int threadCount, bool lowerPriority)
+WorkerPool::WorkerPool(int threadCount)
 {
     for (int i = 0; i < threadCount; ++i)
-        threads.emplace_back([this, lowerPriority] { serve(lowerPriority); });
+        threads.emplace_back([this] { serve(); });
 }
 
 WorkerPool::~WorkerPool()
@@ -76,12 +72,8 @@ void WorkerPool::post(std::shared_ptr<WorkItem> item)
     posted.notify_one();
 }
 
-void WorkerPool::serve(bool lowerPriority)
+void WorkerPool::serve()
 {
-    // Linux gives each thread a niceness of its own; a worker that cannot lower its own
-    // priority still does its work.
-    if (lowerPriority)
-        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
     for (;;) {
         std::shared_ptr<WorkItem> item;
         {

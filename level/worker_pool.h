@@ -42,9 +42,7 @@ private:
 // and joins every thread: no worker outlives its pool.
 class WorkerPool {
 public:
-    // lowerPriority: the workers yield the processor to the game's own thread (and the
-    // rasterizer's) when both want it; for work done during play.
-    WorkerPool(int threadCount, bool lowerPriority);
+    explicit WorkerPool(int threadCount);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -52,7 +50,7 @@ public:
     void post(std::shared_ptr<WorkItem> item);
 
 private:
-    void serve(bool lowerPriority);
+    void serve();
 
     std::mutex mutex;
     std::condition_variable posted;

@@ -112,7 +112,7 @@ TEST(PngDecoder, RefusesAMissingFileAndGivesUpWhenStopped)
 // No worker ever runs an item here: the thread that needs it runs it, once.
 TEST(WorkItem, RunsOnTheThreadThatNeedsItWhenNoWorkerHasBegun)
 {
-    const WorkerPool idle(0, false);
+    const WorkerPool idle(0);
     std::thread::id ranOn;
     int runs = 0;
     WorkItem item([&] {
@@ -136,7 +136,7 @@ TEST(WorkerPool, EveryItemRunsOnceWhoeverComesFirst)
     std::vector<int> results(itemCount, 0);
     std::vector<std::shared_ptr<WorkItem>> items;
     {
-        WorkerPool pool(2, false);
+        WorkerPool pool(2);
         for (int i = 0; i < itemCount; ++i) {
             items.push_back(std::make_shared<WorkItem>([&runs, &results, i] {
                 ++runs[i];
@@ -167,7 +167,7 @@ TEST(WorkerPool, LetGoWithWorkQueuedLeavesItToWhoeverFinishesIt)
     auto queued = std::make_shared<WorkItem>([] {});
     std::thread releaser;
     {
-        WorkerPool pool(1, false);
+        WorkerPool pool(1);
         pool.post(running);
         pool.post(queued);
         while (!started)
