@@ -7,9 +7,9 @@
 
 namespace {
 
-// Rows of the next cave's images uploaded in one pass of the slide-out: the four images
-// of a cave (8192 rows) are in place well before its 101 passes are over, and a pass's share
-// costs less than the frame it rides on.
+// Rows of the next cave's images uploaded in one pass of the slide-out: the four textures
+// of a cave (5120 rows, 28 MB) are in place within 20 of its 101 passes, and a pass's share
+// (at most 2 MB) costs a small part of the frame it rides on.
 constexpr int slideOutUploadRows = 256;
 
 } // namespace
@@ -30,9 +30,6 @@ void CCGame::prepareCave(int row, int rows)
     cavePreloader->advance(rows);
 }
 
-// The game's course between levels and back to the menu. Exactly one branch runs per
-// pass; slides are moved by update, so each branch waits for the slide it started. The
-// sign a branch shows is recorded with the slide's position as its animation time.
 // The cave Play is likeliest to enter once the scene has slid out to the title: after a
 // lost game the player is offered a new one; otherwise Play goes on at the level reached.
 int CCGame::caveAfterLeaving() const
@@ -41,6 +38,9 @@ int CCGame::caveAfterLeaving() const
     return levelRow(offersNewGame ? rules::firstLevel : level);
 }
 
+// The game's course between levels and back to the menu. Exactly one branch runs per
+// pass; slides are moved by update, so each branch waits for the slide it started. The
+// sign a branch shows is recorded with the slide's position as its animation time.
 void CCGame::runLevelFlow()
 {
     CCSprite& scene = *sprite;
