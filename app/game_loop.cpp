@@ -9,7 +9,9 @@
 #include "game/game.h"
 #include "game/numbers.h"
 #include "game/picture_blend.h"
+#include "level/game_data.h"
 #include "platform/message_box.h"
+#include "platform/startup_marks.h"
 #include "platform/system_checks.h"
 #include "render/smooth_sampling.h"
 #include "render/status_text.h"
@@ -312,6 +314,9 @@ int runGame(const GameOptions& options)
         return 1;
     }
 
+    // The images are decoded while the window and its OpenGL context are made.
+    std::shared_ptr<GameDataImages> imagesAhead = startDecodingGameData();
+
     WindowSettings settings;
     bool settingsDamaged = false;
     if (options.useSettings) {
@@ -335,6 +340,7 @@ int runGame(const GameOptions& options)
     const sf::Vector2u openedSize = window->getSize();
     if (state.fullScreen && driver.contactCanvas)
         requestFullScreen(window->getSystemHandle(), true);
+    noteStartupMoment("window");
     if (options.messageWindows) {
         // A message box has a window and context of its own; drawing carries on in the game's.
         setMessagePresenter([target = window.get()](const std::string& caption, const std::string& text) {
@@ -347,7 +353,9 @@ int runGame(const GameOptions& options)
     {
         // The rules always see the design's 800 by 600 window, whatever the real one.
         CCGame game(window.get(), static_cast<float>(gameWindowWidth), static_cast<float>(gameWindowHeight));
+        game.gameDataAhead = std::move(imagesAhead);
         paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
+        noteStartupMoment("loading line");
         LoopPacing pacing = options.pacing;
         pacing.scalable = driver.contactCanvas;
         status = runGameLoop(*window, game, options.hooks, pacing, state);

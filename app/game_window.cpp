@@ -4,13 +4,14 @@
 
 #include "platform/paths.h"
 #include "platform/quiet_errors.h"
+#include "render/renderer_check.h"
 
 #include <GL/glew.h>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Context.hpp>
 
-#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -40,19 +41,21 @@ void setGameIcon(sf::RenderWindow& window)
 
 bool isSoftwareRenderer()
 {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer)
-        return false;
-    for (const char* name : {"llvmpipe", "softpipe", "swrast"}) {
-        if (std::strstr(renderer, name))
-            return true;
-    }
-    return false;
+    return isSoftwareRendererName(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
 DriverSupport probeDriver()
 {
     DriverSupport driver;
+    // The display's driver tells its renderer without a context; only when it cannot is a
+    // context made just to ask, which costs a whole second context's making. Framebuffer
+    // objects come with every driver that has the rest of what the game needs; the
+    // start-up finds out for sure when it makes the contact canvas.
+    if (const std::optional<bool> software = displayRendererIsSoftware()) {
+        driver.softwareRenderer = *software;
+        driver.contactCanvas = true;
+        return driver;
+    }
     const sf::Context probe;
     driver.softwareRenderer = isSoftwareRenderer();
     glewExperimental = GL_TRUE;

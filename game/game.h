@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+class CavePreloader;
 class CCSprite;
+class GameDataImages;
 class ContactProbe;
 struct ContactEvents;
 
@@ -111,6 +113,14 @@ public:
     ContactEvents runContactTests(ContactProbe& probe);
     void applyLowSpeedBoost();
 
+    // Loads the cave of a row through loadCave, or, when that is the game's own loader, from
+    // what cavePreloader has read ahead of this moment (level_flow.cpp).
+    void takeCave(int row);
+    // Has cavePreloader start reading the cave of a row, or go on uploading up to rows rows
+    // of its images, when the game loads its caves itself.
+    void prepareCave(int row, int rows);
+    int caveAfterLeaving() const;
+
     // The game's data, declared in the order it is laid out; destruction runs backwards, so
     // the music stops before the render context is released.
 
@@ -192,6 +202,12 @@ public:
     bool viewJumped = false;
     // Where the contact tests draw: the design's 800 by 600 pixels whatever the window.
     ContactCanvas contactCanvas;
+    // The loading sequence's images, when their decoding was started before the game (see
+    // startDecodingGameData); the start-up takes them over and lets them go.
+    std::shared_ptr<GameDataImages> gameDataAhead;
+    // Reads the next cave on a worker thread while play goes on; made at start-up, and
+    // destroyed (its worker joined) first of all.
+    std::shared_ptr<CavePreloader> cavePreloader;
 };
 
 // The tether's current grey level, 0 to 1; 0 when the program starts. Each play pass steps

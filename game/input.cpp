@@ -10,7 +10,7 @@ namespace {
 void enterPlay(CCGame& game, int caveRow)
 {
     game.inMenu = false;
-    game.loadCave(*game.sprite, caveRow);
+    game.takeCave(caveRow);
     game.resetShip();
 }
 

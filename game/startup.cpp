@@ -1,19 +1,29 @@
 #include "game/game.h"
 
 #include "game/numbers.h"
+#include "level/cave_preloader.h"
 #include "level/game_data.h"
+#include "level/level_table.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "render/capabilities.h"
 #include "render/shaders.h"
 #include "render/sprite.h"
+#include "render/textures.h"
 
 #include <GL/glew.h>
+#include <malloc.h>
 
 // The whole start-up runs inside the first frame, so the window is already showing its
 // loading line while the images are decoded.
 void CCGame::startUp()
 {
+    // Blocks of a megabyte and more (the caves' textures and images) go straight back to the
+    // system when freed. The C library would otherwise raise that threshold at the first
+    // such free and keep the later ones in its heaps, where each change of cave leaves tens of
+    // megabytes stranded.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+
     if (!checkGraphicsCapabilities()) {
         endRequested = true;
         return;
@@ -50,7 +60,11 @@ void CCGame::startUp()
     spareSetting = 0;
     glViewport(0, 0, static_cast<GLsizei>(windowWidth), static_cast<GLsizei>(windowHeight));
 
-    loadGameData(*sprite, windowWidth, windowHeight);
+    const bool firstCaveWhole = loadGameData(*sprite, windowWidth, windowHeight, std::move(gameDataAhead));
+    cavePreloader = std::make_shared<CavePreloader>(maxTextureSide());
+    // Play usually enters the first cave, which the loading has just put in place.
+    if (firstCaveWhole)
+        cavePreloader->adoptLoaded(levelRow(rules::firstLevel), *sprite);
     buildProgram(vertexShaderSource, *sprite, litFragmentShaderSource, litProgram);
     buildProgram(vertexShaderSource, *sprite, plainFragmentShaderSource, plainProgram);
 

@@ -1,7 +1,13 @@
 #include "game/game.h"
 #include "game/numbers.h"
+#include "level/level_table.h"
 
 namespace {
+
+// Rows of the cave Play will enter uploaded per title pass: the title is only shown, not
+// played, so its passes take a larger share, and the cave is whole before the title comes
+// to rest.
+constexpr int titleUploadRows = 1024;
 
 void recordHud(const CCGame& game, Picture& picture)
 {
@@ -32,6 +38,12 @@ void CCGame::runTitlePass()
     picture.quitSign = quitDialogOpen;
     picture.newContinueSign = newContinueOpen;
     picture.highlightedButton = hoveredDialogButton;
+
+    // Play enters the level reached; after a lost game, the player most often starts anew.
+    // Not in the title's first pass, which follows the start-up (or play) at once: that one
+    // is shown as soon as it can be.
+    if (picture.titleY < rules::menuSlideAway)
+        prepareCave(levelRow(canContinue ? rules::firstLevel : level), titleUploadRows);
 
     // Quit confirmed in the menu: the progress is saved and the program ends before this
     // pass is shown.

@@ -1,6 +1,10 @@
 #include "level/game_data.h"
 
+#include "level/image_decoder.h"
+#include "level/level_table.h"
 #include "level/load_level.h"
+#include "level/worker_pool.h"
+#include "platform/startup_marks.h"
 #include "render/slots.h"
 #include "render/sprite.h"
 #include "render/textures.h"
@@ -20,6 +24,12 @@ struct TextureStep {
 };
 
 const int loadingStepCount = 23;
+
+// One worker a core: the main thread mostly waits for them, and does its uploads and
+// status lines while they decode.
+const int decodingThreads = 2;
+const char* const emptyImageName = "empty";
+const char* const pausedImageName = "paused";
 
 // Steps 2 to 23, in order. Step 1 reads the first cave, which also fills the background
 // slot; the two block slots load the same files as separate textures.
@@ -53,28 +63,76 @@ std::string progressLine(int step)
     return "Loading game data " + std::to_string(step) + "(" + std::to_string(loadingStepCount) + ")";
 }
 
+void showProgressLine(CCSprite& sprite, int step)
+{
+    const StartupSpan span("loading lines");
+    sprite.showStatusText(progressLine(step).c_str());
+}
+
 } // namespace
 
-void loadGameData(CCSprite& sprite, double width, double height)
-{
-    sprite.buildQuad(width, height);
-    // Every later loadTexture shares this one, so it comes first and shows no line.
-    loadEmptyTexture(sprite);
-
-    sprite.showStatusText(progressLine(1).c_str());
-    loadLevelRow(sprite, 0);
-
-    for (int step = 2; step <= loadingStepCount; ++step) {
-        sprite.showStatusText(progressLine(step).c_str());
-        const TextureStep& entry = textureSteps[step - 2];
-        if (entry.secondName)
-            loadTexturePair(entry.colourName, sprite, entry.secondName, entry.slot);
-        else
-            loadTexture(entry.colourName, sprite, entry.slot);
+// The workers and what they decode. The decoder goes first, before the workers it gave
+// work to are joined.
+class GameDataImages {
+public:
+    GameDataImages() : workers(decodingThreads), images(&workers, 0)
+    {
+        images.request(emptyImageName);
+        requestLevelImages(images, firstCave().map, firstCave().bump, firstCave().background);
+        for (const TextureStep& entry : textureSteps) {
+            images.request(entry.colourName);
+            if (entry.secondName)
+                images.request(entry.secondName);
+        }
+        images.request(pausedImageName);
     }
 
-    loadTexture("paused", sprite, slotPaused);
+    static const LevelImageNames& firstCave() { return levelImages[0]; }
+
+    WorkerPool workers;
+    ImageDecoder images;
+};
+
+std::shared_ptr<GameDataImages> startDecodingGameData()
+{
+    return std::make_shared<GameDataImages>();
+}
+
+bool loadGameData(CCSprite& sprite, double width, double height, std::shared_ptr<GameDataImages> ahead)
+{
+    // Every image is independent of the others until it is uploaded, so all of them are
+    // decoded ahead, in the order the steps take them; each step then only waits for its
+    // own images, and a failure is still reported at its own step, in order.
+    if (!ahead)
+        ahead = startDecodingGameData();
+    ImageDecoder& images = ahead->images;
+    images.setMaxSide(maxTextureSide());
+    const LevelImageNames& firstCave = GameDataImages::firstCave();
+
+    sprite.buildQuad(width, height);
+    // Every later step shares this one, so it comes first and shows no line.
+    uploadImage(sprite.emptyTexture, *images.take(emptyImageName), TextureWrap::clamp);
+
+    showProgressLine(sprite, 1);
+    const int readsBefore = images.libraryReads();
+    loadLevelFrom(images, firstCave.map, sprite, firstCave.bump, firstCave.background);
+    const bool firstCaveWhole = images.libraryReads() == readsBefore;
+
+    for (int step = 2; step <= loadingStepCount; ++step) {
+        showProgressLine(sprite, step);
+        const TextureStep& entry = textureSteps[step - 2];
+        uploadImage(sprite.textures[entry.slot], *images.take(entry.colourName), TextureWrap::clamp);
+        if (entry.secondName)
+            uploadImage(sprite.bumpTextures[entry.slot], *images.take(entry.secondName), TextureWrap::clamp);
+        else
+            sprite.bumpTextures[entry.slot] = sprite.emptyTexture;
+    }
+
+    // The Paused sign comes after the sequence, without a line of its own.
+    uploadImage(sprite.textures[slotPaused], *images.take(pausedImageName), TextureWrap::clamp);
+    sprite.bumpTextures[slotPaused] = sprite.emptyTexture;
 
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
+    return firstCaveWhole;
 }

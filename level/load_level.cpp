@@ -1,35 +1,61 @@
 #include "level/load_level.h"
 
+#include "level/image_decoder.h"
 #include "level/level_table.h"
 #include "level/map_parser.h"
+#include "platform/startup_marks.h"
 #include "render/slots.h"
 #include "render/sprite.h"
 #include "render/textures.h"
 
-#include <SFML/Graphics/Image.hpp>
+void requestLevelImages(
+    ImageDecoder& images, const std::string& mapName, const std::string& bumpName, const std::string& backgroundName)
+{
+    images.request(mapName);
+    images.request(bumpName);
+    images.request(backgroundName);
+    images.request(bumpName);
+}
+
+void uploadImage(std::uint32_t& field, const DecodedImage& image, TextureWrap wrap)
+{
+    const StartupSpan span("uploads");
+    uploadTexture(field, image.pixels.empty() ? nullptr : image.pixels.data(), image.width, image.height, wrap);
+}
+
+void parseDecodedMap(DecodedImage& map, CCSprite& sprite)
+{
+    const StartupSpan span("map parse");
+    // The markers are erased in the decoded pixels themselves, so the upload after the parse
+    // shows the cave without them. An empty image (the map is missing) has no pixels.
+    parseLevelMap(map.pixels.empty() ? nullptr : map.pixels.data(), map.width, map.height, sprite);
+}
+
+void loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, const std::string& bumpName,
+    const std::string& backgroundName)
+{
+    std::shared_ptr<DecodedImage> map = images.take(mapName);
+    parseDecodedMap(*map, sprite);
+    // Mirrored, so the view and the wall tests near an edge see the cave reflected rather
+    // than its edge pixels smeared outwards.
+    uploadImage(sprite.textures[slotLevelWalls], *map, TextureWrap::mirroredRepeat);
+    map.reset();
+
+    std::shared_ptr<DecodedImage> bump = images.take(bumpName);
+    uploadImage(sprite.bumpTextures[slotLevelWalls], *bump, TextureWrap::mirroredRepeat);
+    bump.reset();
+
+    const std::shared_ptr<DecodedImage> background = images.take(backgroundName);
+    uploadImage(sprite.textures[slotLevelBackground], *background, TextureWrap::clamp);
+    bump = images.take(bumpName);
+    uploadImage(sprite.bumpTextures[slotLevelBackground], *bump, TextureWrap::clamp);
+}
 
 void loadLevel(
     const std::string& mapName, CCSprite& sprite, const std::string& bumpName, const std::string& backgroundName)
 {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::shared_ptr<sf::Image> map = loadImageFile(mapName, width, height);
-    // The markers are erased in the decoded pixels themselves, so the upload below shows the
-    // cave without them. sf::Image only hands out a read-only pointer, but the pixels belong
-    // to this image, which nothing else sees.
-    // An empty image (the map is missing) has no pixels to ask for.
-    auto* pixels = width > 0 && height > 0 ? const_cast<std::uint8_t*>(map->getPixelsPtr()) : nullptr;
-    parseLevelMap(pixels, width, height, sprite);
-    // Mirrored, so the view and the wall tests near an edge see the cave reflected rather
-    // than its edge pixels smeared outwards.
-    uploadTexture(sprite.textures[slotLevelWalls], *map, TextureWrap::mirroredRepeat);
-    map.reset();
-
-    std::shared_ptr<sf::Image> bump = loadImageFile(bumpName, width, height);
-    uploadTexture(sprite.bumpTextures[slotLevelWalls], *bump, TextureWrap::mirroredRepeat);
-    bump.reset();
-
-    loadTexturePair(backgroundName, sprite, bumpName, slotLevelBackground);
+    ImageDecoder images(nullptr, maxTextureSide());
+    loadLevelFrom(images, mapName, sprite, bumpName, backgroundName);
 }
 
 void loadLevelRow(CCSprite& sprite, int row)

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "render/textures.h"
+
+#include <cstdint>
 #include <string>
 
 class CCSprite;
+class ImageDecoder;
+struct DecodedImage;
 
 // Reads a cave: decodes its map, records its objects into the level arrays, erases the
 // markers and uploads map and bump map into slot 0 (mirrored repeat) and background and
@@ -14,3 +19,16 @@ void loadLevel(
 
 // loadLevel with the three names of row (0 to 6, as levelRow gives it) of levelImages.
 void loadLevelRow(CCSprite& sprite, int row);
+
+// The same with the images taken from a decoder, in loadLevel's order: map, bump map,
+// background, bump map again. requestLevelImages asks the decoder for them in that order,
+// so that its workers can decode them ahead.
+void requestLevelImages(
+    ImageDecoder& images, const std::string& mapName, const std::string& bumpName, const std::string& backgroundName);
+void loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, const std::string& bumpName,
+    const std::string& backgroundName);
+
+// The pieces of a cave's loading, for those that take them one at a time: the objects of a
+// decoded map into the level arrays (its markers erased), and one image into a texture.
+void parseDecodedMap(DecodedImage& map, CCSprite& sprite);
+void uploadImage(std::uint32_t& field, const DecodedImage& image, TextureWrap wrap);

@@ -14,14 +14,6 @@ const char* const loadFailureCaption = "Img load failure";
 const char* const loadFailureText = "Failed to load file";
 const char* const emptyImageName = "empty";
 
-// The largest texture side the driver takes; a bigger image would upload as nothing at all.
-int maxTextureSide()
-{
-    GLint side = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-    return side;
-}
-
 // Decodes one file into image. An image the driver cannot hold counts as not loaded.
 bool loadUsableImage(sf::Image& image, const std::string& path)
 {
@@ -37,6 +29,14 @@ bool loadUsableImage(sf::Image& image, const std::string& path)
 }
 
 } // namespace
+
+// A bigger image would upload as nothing at all.
+std::int32_t maxTextureSide()
+{
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    return side;
+}
 
 std::shared_ptr<sf::Image> loadImageFile(const std::string& name, std::int32_t& width, std::int32_t& height)
 {
@@ -61,14 +61,27 @@ std::shared_ptr<sf::Image> loadImageFile(const std::string& name, std::int32_t& 
 
 void uploadTexture(std::uint32_t& field, const sf::Image& image, TextureWrap wrap)
 {
+    const sf::Vector2u size = image.getSize();
+    const auto width = static_cast<std::int32_t>(size.x);
+    const auto height = static_cast<std::int32_t>(size.y);
+    uploadTexture(field, width > 0 && height > 0 ? image.getPixelsPtr() : nullptr, width, height, wrap);
+}
+
+void uploadTexture(
+    std::uint32_t& field, const std::uint8_t* pixels, std::int32_t width, std::int32_t height, TextureWrap wrap)
+{
+    // An empty image has no pixel buffer at all; it uploads as a 0 by 0 texture, which
+    // samples as black.
+    if (width <= 0 || height <= 0) {
+        width = 0;
+        height = 0;
+        pixels = nullptr;
+    }
     glDeleteTextures(1, &field);
     field = 0;
     glGenTextures(1, &field);
     glBindTexture(GL_TEXTURE_2D, field);
 
-    const sf::Vector2u size = image.getSize();
-    const auto width = static_cast<GLsizei>(size.x);
-    const auto height = static_cast<GLsizei>(size.y);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
@@ -78,9 +91,6 @@ void uploadTexture(std::uint32_t& field, const sf::Image& image, TextureWrap wra
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
 
-    // An empty image has no pixel buffer at all; it uploads as a 0 by 0 texture, which
-    // samples as black.
-    const std::uint8_t* pixels = width > 0 && height > 0 ? image.getPixelsPtr() : nullptr;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
 }
 

@@ -26,6 +26,14 @@ enum class TextureWrap { clamp, mirroredRepeat };
 // RGBA8.
 void uploadTexture(std::uint32_t& field, const sf::Image& image, TextureWrap wrap);
 
+// The same from a plain RGBA buffer (4 bytes a pixel, rows from the top, no gaps); no
+// pixels, or a size of 0, gives the empty texture.
+void uploadTexture(
+    std::uint32_t& field, const std::uint8_t* pixels, std::int32_t width, std::int32_t height, TextureWrap wrap);
+
+// The largest texture side the driver takes (0 without a context).
+std::int32_t maxTextureSide();
+
 // Fills textures[slot] with colourName and bumpTextures[slot] with secondName.
 void loadTexturePair(const std::string& colourName, CCSprite& sprite, const std::string& secondName, int slot);
 

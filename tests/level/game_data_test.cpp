@@ -3,6 +3,7 @@
 #include "render/slots.h"
 #include "render/status_text.h"
 
+#include <filesystem>
 #include <ostream>
 
 namespace {
@@ -166,6 +167,37 @@ TEST_F(LoadingSequence, stepOneReadsTheFirstCaveIntoTheWallAndBackgroundSlots)
     EXPECT_EQ(firstTexel(loaded.bumpTextures[slotLevelWalls]), colourOf("cave1bt"));
     EXPECT_EQ(firstTexel(loaded.textures[slotLevelBackground]), colourOf("cave1"));
     EXPECT_EQ(firstTexel(loaded.bumpTextures[slotLevelBackground]), colourOf("cave1bt"));
+}
+
+// Decoded before there is any context to ask for the largest texture, as the game starts
+// them; an image there only as a .tga is still read, without a box, and a missing one is
+// still reported at its own step.
+TEST_F(LoadingSequence, imagesDecodedAheadKeepTheStepsAndTheirBoxes)
+{
+    std::filesystem::remove(resources + "/exit.png");
+    writeResource("exit.tga", 8, 8, colourOf("exit"));
+    std::filesystem::remove(resources + "/ship5_bmp.png");
+    std::shared_ptr<GameDataImages> ahead = startDecodingGameData();
+
+    CCSprite loaded(&window());
+    EXPECT_TRUE(loadGameData(loaded, 800, 600, std::move(ahead)));
+
+    std::vector<std::string> expected = allProgressLines();
+    expected.insert(expected.begin() + 4, loadFailureBox);
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(firstTexel(loaded.textures[slotExit]), colourOf("exit"));
+    EXPECT_EQ(firstTexel(loaded.bumpTextures[slotHook]), Rgba{});
+    EXPECT_EQ(firstTexel(loaded.textures[slotLevelWalls]), colourOf("cave1c"));
+    EXPECT_EQ(firstTexel(loaded.textures[slotExplosion]), colourOf("explosion1"));
+}
+
+TEST_F(LoadingSequence, tellsWhetherTheFirstCaveWasReadWhole)
+{
+    CCSprite whole(&window());
+    EXPECT_TRUE(loadGameData(whole, 800, 600));
+    std::filesystem::remove(resources + "/cave1bt.png");
+    CCSprite damaged(&window());
+    EXPECT_FALSE(loadGameData(damaged, 800, 600));
 }
 
 struct MissingImage {

@@ -19,6 +19,8 @@
 // inputs of that pass), the same for the same seed; see random_input.h.
 #include "app/game_loop.h"
 #include "game/game.h"
+#include "level/cave_preloader.h"
+#include "platform/startup_marks.h"
 #include "random_input.h"
 #include "replay_script.h"
 #include "trace.h"
@@ -197,6 +199,7 @@ bool saveFrame(const std::string& path, int shotWidth, int shotHeight)
 
 int main(int argc, char** argv)
 {
+    noteStartupMoment("main");
     ReplayOptions options;
     if (const int status = parseOptions(argc, argv, options))
         return status;
@@ -238,6 +241,7 @@ int main(int argc, char** argv)
     if (options.randomSeed)
         randomInput.emplace(*options.randomSeed);
     bool shotsSaved = true;
+    long lateCaveLoads = 0;
     GameOptions game;
     if (!options.realClock)
         game.pacing.virtualRefresh = options.refresh.value_or(45.0);
@@ -257,6 +261,13 @@ int main(int argc, char** argv)
             randomInput->observe(state.inMenu, state.quitDialogOpen);
         if (trace)
             writeTraceRow(trace.get(), pass, state);
+        // A cave load that had to do part of its reading inside its pass.
+        if (timing && state.cavePreloader) {
+            const long late = state.cavePreloader->loadsFinishedInPass() + state.cavePreloader->loadsUnprepared();
+            if (late != lateCaveLoads)
+                std::fprintf(timing.get(), "# late cave load: pass %ld\n", pass);
+            lateCaveLoads = late;
+        }
     };
     // Shots wait for the first picture after their pass.
     auto nextShot = options.shots.begin();
@@ -287,6 +298,13 @@ int main(int argc, char** argv)
                     timing.get(), "# renderer: %s; samples per pixel: %d\n", renderer ? renderer : "unknown", samples);
             }
             std::fprintf(timing.get(), "%ld,%ld,%ld,%ld,%ld\n", pass, events, update, frame, present);
+            // Where the start-up's time went, once the first title frame is shown.
+            if (pass == 1) {
+                noteStartupMoment("first frame");
+                for (const StartupMark& mark : startupMarks())
+                    std::fprintf(timing.get(), "# %s: %s %lld\n", mark.span ? "span" : "moment", mark.name.c_str(),
+                        static_cast<long long>(mark.nanoseconds));
+            }
         };
     }
 

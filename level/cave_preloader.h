@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class CCSprite;
+class WorkerPool;
+
+// The next cave, read while the last one slides out. prepare starts decoding its three
+// images and parsing its map on a worker thread; each pass, advance uploads a few rows of
+// what has been decoded into textures of their own; load, at the moment the level's course
+// loads the cave, makes it the game's: its objects go into the level arrays and its
+// textures into slots 0 and 21, with the same values loadLevelRow would give. The parsed
+// objects are held aside until then, so nothing of the new cave shows any earlier.
+//
+// What a worker could not decode is read at load the image loader's way, with its box, in
+// loadLevel's order (map, bump map, background, bump map again), so a damaged cave is
+// reported in the same pass as without the preloading. Nothing here waits for a worker
+// that has not begun: load does what is left itself. Used by the thread that owns the
+// OpenGL context; its worker is joined when it is destroyed.
+class CavePreloader {
+public:
+    // maxSide: the driver's largest texture side.
+    explicit CavePreloader(std::int32_t maxSide);
+    ~CavePreloader();
+    CavePreloader(const CavePreloader&) = delete;
+    CavePreloader& operator=(const CavePreloader&) = delete;
+
+    // Starts reading the cave of row (0 to 6) unless it is the one being read already, or
+    // the one in the slots (see adoptLoaded); a different cave read before is dropped.
+    void prepare(int row);
+
+    // One pass's share of the uploads: at most rows rows of image, in the order load takes
+    // them, from images whose decoding is done. Never waits.
+    void advance(std::int32_t rows);
+
+    // The cave of row into sprite, as loadLevelRow(sprite, row) would put it. Takes the
+    // prepared cave when it is that row, finishing what is left of it; reads any other cave
+    // here.
+    void load(CCSprite& sprite, int row);
+
+    // Tells that the slots hold the cave of row, read whole, with sprite's objects as its map
+    // gave them. Until another cave is loaded, a load of row only puts those objects back:
+    // its textures are already in the slots, as a new read would make them. load keeps this
+    // up to date itself; the loading sequence's first cave is told here.
+    void adoptLoaded(int row, const CCSprite& sprite);
+
+    // Whether the cave of row is being read, and whether it is all decoded and uploaded.
+    bool holds(int row) const;
+    bool ready() const;
+
+    // Loads that found their cave prepared but not yet whole, and loads of a cave that was
+    // not prepared at all: each of them did the missing work inside its pass.
+    long loadsFinishedInPass() const { return finishedInPass; }
+    long loadsUnprepared() const { return unprepared; }
+
+private:
+    struct Cave;
+    void discard();
+
+    std::int32_t maxSide;
+    std::unique_ptr<WorkerPool> workers;
+    std::unique_ptr<Cave> cave;
+    // The cave in the slots, read whole (-1: none known), and the objects its map gave.
+    int loadedRow = -1;
+    std::unique_ptr<CCSprite> loadedObjects;
+    long finishedInPass = 0;
+    long unprepared = 0;
+};

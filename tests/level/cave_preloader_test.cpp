@@ -1,0 +1,276 @@
+// The next cave read ahead, against reading it at its moment with loadLevelRow, on the real
+// OpenGL of the machine: the same objects, the same textures, the same boxes in the same
+// order, and nothing of the new cave in the game before its load.
+#include "level/cave_preloader.h"
+#include "level/level_table.h"
+#include "level/load_level.h"
+#include "map_fixture.h"
+#include "render/slots.h"
+#include "render/sprite.h"
+#include "render/textures.h"
+#include "support/gl_test.h"
+#include "support/temp_folder.h"
+
+#include <GL/glew.h>
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <thread>
+
+namespace {
+
+struct TextureState {
+    int width = 0;
+    int height = 0;
+    GLint wrapS = 0;
+    std::vector<std::uint8_t> pixels;
+    bool operator==(const TextureState& other) const
+    {
+        return width == other.width && height == other.height && wrapS == other.wrapS && pixels == other.pixels;
+    }
+};
+
+TextureState readTexture(std::uint32_t name)
+{
+    TextureState state;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &state.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &state.height);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &state.wrapS);
+    state.pixels.resize(static_cast<std::size_t>(state.width) * static_cast<std::size_t>(state.height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!state.pixels.empty())
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, state.pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return state;
+}
+
+// A cave map of 300 rows, so that a pass's strip of rows covers only part of it: rock
+// rows, a start and an exit unless left out, pickups and blocks.
+TestMap caveMap(bool marksStart)
+{
+    TestMap map(40, 300);
+    for (int column = 0; column < 40; ++column) {
+        map.set(column, 0, wallPixel);
+        map.set(column, 299, {120, 80, 40, 255});
+    }
+    if (marksStart)
+        map.run(2, 30, markerStart);
+    map.run(4, 60, markerExit);
+    map.run(36, 90, markerPickup);
+    map.run(10, 200, markerPickup);
+    map.set(1, 120, wallPixel);
+    map.run(2, 120, markerHorizontalLeft);
+    map.run(20, 150, markerVerticalDown);
+    return map;
+}
+
+std::vector<std::uint8_t> patterned(int width, int height, std::uint8_t seed)
+{
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i)
+        pixels.insert(pixels.end(), {static_cast<std::uint8_t>(i + seed), seed, static_cast<std::uint8_t>(i / 7), 255});
+    return pixels;
+}
+
+// Everything a load decides: the level arrays and the four textures of slots 0 and 21.
+void expectSameCave(const CCSprite& actual, const CCSprite& expected)
+{
+    EXPECT_EQ(actual.startPosition.x, expected.startPosition.x);
+    EXPECT_EQ(actual.startPosition.y, expected.startPosition.y);
+    EXPECT_EQ(actual.exitPosition.x, expected.exitPosition.x);
+    EXPECT_EQ(actual.exitPosition.y, expected.exitPosition.y);
+    ASSERT_EQ(actual.blockCount, expected.blockCount);
+    for (int i = 0; i < expected.blockCount; ++i) {
+        EXPECT_EQ(actual.blockX[i], expected.blockX[i]) << "block " << i;
+        EXPECT_EQ(actual.blockY[i], expected.blockY[i]) << "block " << i;
+        EXPECT_EQ(actual.blockVelX[i], expected.blockVelX[i]) << "block " << i;
+        EXPECT_EQ(actual.blockVelY[i], expected.blockVelY[i]) << "block " << i;
+        EXPECT_EQ(actual.blockRoomNeg[i], expected.blockRoomNeg[i]) << "block " << i;
+        EXPECT_EQ(actual.blockRoomPos[i], expected.blockRoomPos[i]) << "block " << i;
+    }
+    ASSERT_EQ(actual.pickupCount, expected.pickupCount);
+    for (int i = 0; i < expected.pickupCount; ++i) {
+        EXPECT_EQ(actual.pickupPositions[i].x, expected.pickupPositions[i].x) << "pickup " << i;
+        EXPECT_EQ(actual.pickupPositions[i].y, expected.pickupPositions[i].y) << "pickup " << i;
+    }
+    for (const int slot : {slotLevelWalls, slotLevelBackground}) {
+        EXPECT_TRUE(readTexture(actual.textures[slot]) == readTexture(expected.textures[slot])) << "slot " << slot;
+        EXPECT_TRUE(readTexture(actual.bumpTextures[slot]) == readTexture(expected.bumpTextures[slot]))
+            << "slot " << slot;
+    }
+}
+
+// The resources of two caves of the table: row 2 marks every object, row 4 marks no start.
+class CavePreloaderTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        std::filesystem::create_directory(folder.file("Resources"));
+        writeCave(2, true);
+        writeCave(4, false);
+    }
+
+    void writeCave(int row, bool marksStart)
+    {
+        const LevelImageNames& names = levelImages[row];
+        const TestMap map = caveMap(marksStart);
+        writeImage(resource(names.map, ".png"), map.width, map.height, map.pixels);
+        writeImage(resource(names.bump, ".png"), 20, 300, patterned(20, 300, 3));
+        writeImage(resource(names.background, ".png"), 30, 260, patterned(30, 260, 9));
+    }
+
+    std::string resource(const std::string& name, const char* extension) const
+    {
+        return folder.file("Resources/" + name + extension);
+    }
+
+    // A render context that has already played a cave: its start and exit are those the
+    // next cave keeps when its map marks none.
+    static CCSprite playedSprite()
+    {
+        CCSprite sprite;
+        sprite.startPosition = {0.25f, 0.75f};
+        sprite.exitPosition = {0.5f, 0.125f};
+        sprite.blockCount = 3;
+        sprite.pickupCount = 4;
+        return sprite;
+    }
+
+    // The load the preloader stands in for, its boxes recorded apart.
+    CCSprite loadedAtItsMoment(int row, std::vector<RecordedMessage>& boxes)
+    {
+        CCSprite sprite = playedSprite();
+        const std::size_t before = recorder.messages.size();
+        loadLevelRow(sprite, row);
+        boxes.assign(recorder.messages.begin() + static_cast<long>(before), recorder.messages.end());
+        recorder.messages.resize(before);
+        return sprite;
+    }
+
+    TempFolder folder;
+    ScopedWorkingDirectory workingDirectory{folder.path()};
+};
+
+// How far the reading has come when the level's course loads the cave.
+enum class Reading { notAdvanced, partlyUploaded, ready };
+
+struct PreloadCase {
+    const char* name;
+    int row;
+    Reading reading;
+    // An image of the cave left out (nullptr: none): the map, the bump map or the
+    // background, by its place in levelImages.
+    const char* LevelImageNames::*missing;
+};
+
+void PrintTo(const PreloadCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const PreloadCase preloadCases[] = {
+    {"ready", 2, Reading::ready, nullptr},
+    {"partly_uploaded", 2, Reading::partlyUploaded, nullptr},
+    {"not_advanced", 2, Reading::notAdvanced, nullptr},
+    {"no_start_marked", 4, Reading::ready, nullptr},
+    {"map_missing", 2, Reading::ready, &LevelImageNames::map},
+    {"bump_missing", 2, Reading::partlyUploaded, &LevelImageNames::bump},
+    {"background_missing", 2, Reading::ready, &LevelImageNames::background},
+};
+
+class Preload : public CavePreloaderTest, public ::testing::WithParamInterface<PreloadCase> {};
+
+TEST_P(Preload, LoadsWhatLoadLevelRowWouldWithItsBoxesAtTheLoad)
+{
+    const PreloadCase& c = GetParam();
+    if (c.missing)
+        std::filesystem::remove(resource(levelImages[c.row].*c.missing, ".png"));
+    std::vector<RecordedMessage> expectedBoxes;
+    const CCSprite expected = loadedAtItsMoment(c.row, expectedBoxes);
+
+    CCSprite sprite = playedSprite();
+    const CCSprite before = sprite;
+    CavePreloader preloader(maxTextureSide());
+    preloader.prepare(c.row);
+    // Strips of 100 rows a pass: a partly uploaded cave gets three passes (its map's 300 rows
+    // at most), a ready one as many as it takes.
+    const int passes = c.reading == Reading::ready ? 10000 : c.reading == Reading::partlyUploaded ? 3 : 0;
+    for (int pass = 0; pass < passes && !preloader.ready(); ++pass) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        preloader.advance(100);
+    }
+    if (c.reading == Reading::ready) {
+        EXPECT_TRUE(preloader.ready() || c.missing);
+    }
+    EXPECT_TRUE(recorder.messages.empty()) << "a box before the load";
+    EXPECT_EQ(sprite.blockCount, before.blockCount) << "objects before the load";
+    EXPECT_EQ(sprite.startPosition.x, before.startPosition.x);
+    EXPECT_EQ(sprite.textures[slotLevelWalls], 0u) << "a texture before the load";
+
+    preloader.load(sprite, c.row);
+
+    EXPECT_EQ(recorder.messages, expectedBoxes);
+    expectSameCave(sprite, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caves, Preload, ::testing::ValuesIn(preloadCases),
+    [](const ::testing::TestParamInfo<PreloadCase>& info) { return info.param.name; });
+
+TEST_F(CavePreloaderTest, AnotherCaveThanThePreparedOneIsReadAtItsLoad)
+{
+    std::vector<RecordedMessage> boxes;
+    const CCSprite expected = loadedAtItsMoment(4, boxes);
+    CavePreloader preloader(maxTextureSide());
+    preloader.prepare(2);
+    CCSprite sprite = playedSprite();
+    preloader.load(sprite, 4);
+    expectSameCave(sprite, expected);
+    EXPECT_EQ(preloader.loadsUnprepared(), 1);
+    EXPECT_FALSE(preloader.holds(2));
+}
+
+// Loaded again, the cave in the slots gets back the objects its map gave (play moved and
+// collected them) and keeps its textures, which a new read would make the same.
+TEST_F(CavePreloaderTest, TheCaveInTheSlotsLoadedAgainGetsItsObjectsBack)
+{
+    CavePreloader preloader(maxTextureSide());
+    preloader.prepare(2);
+    CCSprite sprite = playedSprite();
+    preloader.load(sprite, 2);
+    std::vector<RecordedMessage> boxes;
+    const CCSprite expected = loadedAtItsMoment(2, boxes);
+    const std::uint32_t walls = sprite.textures[slotLevelWalls];
+
+    sprite.blockX[0] += 0.25f;
+    sprite.pickupPositions[1] = {0, 0};
+    preloader.prepare(2);
+    EXPECT_FALSE(preloader.holds(2)) << "nothing to read";
+    preloader.load(sprite, 2);
+
+    expectSameCave(sprite, expected);
+    EXPECT_EQ(sprite.textures[slotLevelWalls], walls);
+    EXPECT_EQ(preloader.loadsUnprepared(), 0);
+}
+
+// A cave dropped while its images are being decoded, and the preloader let go while it
+// reads another: no worker is left behind, and the next load is still right.
+TEST_F(CavePreloaderTest, DroppingACaveWhileItIsReadLeavesNothingBehind)
+{
+    std::vector<RecordedMessage> boxes;
+    const CCSprite expected = loadedAtItsMoment(4, boxes);
+    CCSprite sprite = playedSprite();
+    {
+        CavePreloader preloader(maxTextureSide());
+        preloader.prepare(2);
+        preloader.prepare(4);
+        preloader.load(sprite, 4);
+        preloader.prepare(2);
+    }
+    expectSameCave(sprite, expected);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+} // namespace
