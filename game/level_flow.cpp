@@ -29,6 +29,7 @@ void CCGame::runLevelFlow()
         } else if (slideState == slide::still) {
             slideState = slide::out;
             leaveShown = true;
+            addSignSound(Sound::gameover);
         } else if (slideState == slide::out) {
             picture.sign = SignKind::gameOver;
         }
@@ -48,6 +49,7 @@ void CCGame::runLevelFlow()
         } else if (exitReached && slideState == slide::still) {
             levelComplete = true;
             slideState = slide::out;
+            addSignSound(Sound::complete);
         }
         return;
     }

@@ -2,7 +2,7 @@
 // what happens, so that a session can be played again exactly.
 //
 //   quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]
-//                    [--shot F:FILE.png]... [--no-limit] [--timing FILE]
+//                    [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]
 //
 // --random SEED adds random moves, clicks and Escapes to every pass (after the script's
 // inputs of that pass), the same for the same seed; see random_input.h.
@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "random_input.h"
 #include "replay_script.h"
+#include "sound_log.h"
 #include "trace.h"
 
 #include <GL/glew.h>
@@ -39,6 +40,7 @@ struct ReplayOptions {
     std::multimap<long, std::string> shots;
     bool noLimit = false;
     std::string timingPath;
+    std::string soundsPath;
 };
 
 struct FileCloser {
@@ -55,7 +57,7 @@ int usage(const char* problem)
     std::fprintf(stderr,
         "quillmoor-replay: %s\n"
         "usage: quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]\n"
-        "                        [--shot F:FILE.png]... [--no-limit] [--timing FILE]\n",
+        "                        [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]\n",
         problem);
     return 2;
 }
@@ -103,6 +105,8 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
             options.tracePath = argv[++i];
         } else if (option == "--timing") {
             options.timingPath = argv[++i];
+        } else if (option == "--sounds") {
+            options.soundsPath = argv[++i];
         } else if (option == "--shot") {
             const std::string value = argv[++i];
             const auto colon = value.find(':');
@@ -170,13 +174,17 @@ int main(int argc, char** argv)
         }
     }
 
-    File trace, timing;
+    File trace, timing, sounds;
     if (!options.tracePath.empty() && !(trace = openForWriting(options.tracePath)))
         return 2;
     if (!options.timingPath.empty() && !(timing = openForWriting(options.timingPath)))
         return 2;
+    if (!options.soundsPath.empty() && !(sounds = openForWriting(options.soundsPath)))
+        return 2;
     if (trace)
         writeTraceHeader(trace.get());
+    if (sounds)
+        writeSoundLogHeader(sounds.get());
     if (timing)
         std::fputs("frame,events_us,update_us,frame_us,present_us\n", timing.get());
 
@@ -198,6 +206,8 @@ int main(int argc, char** argv)
             randomInput->observe(state.inMenu, state.quitDialogOpen);
         if (trace)
             writeTraceRow(trace.get(), pass, state);
+        if (sounds)
+            writeSoundLogRows(sounds.get(), pass, state);
         const auto [first, last] = options.shots.equal_range(pass);
         for (auto shot = first; shot != last; ++shot) {
             if (!saveFrame(shot->second)) {
