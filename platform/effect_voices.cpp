@@ -30,7 +30,9 @@ struct EffectVoices::Device {
     std::uint64_t nextStart = 1;
 };
 
-EffectVoices::EffectVoices(int soundCount) : loaded(new bool[static_cast<std::size_t>(soundCount)]()), soundCount(soundCount)
+EffectVoices::EffectVoices(int soundCount)
+    : loaded(new bool[static_cast<std::size_t>(soundCount)]()),
+      soundCount(soundCount)
 {
     if (audioDeviceAvailable()) {
         device = std::make_unique<Device>(soundCount);

@@ -136,8 +136,7 @@ struct EventCase {
 };
 
 const EventCase eventCases[] = {
-    {"hook fired", [](Session& s) { s.inPlay(); }, [](Session& s) { s.click(hookClickX, hookClickY); },
-        {"launch"}},
+    {"hook fired", [](Session& s) { s.inPlay(); }, [](Session& s) { s.click(hookClickX, hookClickY); }, {"launch"}},
     {"hook anchored",
         [](Session& s) {
             s.inPlay();
@@ -166,8 +165,7 @@ const EventCase eventCases[] = {
             s.game.sprite->exitPosition = {s.game.shipX + 0.01f, s.game.shipY};
         },
         [](Session& s) { s.probe.exit = true; }, {"exit"}},
-    {"level complete", [](Session& s) { s.inPlay(); }, [](Session& s) { s.game.exitReached = true; },
-        {"complete"}},
+    {"level complete", [](Session& s) { s.inPlay(); }, [](Session& s) { s.game.exitReached = true; }, {"complete"}},
     {"next level started",
         [](Session& s) {
             s.inPlay();
@@ -186,8 +184,8 @@ const EventCase eventCases[] = {
             s.game.leaveRequested = true;
         },
         {"gameover"}},
-    {"menu item hovered", [](Session& s) { s.inMenu(); },
-        [](Session& s) { s.game.onMouseMove(playItemX, playItemY); }, {"hover"}},
+    {"menu item hovered", [](Session& s) { s.inMenu(); }, [](Session& s) { s.game.onMouseMove(playItemX, playItemY); },
+        {"hover"}},
     {"pointer moved on within the item",
         [](Session& s) {
             s.inMenu();
@@ -215,8 +213,8 @@ const EventCase eventCases[] = {
         [](Session& s) { s.game.onMouseClick(newGameX, newGameY); }, {"click"}},
     {"Play clicked", [](Session& s) { s.inMenu(); }, [](Session& s) { s.click(playItemX, playItemY); },
         {"hover", "click"}},
-    {"a click on nothing in the menu", [](Session& s) { s.inMenu(); },
-        [](Session& s) { s.click(nowhereX, nowhereY); }, {}},
+    {"a click on nothing in the menu", [](Session& s) { s.inMenu(); }, [](Session& s) { s.click(nowhereX, nowhereY); },
+        {}},
     {"Quit clicked", [](Session& s) { s.inMenu(); }, [](Session& s) { s.click(quitItemX, quitItemY); },
         {"hover", "click", "quitsign"}},
     {"Escape in play", [](Session& s) { s.inPlay(); }, [](Session& s) { s.escape(); }, {"quitsign"}},
