@@ -118,8 +118,9 @@ void CCGame::onMouseClick(float x, float y)
     }
 
     if (inMenu) {
-        // Heard after the Sound item has acted, so it is heard only when turning sound on.
-        const std::int32_t clicked = hoveredMenuItem;
+        // Whether it is heard is decided at the end of the pass: turning the sound on is.
+        if (hoveredMenuItem != menuItem::none)
+            addMenuSound(Sound::click, centreX(itemBox(hoveredMenuItem)));
         if (hoveredMenuItem == menuItem::play) {
             // After a lost game the player chooses between starting over and going on.
             if (canContinue)
@@ -131,8 +132,6 @@ void CCGame::onMouseClick(float x, float y)
         } else if (hoveredMenuItem == menuItem::quit) {
             quitDialogOpen = true;
         }
-        if (clicked != menuItem::none)
-            addMenuSound(Sound::click, centreX(itemBox(clicked)));
         hoveredMenuItem = menuItem::none;
         return;
     }
