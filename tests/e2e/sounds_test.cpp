@@ -118,8 +118,8 @@ TEST(Sounds, TheTitleItemsAndTheQuitSign)
     EXPECT_EQ(run.run.trace.integer(41, "musicOn"), 0);
     EXPECT_EQ(run.run.trace.integer(46, "musicOn"), 1);
 
-    const std::vector<std::pair<long, std::string>> expected
-        = {{20, "hover"}, {25, "hover"}, {26, "click"}, {26, "quitsign"}, {35, "quitsign"}, {40, "hover"}, {46, "click"}};
+    const std::vector<std::pair<long, std::string>> expected = {
+        {20, "hover"}, {25, "hover"}, {26, "click"}, {26, "quitsign"}, {35, "quitsign"}, {40, "hover"}, {46, "click"}};
     std::vector<std::pair<long, std::string>> heard;
     for (const Played& played : run.log)
         heard.emplace_back(played.pass, played.name);
@@ -129,8 +129,8 @@ TEST(Sounds, TheTitleItemsAndTheQuitSign)
 }
 
 // A cave whose start chamber holds, in the ship's drift, a life to pick up and then the
-// exit, both ahead of the ship to its right: the pickup, the exit, the level's fanfare and the next level's start, each in the
-// pass the trace shows it, and the hook fired and anchored in the next cave.
+// exit, both ahead of the ship to its right: the pickup, the exit, the level's fanfare and the next level's start, each
+// in the pass the trace shows it, and the hook fired and anchored in the next cave.
 TEST(Sounds, APickupTheExitAndTheNextLevel)
 {
     TempFolder folder;
