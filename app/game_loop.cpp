@@ -107,6 +107,7 @@ public:
                 if (game.sprite && !game.inMenu && !paused) {
                     paused = true;
                     game.music.pause();
+                    game.setPaused(true);
                 }
                 continue;
             case InputKind::focus:
@@ -117,6 +118,7 @@ public:
                     if (focused) {
                         paused = false;
                         game.music.resume();
+                        game.setPaused(false);
                     }
                     continue;
                 }
@@ -251,6 +253,9 @@ int runGameLoop(
                 previous = latest;
                 latest = game.picture;
             }
+            // A held turn has no sounds of its own to hand on.
+            if (game.sprite)
+                game.playPassSounds();
             if (hooks.afterPass)
                 hooks.afterPass(turn, game);
             // A pass that ends the program is never shown.

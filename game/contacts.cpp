@@ -37,6 +37,8 @@ void judgeHook(CCGame& game, bool touches, ContactEvents& events)
     if (hookDistance(game) > rules::hookRange) {
         events.released = game.hookActive;
         game.hookActive = false;
+        if (events.released)
+            game.addSound(Sound::release, {game.hookX, game.hookY});
     }
     if (touches && !wasHeld) {
         game.hookVelX = 0;
@@ -45,6 +47,8 @@ void judgeHook(CCGame& game, bool touches, ContactEvents& events)
         if (game.ropeLength < rules::shortestRope)
             game.hookActive = false;
         events.anchored = game.hookActive;
+        if (events.anchored)
+            game.addSound(Sound::anchor, {game.hookX, game.hookY});
     }
 }
 
@@ -67,6 +71,7 @@ void judgeShipOnWalls(CCGame& game, bool contact, ContactEvents& events)
     if (contact && game.invulnerableFrames == 0) {
         crash(game);
         events.crashedOnWall = true;
+        game.addSound(Sound::crash, {game.shipX, game.shipY});
     }
     game.touchingWall = contact;
 }
@@ -110,6 +115,7 @@ ContactEvents CCGame::runContactTests(ContactProbe& probe)
     if (probe.shipTouches(bounced) && invulnerableFrames == 0) {
         crash(*this);
         events.crashedOnBlock = true;
+        addSound(Sound::block, {shipX, shipY});
     }
 
     probe.maskShip(bounced);
@@ -126,12 +132,17 @@ ContactEvents CCGame::runContactTests(ContactProbe& probe)
         pickup = {0, 0};
         spawnEffect(rules::pickupEffectAge, slotPickup, taken.x, taken.y);
         ++events.pickupsTaken;
+        addSound(Sound::pickup, taken);
     }
 
     // Outside the window the exit keeps its last result.
     const float ex = layout::screenOffsetX(picture.exit.x, picture.ship.x, aspect);
     const float ey = layout::screenOffsetY(picture.exit.y, picture.ship.y);
-    if (withinContactWindow(ex, ey, aspect))
+    if (withinContactWindow(ex, ey, aspect)) {
+        const bool wasReached = exitReached;
         exitReached = probe.exitTouches({picture.sceneOffsetX, picture.ship, aspect}, picture.exit);
+        if (exitReached && !wasReached)
+            addSound(Sound::exit, picture.exit);
+    }
     return events;
 }

@@ -21,6 +21,7 @@ void CCGame::runFrame()
             return;
     }
     runPass();
+    playPassSounds();
     // A pass that ends the program is never shown.
     if (endRequested)
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "game/pass_sounds.h"
 #include "game/picture.h"
+#include "platform/effect_voices.h"
 #include "platform/music_track.h"
 #include "render/contact_canvas.h"
 
@@ -96,6 +98,22 @@ public:
     // effect whose time is up frees its row but is still shown in this pass's picture.
     void ageEffects();
 
+    // The pass's sounds (sounds.cpp). The rules ask for a sound where its event happens: at
+    // a position in the cave, on a sign, or on the title's items at a window pixel across.
+    void addSound(Sound sound, LevelPoint at);
+    void addSignSound(Sound sound);
+    void addMenuSound(Sound sound, float windowX);
+    // Reads every sound's file; the ones that fail are named in one message.
+    void loadSounds();
+    // After the pass's rules: adds the sounds of what its picture newly shows, hands the
+    // pass's sounds to the voices when they are to be heard (the Sound item on, the game
+    // not paused), keeps what was played in soundsPlayed, and starts collecting the next
+    // pass's.
+    void playPassSounds();
+    bool soundsAudible() const { return musicOn && !paused; }
+    // A paused game plays nothing, and the sounds under way hold until it resumes.
+    void setPaused(bool pause);
+
     // The progress file (progress.cpp). A failed save keeps the old file and says on
     // standard error what failed and where.
     void saveProgress();
@@ -127,6 +145,7 @@ public:
     // The render context; it also holds the loaded cave's objects.
     std::shared_ptr<CCSprite> sprite;
     MusicTrack music;
+    EffectVoices effectVoices{soundCount};
 
     // The hook and the ship, in level units per pass and level units.
     float hookVelX = 0, hookVelY = 0;
@@ -194,6 +213,13 @@ public:
 
     // Set when a frame ends the program (status 0); the loop stops before presenting.
     bool endRequested = false;
+    bool paused = false;
+    // The sounds asked for since the last pass ended: this pass's input, then its rules.
+    PassSounds soundEvents;
+    // What the last pass played: its sounds, or none when they were not to be heard.
+    PassSounds soundsPlayed;
+    // The last pass's picture showed the quit sign.
+    bool quitSignShown = false;
     // What the last pass leaves to be seen.
     Picture picture;
     CaveLoader loadCave;

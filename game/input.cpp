@@ -35,10 +35,29 @@ void continueGame(CCGame& game)
 void toggleMusic(CCGame& game)
 {
     game.musicOn = !game.musicOn;
-    if (game.musicOn)
+    if (game.musicOn) {
         game.music.play();
-    else
+    } else {
         game.music.stop();
+        game.effectVoices.stopAll();
+    }
+}
+
+float centreX(const HitBox& box)
+{
+    return (box.left + box.right) / 2;
+}
+
+const HitBox& itemBox(std::int32_t item)
+{
+    return item == menuItem::play ? hitBoxes::playItem
+        : item == menuItem::sound ? hitBoxes::soundItem
+                                  : hitBoxes::quitItem;
+}
+
+const HitBox& buttonBox(std::int32_t button)
+{
+    return button == dialogButton::newGame ? hitBoxes::newGameButton : hitBoxes::continueButton;
 }
 
 } // namespace
@@ -46,6 +65,8 @@ void toggleMusic(CCGame& game)
 // The hover state is what the menu frame highlights and what the next click acts on.
 void CCGame::onMouseMove(float x, float y)
 {
+    const std::int32_t itemBefore = hoveredMenuItem;
+    const std::int32_t buttonBefore = hoveredDialogButton;
     hoveredMenuItem = menuItem::none;
     hoveredDialogButton = dialogButton::none;
     if (!inMenu)
@@ -64,6 +85,12 @@ void CCGame::onMouseMove(float x, float y)
         hoveredMenuItem = menuItem::sound;
     else if (hitBoxes::quitItem.contains(x, y))
         hoveredMenuItem = menuItem::quit;
+
+    // A tick as the pointer comes onto an item or a button, not while it stays there.
+    if (hoveredDialogButton != dialogButton::none && hoveredDialogButton != buttonBefore)
+        addMenuSound(Sound::hover, centreX(buttonBox(hoveredDialogButton)));
+    if (hoveredMenuItem != menuItem::none && hoveredMenuItem != itemBefore)
+        addMenuSound(Sound::hover, centreX(itemBox(hoveredMenuItem)));
 }
 
 // The quit sign comes first, then the New game / Continue sign, then the menu, then play.
@@ -71,13 +98,17 @@ void CCGame::onMouseMove(float x, float y)
 void CCGame::onMouseClick(float x, float y)
 {
     if (quitDialogOpen) {
-        if (hitBoxes::quitYes.contains(x, y))
+        if (hitBoxes::quitYes.contains(x, y)) {
             leaveRequested = true;
+            addMenuSound(Sound::click, centreX(hitBoxes::quitYes));
+        }
         quitDialogOpen = false;
         return;
     }
 
     if (newContinueOpen) {
+        if (hoveredDialogButton != dialogButton::none)
+            addMenuSound(Sound::click, centreX(buttonBox(hoveredDialogButton)));
         if (hoveredDialogButton == dialogButton::newGame)
             startNewGame(*this);
         else if (hoveredDialogButton == dialogButton::continueGame)
@@ -87,6 +118,9 @@ void CCGame::onMouseClick(float x, float y)
     }
 
     if (inMenu) {
+        // Whether it is heard is decided at the end of the pass: turning the sound on is.
+        if (hoveredMenuItem != menuItem::none)
+            addMenuSound(Sound::click, centreX(itemBox(hoveredMenuItem)));
         if (hoveredMenuItem == menuItem::play) {
             // After a lost game the player chooses between starting over and going on.
             if (canContinue)
@@ -107,9 +141,11 @@ void CCGame::onMouseClick(float x, float y)
     // The click that dismisses the start-next sign only starts the level.
     if (levelAdvancePending) {
         levelAdvancePending = false;
+        addSignSound(Sound::start);
         return;
     }
     if (touchingWall)
         return;
     launchHook(x, y);
+    addSound(Sound::launch, {shipX, shipY});
 }

@@ -65,6 +65,7 @@ void CCGame::runLevelFlow()
             slideState = slide::out;
             leaveShown = true;
             prepareCave(caveAfterLeaving(), slideOutUploadRows);
+            addSignSound(Sound::gameover);
         } else if (slideState == slide::out) {
             picture.sign = SignKind::gameOver;
             prepareCave(caveAfterLeaving(), slideOutUploadRows);
@@ -87,6 +88,7 @@ void CCGame::runLevelFlow()
             slideState = slide::out;
             // The next cave is read while this one slides out.
             prepareCave(levelRow(level + 1), slideOutUploadRows);
+            addSignSound(Sound::complete);
         }
         return;
     }

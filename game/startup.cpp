@@ -32,6 +32,7 @@ void CCGame::startUp()
     if (!music.openFromFile(resourcePath("quil.ogg")))
         showMessageBox("Error on install", "Could not find audio");
     music.setLoop(true);
+    loadSounds();
     exitReached = false;
     quitDialogOpen = false;
 

@@ -136,6 +136,7 @@ ReplayResult runReplay(const TempFolder& folder, const ReplayRequest& request)
     options.arguments.insert(options.arguments.end(), request.extraArguments.begin(), request.extraArguments.end());
     options.workingDirectory = request.workingDirectory;
     options.environment = {{"XDG_DATA_HOME", folder.file("data")}};
+    options.environment.insert(options.environment.end(), request.environment.begin(), request.environment.end());
     options.stderrPath = errorsPath;
 
     // A bare X server resets itself whenever its last client leaves, and refuses
@@ -238,6 +239,8 @@ bool writeFixtureCave(const std::string& path, const FixtureCave& cave)
     };
     marker(cave.startColumn, cave.startRow, 136);
     marker(cave.exitColumn, cave.exitRow, 135);
+    for (const FixtureCave::Marker& extra : cave.markers)
+        marker(extra.column, extra.row, extra.code);
     return image.saveToFile(path);
 }
 

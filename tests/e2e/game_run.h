@@ -54,6 +54,8 @@ struct ReplayRequest {
     long frames = 0; // 0: until the script or the game ends it
     std::vector<std::pair<long, std::string>> shots; // pass, file
     std::vector<std::string> extraArguments;
+    // Further environment variables for the game.
+    std::vector<std::pair<std::string, std::string>> environment;
     std::string workingDirectory = buildDir;
     std::string program = buildDir + "/quillmoor-replay";
     std::chrono::milliseconds timeout = runTimeout();
@@ -101,6 +103,13 @@ struct FixtureCave {
     std::vector<Rect> walls;
     int startColumn = 0, startRow = 0;
     int exitColumn = 0, exitRow = 0;
+    // Further markers, such as pickups and blocks: a code of level/map_parser.h at the
+    // first pixel of its run.
+    struct Marker {
+        int column, row;
+        std::uint8_t code;
+    };
+    std::vector<Marker> markers;
 };
 bool writeFixtureCave(const std::string& path, const FixtureCave& cave);
 // A level position as the map parser gives it for a pixel of a square map of side size.

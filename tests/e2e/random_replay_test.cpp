@@ -8,18 +8,23 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 
 namespace {
 
 #ifdef QUILLMOOR_E2E_SANITIZED
 constexpr long realCavePasses = 30000;
 constexpr long quickCavePasses = 12000;
+constexpr long soundPasses = 20000;
 // Under the sanitizers a pass takes some 35 ms, more on a busy machine.
 constexpr std::chrono::minutes longestSession{80};
 #else
 constexpr std::chrono::minutes longestSession{10};
 constexpr long realCavePasses = 1200;
 constexpr long quickCavePasses = 800;
+constexpr long soundPasses = 1500;
 #endif
 
 const char* const numberColumns[] = {"menuSlide", "slideOffset", "sceneOffsetX", "shipX", "shipY", "shipVelX",
@@ -131,6 +136,54 @@ TEST(RandomSession, ThroughLevelAfterLevel)
 #else
     EXPECT_GT(highestLevel, 2);
 #endif
+}
+
+// With the Sound item on and an audio device to play on (the audio library's null output,
+// which mixes in real time like a sound card), in the generated caves: the sounds of the
+// random player's passes are played on the voices (a sound every ten passes or so, mostly
+// the hook), the log names only the game's sounds, placed on the screen, and the run ends
+// cleanly; the sanitizers would report any leak or misuse on standard error.
+TEST(RandomSession, PlaysItsSoundsOnADevice)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.file("data/Quillmoor"));
+    writeFile(progressFileIn(folder), "9\r\r\n1\r\r\n1\r\r\n1\r\r\n0\r\n");
+
+    ReplayRequest request;
+    request.frames = soundPasses;
+    request.extraArguments = {"--random", "11", "--sounds", folder.file("sounds.csv")};
+    request.environment = {{"ALSOFT_DRIVERS", "null"}};
+    request.timeout = longestSession;
+    const ReplayResult run = runReplay(folder, request);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    ASSERT_EQ(run.trace.lastFrame(), soundPasses);
+    expectEveryPassSound(run.trace);
+
+    std::istringstream log(readFile(folder.file("sounds.csv")));
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line));
+    ASSERT_EQ(line, "pass,name,pan");
+    const std::set<std::string> names = {"launch", "anchor", "release", "crash", "block", "pickup", "exit", "complete",
+        "start", "gameover", "hover", "click", "quitsign"};
+    std::map<std::string, long> heard;
+    long rows = 0, lastPass = 0;
+    while (std::getline(log, line)) {
+        SCOPED_TRACE(line);
+        std::istringstream row(line);
+        std::string pass, name, pan;
+        ASSERT_TRUE(std::getline(row, pass, ',') && std::getline(row, name, ',') && std::getline(row, pan));
+        ASSERT_EQ(names.count(name), 1u);
+        ASSERT_GE(std::stol(pass), lastPass) << "passes out of order";
+        lastPass = std::stol(pass);
+        ASSERT_LE(std::fabs(std::stod(pan)), 1.0);
+        ++heard[name];
+        ++rows;
+    }
+    EXPECT_LE(lastPass, soundPasses);
+    EXPECT_GT(rows, soundPasses / 15) << "few sounds for so many passes";
+    for (const char* name : {"launch", "anchor", "release", "crash", "quitsign"})
+        EXPECT_GT(heard[name], 0) << name << " never played";
 }
 
 } // namespace

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 
 const std::string imageFailure = "quillmoor: Img load failure: Failed to load file";
 const std::string audioFailure = "quillmoor: Error on install: Could not find audio";
+const std::string soundFailure = "quillmoor: Error on install: Could not load the sounds ";
 
 // Play is clicked while the title is still falling, so that every run reaches play at
 // once: the last 25 passes are play frames, the scene sliding in.
@@ -41,7 +42,7 @@ const char* damageName(Damage damage)
     return "";
 }
 
-enum class Kind { image, music, font, icon };
+enum class Kind { image, music, sound, font, icon };
 
 // Every file the game reads, and when: at start-up, or with a cave entered from the title
 // (caveLevel: the level a progress file puts the player at, so that Play loads it).
@@ -106,6 +107,20 @@ const ResourceFile resourceFiles[] = {
     {"cave7bt.png", Kind::image, 7, false},
     {"cave7.png", Kind::image, 7, false},
     {"quil.ogg", Kind::music, 1, true},
+    // A sound that cannot be read stays silent; the others play on.
+    {"crash.wav", Kind::sound, 1, true},
+    {"launch.wav", Kind::sound, 1, false},
+    {"anchor.wav", Kind::sound, 1, false},
+    {"release.wav", Kind::sound, 1, false},
+    {"block.wav", Kind::sound, 1, false},
+    {"pickup.wav", Kind::sound, 1, false},
+    {"exit.wav", Kind::sound, 1, false},
+    {"complete.wav", Kind::sound, 1, false},
+    {"start.wav", Kind::sound, 1, false},
+    {"gameover.wav", Kind::sound, 1, false},
+    {"hover.wav", Kind::sound, 1, false},
+    {"click.wav", Kind::sound, 1, false},
+    {"quitsign.wav", Kind::sound, 1, false},
     // The status lines fall back on the system's copy of the font.
     {"DejaVuSans.ttf", Kind::font, 1, true},
     // The window's icons: what a bad one costs is the window's business, but never a crash.
@@ -174,6 +189,9 @@ std::string expectedMessage(const DamageCase& c)
     case Kind::music:
         // Cut short, the track still opens: its headers are whole. It would end early.
         return c.damage == Damage::truncated ? "" : audioFailure;
+    case Kind::sound:
+        // A sound is read whole at start-up, so one cut short is found out too.
+        return soundFailure + c.file.name;
     case Kind::font:
     case Kind::icon:
         return "";
@@ -329,6 +347,10 @@ TEST(NoResources, EveryFileIsReportedAndThePlayGoesOn)
     const long imagesAsked = 1 + 4 + 28 + 1 + 4;
     EXPECT_EQ(std::count(said.begin(), said.end(), imageFailure), imagesAsked) << run.errors;
     EXPECT_EQ(std::count(said.begin(), said.end(), audioFailure), 1) << run.errors;
+    const std::string everySound = soundFailure
+        + "launch.wav, anchor.wav, release.wav, crash.wav, block.wav, pickup.wav, exit.wav, complete.wav, start.wav, "
+          "gameover.wav, hover.wav, click.wav, quitsign.wav";
+    EXPECT_EQ(std::count(said.begin(), said.end(), everySound), 1) << run.errors;
 }
 
 } // namespace

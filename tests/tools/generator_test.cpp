@@ -2,6 +2,7 @@
 // put its words, highlights and solid pixels where the game's hit boxes, placements and
 // contact tests expect them. The checks read the Resources folder the build generated.
 #include "game/hit_boxes.h"
+#include "game/sound_names.h"
 #include "support/temp_folder.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
@@ -96,8 +97,8 @@ const PointerBox menuItems[] = {
 TEST(GeneratorTest, sameSourceGivesIdenticalFiles)
 {
     TempFolder first, second;
-    ASSERT_EQ(runGenerator("--only artwork,music '" + first.path() + "'"), 0);
-    ASSERT_EQ(runGenerator("--only artwork,music '" + second.path() + "'"), 0);
+    ASSERT_EQ(runGenerator("--only artwork,music,sounds '" + first.path() + "'"), 0);
+    ASSERT_EQ(runGenerator("--only artwork,music,sounds '" + second.path() + "'"), 0);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(first.path()))
         names.push_back(entry.path().filename().string());
@@ -487,4 +488,108 @@ TEST(GeneratorTest, musicLoopsSeamlesslyAtAPleasantLevel)
         changes.push_back(levelChange(point));
     std::sort(changes.begin(), changes.end());
     EXPECT_LE(levelChange(0), changes[changes.size() * 99 / 100]);
+}
+
+namespace {
+
+struct Samples {
+    unsigned channels = 0;
+    unsigned rate = 0;
+    std::vector<double> values; // -1 to 1
+};
+
+Samples readSound(const std::string& path)
+{
+    Samples sound;
+    sf::InputSoundFile file;
+    EXPECT_TRUE(file.openFromFile(path)) << path;
+    sound.channels = file.getChannelCount();
+    sound.rate = file.getSampleRate();
+    std::vector<sf::Int16> raw(file.getSampleCount());
+    EXPECT_EQ(file.read(raw.data(), raw.size()), raw.size()) << path;
+    for (sf::Int16 s : raw)
+        sound.values.push_back(s / 32768.0);
+    return sound;
+}
+
+double toDb(double amplitude)
+{
+    return 20 * std::log10(std::max(amplitude, 1e-9));
+}
+
+// The loudest 50 ms of a sound, as its RMS: how loud it seems beside the music.
+double loudestRmsDb(const std::vector<double>& values, unsigned channels, unsigned rate)
+{
+    const std::size_t window = rate / 20 * channels;
+    double loudest = 0;
+    for (std::size_t start = 0; start + window <= values.size() || start == 0; start += window / 8) {
+        double energy = 0;
+        const std::size_t end = std::min(values.size(), start + window);
+        for (std::size_t i = start; i < end; ++i)
+            energy += values[i] * values[i];
+        loudest = std::max(loudest, std::sqrt(energy / static_cast<double>(window)));
+        if (end == values.size())
+            break;
+    }
+    return toDb(loudest);
+}
+
+} // namespace
+
+// Every sound effect: mono (the game places it in the stereo field), short, never near full
+// scale, centred on zero, silent at both ends so that starting and ending make no click,
+// and loud enough to be heard over the music without standing far above it. The menu's
+// tick is the quietest of them.
+TEST(GeneratorTest, soundEffectsAreShortCleanAndSitWithTheMusic)
+{
+    const Samples music = readSound(resources + "/quil.ogg");
+    ASSERT_FALSE(music.values.empty());
+    double musicEnergy = 0;
+    for (double v : music.values)
+        musicEnergy += v * v;
+    const double musicRmsDb = toDb(std::sqrt(musicEnergy / static_cast<double>(music.values.size())));
+
+    double quietest = 0;
+    std::string quietestName;
+    for (const char* name : soundNames) {
+        SCOPED_TRACE(name);
+        const Samples sound = readSound(resources + "/" + name + ".wav");
+        ASSERT_EQ(sound.channels, 1u);
+        ASSERT_EQ(sound.rate, 44100u);
+        ASSERT_GT(sound.values.size(), 441u);
+        const std::vector<double>& v = sound.values;
+
+        const double seconds = static_cast<double>(v.size()) / sound.rate;
+        const bool fanfare = std::string(name) == soundName(Sound::complete);
+        EXPECT_LT(seconds, fanfare ? soundLimits::longestFanfare : soundLimits::longestEffect);
+
+        double peak = 0, sum = 0;
+        for (double s : v) {
+            peak = std::max(peak, std::fabs(s));
+            sum += s;
+        }
+        EXPECT_LE(toDb(peak), soundLimits::peakDb);
+        EXPECT_LT(std::fabs(sum / static_cast<double>(v.size())), 0.001) << "offset from zero";
+
+        // Silent at the edges, and faded into and out of: the first and last quarter
+        // millisecond stay far below the sound's peak, even for a tick that is all attack.
+        EXPECT_LE(std::fabs(v.front()), 2 / 32768.0);
+        EXPECT_LE(std::fabs(v.back()), 2 / 32768.0);
+        const std::size_t edge = sound.rate / 4000;
+        for (std::size_t i = 0; i < edge; ++i) {
+            EXPECT_LT(std::fabs(v[i]), 0.1 * peak) << "sample " << i;
+            EXPECT_LT(std::fabs(v[v.size() - 1 - i]), 0.1 * peak) << "sample " << i << " from the end";
+        }
+
+        const double loudest = loudestRmsDb(v, 1, sound.rate);
+        EXPECT_LT(loudest, musicRmsDb + 6) << "stands far above the music";
+        if (std::string(name) != soundName(Sound::hover)) {
+            EXPECT_GT(loudest, musicRmsDb - 12) << "lost under the music";
+        }
+        if (quietestName.empty() || loudest < quietest) {
+            quietest = loudest;
+            quietestName = name;
+        }
+    }
+    EXPECT_EQ(quietestName, soundName(Sound::hover));
 }

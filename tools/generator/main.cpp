@@ -1,14 +1,16 @@
-// quillmoor-gen makes every image, cave and the music the game loads. The same source always
+// quillmoor-gen makes every image, cave, the music and the sound effects the game loads. The same source always
 // gives the same bytes.
 //
 //   quillmoor-gen [--only PARTS] OUTPUT_FOLDER
-//       PARTS is a comma-separated choice of artwork, caves and music (all three by default).
+//       PARTS is a comma-separated choice of artwork, caves, music and sounds (all of them by
+//       default).
 //   quillmoor-gen --preview RESOURCES_FOLDER OUTPUT_FOLDER
 //       composes mock screenshots (title, signs, play) from the generated images.
 #include "artwork.h"
 #include "caves.h"
 #include "music.h"
 #include "preview.h"
+#include "sound_effects.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,11 +26,12 @@ struct Parts {
     bool artwork = true;
     bool caves = true;
     bool music = true;
+    bool sounds = true;
 };
 
 bool parseParts(const std::string& list, Parts& parts)
 {
-    parts = Parts{false, false, false};
+    parts = Parts{false, false, false, false};
     std::stringstream stream(list);
     std::string part;
     while (std::getline(stream, part, ',')) {
@@ -38,16 +41,18 @@ bool parseParts(const std::string& list, Parts& parts)
             parts.caves = true;
         else if (part == "music")
             parts.music = true;
+        else if (part == "sounds")
+            parts.sounds = true;
         else
             return false;
     }
-    return parts.artwork || parts.caves || parts.music;
+    return parts.artwork || parts.caves || parts.music || parts.sounds;
 }
 
 int usage()
 {
     std::fprintf(stderr,
-        "usage: quillmoor-gen [--only artwork,caves,music] OUTPUT_FOLDER\n"
+        "usage: quillmoor-gen [--only artwork,caves,music,sounds] OUTPUT_FOLDER\n"
         "       quillmoor-gen --preview RESOURCES_FOLDER OUTPUT_FOLDER\n");
     return 2;
 }
@@ -83,7 +88,7 @@ int run(int argc, char** argv)
     if (!makeFolder(folder))
         return 1;
     if ((parts.artwork && !writeArtwork(folder)) || (parts.caves && !writeCaves(folder))
-        || (parts.music && !writeMusic(folder))) {
+        || (parts.music && !writeMusic(folder)) || (parts.sounds && !writeSoundEffects(folder))) {
         std::fprintf(stderr, "quillmoor-gen: could not write the resources into %s\n", folder.c_str());
         return 1;
     }

@@ -332,4 +332,110 @@ void highPass(StereoLoop& loop, float cutoffHz)
     }
 }
 
+namespace {
+
+// Frames for a voice that decays with time constant decay to about -80 dB.
+std::int64_t decayFrames(double decay)
+{
+    return frameAt(decay * 9.2);
+}
+
+// A resonant state-variable filter, as a band-pass and a low-pass of one input.
+struct StateVariable {
+    double low = 0, band = 0;
+    void process(double input, double cutoffHz, double damping)
+    {
+        const double f = 2.0 * std::sin(3.141592653589793 * std::min(cutoffHz, sampleRate / 6.0) / sampleRate);
+        low += f * band;
+        const double high = input - low - damping * band;
+        band += f * high;
+    }
+};
+
+} // namespace
+
+void addNoiseSweep(StereoLoop& out, double start, double length, double attack, float fromHz, float toHz,
+    float resonance, float gain, std::uint64_t seed)
+{
+    Random random(seed);
+    StateVariable filter;
+    const std::int64_t first = frameAt(start);
+    const std::int64_t count = frameAt(length);
+    const double damping = 1.0 / std::max(0.5f, resonance);
+    for (std::int64_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        const double progress = t / length;
+        // The glide is even in pitch, not in hertz.
+        const double centre = fromHz * std::pow(static_cast<double>(toHz) / fromHz, progress);
+        filter.process(random.rangeDouble(-1.0, 1.0), centre, damping);
+        const double swell = t < attack ? 0.5 - 0.5 * std::cos(3.141592653589793 * t / attack) : 1.0;
+        const double fall = t < attack ? 1.0 : std::pow(1.0 - (t - attack) / (length - attack), 2.0);
+        const float s = static_cast<float>(filter.band * damping * swell * fall) * gain;
+        out.add(first + i, s, s);
+    }
+}
+
+void addNoiseBurst(StereoLoop& out, double start, double decay, float cutoffHz, float gain, std::uint64_t seed)
+{
+    Random random(seed);
+    const float a = 1.0f - std::exp(-6.2831853f * cutoffHz / sampleRate);
+    float s1 = 0, s2 = 0;
+    const std::int64_t first = frameAt(start);
+    const std::int64_t count = decayFrames(decay);
+    for (std::int64_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        s1 += (random.rangeFloat(-1.0f, 1.0f) - s1) * a;
+        s2 += (s1 - s2) * a;
+        const double envelope = (1.0 - std::exp(-t / 0.0008)) * std::exp(-t / decay) * tailFade(i, count);
+        const float s = static_cast<float>(s2 * envelope) * gain;
+        out.add(first + i, s, s);
+    }
+}
+
+void addThump(StereoLoop& out, double start, float fromHz, float toHz, double decay, float gain)
+{
+    const std::int64_t first = frameAt(start);
+    const std::int64_t count = decayFrames(decay);
+    double phase = 0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        const double frequency = toHz + (fromHz - toHz) * std::exp(-t / (decay * 0.5));
+        phase += twoPi * frequency / sampleRate;
+        const double envelope = (1.0 - std::exp(-t / 0.0015)) * std::exp(-t / decay) * tailFade(i, count);
+        const float s = static_cast<float>(std::sin(phase) * envelope) * gain;
+        out.add(first + i, s, s);
+    }
+}
+
+void addChime(StereoLoop& out, float note, double start, double decay, float brightness, float gain)
+{
+    const double frequency = midiFrequency(note);
+    const std::int64_t first = frameAt(start);
+    const std::int64_t count = decayFrames(decay);
+    for (std::int64_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        const double index = brightness * std::exp(-t / (decay * 0.4)) + 0.15;
+        const double modulator = std::sin(twoPi * frequency * 3.5 * t) * index;
+        const double body = std::sin(twoPi * frequency * t + modulator);
+        const double shimmer = 0.25 * std::sin(twoPi * frequency * 2.0 * t) * std::exp(-t / (decay * 0.5));
+        const double envelope = (1.0 - std::exp(-t / 0.002)) * std::exp(-t / decay) * tailFade(i, count);
+        const float s = static_cast<float>((body + shimmer) * envelope) * gain;
+        out.add(first + i, s, s);
+    }
+}
+
+void addTick(StereoLoop& out, double start, float frequency, double decay, float gain)
+{
+    const std::int64_t first = frameAt(start);
+    const std::int64_t count = decayFrames(decay);
+    double phase = 0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        phase += twoPi * frequency * (1.0 - 0.15 * t / (decay * 9.2)) / sampleRate;
+        const double envelope = (1.0 - std::exp(-t / 0.0004)) * std::exp(-t / decay) * tailFade(i, count);
+        const float s = static_cast<float>(std::sin(phase) * envelope) * gain;
+        out.add(first + i, s, s);
+    }
+}
+
 } // namespace gen

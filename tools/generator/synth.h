@@ -57,4 +57,23 @@ void cavernReverb(StereoLoop& loop, float roomSize, float damping, float dry, fl
 // Removes any constant offset and the lowest rumble below about 25 Hz.
 void highPass(StereoLoop& loop, float cutoffHz);
 
+// The short voices of the game's sound effects, all in the middle (the game places an
+// effect where it happens when it plays it). Each rings out well within its envelope and
+// ends in silence; the loop they are written into must be long enough to hold them.
+
+// Noise through a resonant band-pass whose centre glides from fromHz to toHz over length
+// seconds, swelling in over attack seconds and dying away: a swish, a whip, a breath.
+void addNoiseSweep(StereoLoop& out, double start, double length, double attack, float fromHz, float toHz,
+    float resonance, float gain, std::uint64_t seed);
+// Noise through two low-passes, struck and decaying with the given time constant: a
+// crunch of rock, a puff of dust.
+void addNoiseBurst(StereoLoop& out, double start, double decay, float cutoffHz, float gain, std::uint64_t seed);
+// A sine whose pitch falls from fromHz towards toHz as it decays: the body of a knock.
+void addThump(StereoLoop& out, double start, float fromHz, float toHz, double decay, float gain);
+// A bell of two operators like addBell, with a decay of its own and a brightness (the
+// modulation index it is struck with).
+void addChime(StereoLoop& out, float note, double start, double decay, float brightness, float gain);
+// A short sine blip with a slight downward bend: a tick.
+void addTick(StereoLoop& out, double start, float frequency, double decay, float gain);
+
 } // namespace gen

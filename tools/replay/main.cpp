@@ -2,7 +2,7 @@
 // what happens, so that a session can be played again exactly.
 //
 //   quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]
-//                    [--shot F:FILE.png]... [--no-limit] [--timing FILE]
+//                    [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]
 //                    [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]
 //                    [--picture-timing FILE]
 //
@@ -23,6 +23,7 @@
 #include "platform/startup_marks.h"
 #include "random_input.h"
 #include "replay_script.h"
+#include "sound_log.h"
 #include "trace.h"
 
 #include <GL/glew.h>
@@ -55,6 +56,7 @@ struct ReplayOptions {
     unsigned height = 600;
     bool realClock = false;
     std::string pictureTimingPath;
+    std::string soundsPath;
 };
 
 struct FileCloser {
@@ -71,7 +73,7 @@ int usage(const char* problem)
     std::fprintf(stderr,
         "quillmoor-replay: %s\n"
         "usage: quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]\n"
-        "                        [--shot F:FILE.png]... [--no-limit] [--timing FILE]\n"
+        "                        [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]\n"
         "                        [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]\n"
         "                        [--picture-timing FILE]\n",
         problem);
@@ -150,6 +152,8 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
         } else if (option == "--size") {
             if (!readSize(argv[++i], options.width, options.height))
                 return usage("--size takes WIDTHxHEIGHT, each 200 to 8192 pixels");
+        } else if (option == "--sounds") {
+            options.soundsPath = argv[++i];
         } else if (option == "--shot") {
             const std::string value = argv[++i];
             const auto colon = value.find(':');
@@ -218,7 +222,7 @@ int main(int argc, char** argv)
         }
     }
 
-    File trace, timing, pictures, pictureTiming;
+    File trace, timing, pictures, pictureTiming, sounds;
     if (!options.pictureTimingPath.empty() && !(pictureTiming = openForWriting(options.pictureTimingPath)))
         return 2;
     if (pictureTiming)
@@ -231,8 +235,12 @@ int main(int argc, char** argv)
         std::fputs("picture,time,pass,blend,viewX,viewY\n", pictures.get());
     if (!options.timingPath.empty() && !(timing = openForWriting(options.timingPath)))
         return 2;
+    if (!options.soundsPath.empty() && !(sounds = openForWriting(options.soundsPath)))
+        return 2;
     if (trace)
         writeTraceHeader(trace.get());
+    if (sounds)
+        writeSoundLogHeader(sounds.get());
     if (timing)
         std::fputs("frame,events_us,update_us,frame_us,present_us\n", timing.get());
 
@@ -261,6 +269,8 @@ int main(int argc, char** argv)
             randomInput->observe(state.inMenu, state.quitDialogOpen);
         if (trace)
             writeTraceRow(trace.get(), pass, state);
+        if (sounds)
+            writeSoundLogRows(sounds.get(), pass, state);
         // A cave load that had to do part of its reading inside its pass.
         if (timing && state.cavePreloader) {
             const long late = state.cavePreloader->loadsFinishedInPass() + state.cavePreloader->loadsUnprepared();

@@ -1,0 +1,137 @@
+#include "platform/effect_voices.h"
+
+#include "platform/quiet_errors.h"
+#include "platform/system_checks.h"
+
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// A sound panned fully to one side is placed this far round from straight ahead, so that
+// it still reaches the other ear a little, as a sound in the room would.
+constexpr float widestAngle = 1.0471976f; // 60 degrees
+
+} // namespace
+
+struct EffectVoices::Device {
+    explicit Device(int soundCount) : buffers(static_cast<std::size_t>(soundCount)) {}
+
+    std::vector<sf::SoundBuffer> buffers;
+    std::array<sf::Sound, voiceCount> voices;
+    // The order the voices were started in, to find the one that started longest ago.
+    std::array<std::uint64_t, voiceCount> startedAt = {};
+    std::uint64_t nextStart = 1;
+};
+
+EffectVoices::EffectVoices(int soundCount)
+    : loaded(new bool[static_cast<std::size_t>(soundCount)]()),
+      soundCount(soundCount)
+{
+    if (audioDeviceAvailable()) {
+        device = std::make_unique<Device>(soundCount);
+        for (sf::Sound& voice : device->voices) {
+            voice.setRelativeToListener(true);
+            voice.setAttenuation(0);
+        }
+    }
+}
+
+// The voices are stopped before their buffers go.
+EffectVoices::~EffectVoices()
+{
+    stopAll();
+}
+
+bool EffectVoices::load(int sound, const std::string& path)
+{
+    if (sound < 0 || sound >= soundCount)
+        return false;
+    loaded[sound] = false;
+    // A bad file is reported by the game in its own message.
+    const QuietLibraryErrors quiet;
+    sf::InputSoundFile file;
+    if (!file.openFromFile(path) || file.getSampleCount() == 0)
+        return false;
+    std::vector<sf::Int16> samples(static_cast<std::size_t>(file.getSampleCount()));
+    // A file cut short still opens, its header being whole; it reads fewer samples than it
+    // promises.
+    if (file.read(samples.data(), samples.size()) != samples.size())
+        return false;
+    if (device
+        && !device->buffers[static_cast<std::size_t>(sound)].loadFromSamples(
+            samples.data(), samples.size(), file.getChannelCount(), file.getSampleRate()))
+        return false;
+    loaded[sound] = true;
+    return true;
+}
+
+bool EffectVoices::isLoaded(int sound) const
+{
+    return sound >= 0 && sound < soundCount && loaded[sound];
+}
+
+void EffectVoices::play(int sound, float pan, float volume)
+{
+    if (!device || paused || !isLoaded(sound))
+        return;
+    int chosen = 0;
+    bool free = false;
+    for (int i = 0; i < voiceCount && !free; ++i) {
+        if (device->voices[i].getStatus() == sf::Sound::Stopped) {
+            chosen = i;
+            free = true;
+        } else if (device->startedAt[i] < device->startedAt[chosen]) {
+            chosen = i;
+        }
+    }
+    if (!free)
+        ++takenCount;
+    ++startCount;
+
+    sf::Sound& voice = device->voices[chosen];
+    voice.stop();
+    voice.setBuffer(device->buffers[static_cast<std::size_t>(sound)]);
+    const float angle = std::fmax(-1.0f, std::fmin(1.0f, pan)) * widestAngle;
+    voice.setPosition(std::sin(angle), 0, -std::cos(angle));
+    voice.setVolume(100 * std::fmax(0.0f, std::fmin(1.0f, volume)));
+    voice.play();
+    device->startedAt[chosen] = device->nextStart++;
+}
+
+void EffectVoices::stopAll()
+{
+    if (!device)
+        return;
+    for (sf::Sound& voice : device->voices)
+        voice.stop();
+}
+
+void EffectVoices::setPaused(bool pause)
+{
+    paused = pause;
+    if (!device)
+        return;
+    for (sf::Sound& voice : device->voices) {
+        if (pause && voice.getStatus() == sf::Sound::Playing)
+            voice.pause();
+        else if (!pause && voice.getStatus() == sf::Sound::Paused)
+            voice.play();
+    }
+}
+
+int EffectVoices::busyVoices() const
+{
+    if (!device)
+        return 0;
+    int busy = 0;
+    for (const sf::Sound& voice : device->voices)
+        busy += voice.getStatus() != sf::Sound::Stopped ? 1 : 0;
+    return busy;
+}
