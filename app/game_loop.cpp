@@ -25,6 +25,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -140,6 +142,32 @@ private:
     bool paused = false;
 };
 
+// Holds pictures to a steady rate where the display cannot: each waits for its own moment
+// on the clock, so a picture that ran late is made up for by the next rather than pushing
+// every later one back.
+class PicturePacer {
+public:
+    explicit PicturePacer(double perSecond)
+        : period(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / perSecond))),
+          next(Clock::now() + period)
+    {}
+
+    void wait()
+    {
+        const Clock::time_point now = Clock::now();
+        // Far behind (the machine stalled): start afresh instead of hurrying to catch up.
+        if (now > next + period)
+            next = now;
+        else
+            std::this_thread::sleep_until(next);
+        next += period;
+    }
+
+private:
+    Clock::duration period;
+    Clock::time_point next;
+};
+
 // Per-pass times of one picture, reported once the picture is presented.
 struct PassTimes {
     long pass;
@@ -188,6 +216,7 @@ int runGameLoop(
     Picture latest;
     Picture shown;
     long turn = 0;
+    std::optional<PicturePacer> pacer;
 
     for (long picture = 0; window.isOpen(); ++picture) {
         const sf::Vector2u size = window.getSize();
@@ -268,10 +297,6 @@ int runGameLoop(
                     microsecondsBetween(afterEvents, afterUpdate), microsecondsBetween(afterUpdate, Clock::now())});
             stopping = hooks.stopAfter && hooks.stopAfter(turn);
         }
-        // The start-up took far longer than a pass: the clock starts from its end.
-        if (picture == 0 && !virtualClock)
-            clock.restart(secondsBetween(start, Clock::now()) * rules::passesPerSecond);
-
         const Clock::time_point drawStart = Clock::now();
         // A paused game shows its last pass as it was.
         const float blend = pause.showing() ? 1.0f : clock.blend();
@@ -282,10 +307,11 @@ int runGameLoop(
         }
         const Clock::time_point drawEnd = Clock::now();
         if (hooks.afterPicture)
-            hooks.afterPicture({picture, now / rules::passesPerSecond, clock.passesRun(), blend, shown.ship, due,
-                microsecondsBetween(drawStart, drawEnd)});
+            hooks.afterPicture({picture, now / rules::passesPerSecond, clock.passesRun(), blend, shown.ship});
         window.display();
         const Clock::time_point presented = Clock::now();
+        if (hooks.pictureTiming)
+            hooks.pictureTiming(picture, due, microsecondsBetween(drawStart, presented));
 
         if (hooks.timing) {
             for (std::size_t i = 0; i < times.size(); ++i) {
@@ -295,12 +321,18 @@ int runGameLoop(
                     last ? microsecondsBetween(drawEnd, presented) : 0);
             }
         }
-        // The start-up's loading lines show unpaced; the game itself is paced.
+        // The start-up's loading lines show unpaced; the game itself is paced, and its
+        // clock starts once the first picture is out, the start-up having taken far longer
+        // than a pass.
         if (picture == 0) {
+            if (!virtualClock && !paceToDisplay(window))
+                pacer.emplace(unsyncedPictureRate);
+            else if (virtualClock && pacing.realTime)
+                pacer.emplace(*pacing.virtualRefresh);
             if (!virtualClock)
-                paceToDisplay(window);
-            else if (pacing.realTime)
-                paceAtRate(window, static_cast<unsigned>(*pacing.virtualRefresh));
+                clock.restart(secondsBetween(start, Clock::now()) * rules::passesPerSecond);
+        } else if (pacer) {
+            pacer->wait();
         }
         if (stopping) {
             window.close();

@@ -37,9 +37,6 @@ struct PictureReport {
     float blend;
     // The ship's position in level units the picture was drawn with.
     LevelPoint view;
-    // The passes run for this picture, and how long drawing it took.
-    int passes;
-    long drawMicroseconds;
 };
 
 // Ways to watch or drive the loop, for the replay tool; the game itself runs with none.
@@ -55,6 +52,9 @@ struct LoopHooks {
     // Asked after each turn; true ends the loop with status 0 once that turn's picture has
     // been drawn.
     std::function<bool(long turn)> stopAfter;
+    // After each picture is presented: the passes run for it, and the microseconds its
+    // drawing and presenting took (with vertical sync, the wait for the refresh too).
+    std::function<void(long picture, int passes, long microseconds)> pictureTiming;
     // Time spent per pass, microseconds: events, update, the pass's rules with the picture
     // that followed it, presenting.
     std::function<void(long pass, long events, long update, long frame, long present)> timing;

@@ -88,17 +88,10 @@ std::unique_ptr<sf::RenderWindow> openGameWindow(const DriverSupport& driver, un
     return window;
 }
 
-void paceToDisplay(sf::RenderWindow& window)
+bool paceToDisplay(sf::RenderWindow& window)
 {
     const QuietLibraryErrors quiet;
     const bool synced = verticalSyncAvailable();
     window.setVerticalSyncEnabled(synced);
-    window.setFramerateLimit(synced ? 0 : unsyncedPictureRate);
-}
-
-void paceAtRate(sf::RenderWindow& window, unsigned picturesPerSecond)
-{
-    const QuietLibraryErrors quiet;
-    window.setVerticalSyncEnabled(false);
-    window.setFramerateLimit(picturesPerSecond);
+    return synced;
 }

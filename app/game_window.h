@@ -29,11 +29,11 @@ DriverSupport probeDriver();
 // images load.
 std::unique_ptr<sf::RenderWindow> openGameWindow(const DriverSupport& driver, unsigned width, unsigned height);
 
-// How pictures are paced: with the display's vertical sync (none to be had on a virtual
-// display: then at this many a second instead), at a fixed rate, or (benchmarks) not at all.
-constexpr unsigned unsyncedPictureRate = 60;
-void paceToDisplay(sf::RenderWindow& window);
-void paceAtRate(sf::RenderWindow& window, unsigned picturesPerSecond);
+// Pictures follow the display's vertical sync where it has one; on a virtual display,
+// which has none, the loop paces them at this many a second itself.
+constexpr double unsyncedPictureRate = 60;
+// Switches vertical sync on where the display has it; false where it has none.
+bool paceToDisplay(sf::RenderWindow& window);
 
 // True when the current context's renderer is a software rasterizer.
 bool isSoftwareRenderer();

@@ -18,7 +18,7 @@ void paintProgressLines(benchmark::State& state, bool limitFrameRate)
 {
     const std::unique_ptr<sf::RenderWindow> window = openGameWindow(probeDriver(), gameWindowWidth, gameWindowHeight);
     if (limitFrameRate)
-        paceAtRate(*window, 45);
+        window->setFramerateLimit(45);
     for (auto _ : state) {
         for (int step = 1; step <= 23; ++step)
             paintTextLine(*window, "Loading game data " + std::to_string(step) + "(23)", TextPlacement::centre);

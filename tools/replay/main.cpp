@@ -13,7 +13,7 @@
 // at that size; shots are then of that size. A shot of pass F is the first picture drawn
 // after pass F. --real-clock runs on the real clock, pictures at the display's pace, as
 // the game itself does (for benchmarks: script frames are then turns as they come).
-// --picture-timing writes each picture's passes and drawing time.
+// --picture-timing writes each picture's passes and the time to draw and present it.
 //
 // --random SEED adds random moves, clicks and Escapes to every pass (after the script's
 // inputs of that pass), the same for the same seed; see random_input.h.
@@ -226,7 +226,7 @@ int main(int argc, char** argv)
     if (!options.pictureTimingPath.empty() && !(pictureTiming = openForWriting(options.pictureTimingPath)))
         return 2;
     if (pictureTiming)
-        std::fputs("picture,passes,draw_us\n", pictureTiming.get());
+        std::fputs("picture,passes,picture_us\n", pictureTiming.get());
     if (!options.tracePath.empty() && !(trace = openForWriting(options.tracePath)))
         return 2;
     if (!options.picturesPath.empty() && !(pictures = openForWriting(options.picturesPath)))
@@ -282,8 +282,6 @@ int main(int argc, char** argv)
     // Shots wait for the first picture after their pass.
     auto nextShot = options.shots.begin();
     game.hooks.afterPicture = [&](const PictureReport& report) {
-        if (pictureTiming)
-            std::fprintf(pictureTiming.get(), "%ld,%d,%ld\n", report.picture, report.passes, report.drawMicroseconds);
         if (pictures)
             std::fprintf(pictures.get(), "%ld,%.6f,%ld,%.6f,%.9g,%.9g\n", report.picture, report.time, report.pass,
                 static_cast<double>(report.blend), static_cast<double>(report.view.x),
@@ -295,6 +293,11 @@ int main(int argc, char** argv)
             }
         }
     };
+    if (pictureTiming) {
+        game.hooks.pictureTiming = [&pictureTiming](long picture, int passes, long microseconds) {
+            std::fprintf(pictureTiming.get(), "%ld,%d,%ld\n", picture, passes, microseconds);
+        };
+    }
     if (options.frames > 0)
         game.hooks.stopAfter = [&options](long pass) { return pass >= options.frames; };
     if (timing) {
