@@ -13,7 +13,6 @@
 #include "platform/message_box.h"
 #include "platform/startup_marks.h"
 #include "platform/system_checks.h"
-#include "render/smooth_sampling.h"
 #include "render/status_text.h"
 #include "save/settings_file.h"
 
@@ -207,7 +206,6 @@ int runGameLoop(
     const Clock::time_point start = Clock::now();
     PassClock clock;
     Pause pause;
-    SmoothSampling smoothing;
     std::vector<InputEvent> pending;
     std::vector<InputEvent> inputs;
     std::vector<PassTimes> times;
@@ -230,7 +228,16 @@ int runGameLoop(
             window.close();
             return 0;
         }
-        if (events.toggleFullScreen && pacing.scalable) {
+        // Without a canvas of their own the contacts are drawn in the window, which must then
+        // stay the design's size.
+        const bool fixedSize = !pacing.scalable || (game.sprite && !game.contactCanvas.ready());
+        if (fixedSize && (size.x != gameWindowWidth || size.y != gameWindowHeight)) {
+            if (state.fullScreen)
+                requestFullScreen(window.getSystemHandle(), false);
+            state.fullScreen = false;
+            window.setSize({gameWindowWidth, gameWindowHeight});
+        }
+        if (events.toggleFullScreen && !fixedSize) {
             state.fullScreen = !state.fullScreen;
             requestFullScreen(window.getSystemHandle(), state.fullScreen);
         }
@@ -270,21 +277,13 @@ int runGameLoop(
             if (runs) {
                 // The whole start-up runs inside the first pass, so the window is already
                 // showing its loading line while the images are decoded.
-                if (!game.sprite) {
-                    game.startUp();
-                    if (game.endRequested) {
-                        window.close();
-                        return 0;
-                    }
-                    smoothing.create();
-                }
-                game.runPass();
+                game.runTurn();
                 previous = latest;
                 latest = game.picture;
-            }
-            // A held turn has no sounds of its own to hand on.
-            if (game.sprite)
+            } else {
+                // A held turn has no sounds of its own to hand on.
                 game.playPassSounds();
+            }
             if (hooks.afterPass)
                 hooks.afterPass(turn, game);
             // A pass that ends the program is never shown.
@@ -303,7 +302,7 @@ int runGameLoop(
         blendPictures(previous, latest, blend, shown);
         if (game.sprite) {
             glViewport(box.left, box.bottomFromBelow(static_cast<int>(size.y)), box.width, box.height);
-            drawPicture(*game.sprite, shown, {box.scale, &smoothing, pause.showing()});
+            drawPicture(*game.sprite, shown, {box.scale, &game.smoothSampling, pause.showing()});
         }
         const Clock::time_point drawEnd = Clock::now();
         if (hooks.afterPicture)

@@ -9,8 +9,7 @@
 
 namespace {
 
-// Only objects centred inside the play square, and from a little below the screen up to
-// its top edge, are tested.
+// How far below and above the ship's row the contact window reaches, in screens.
 constexpr double testReachDown = 1.1;
 constexpr double testReachUp = 1.0;
 

@@ -15,6 +15,14 @@ CCGame::CCGame(sf::RenderWindow* window, float width, float height)
 
 void CCGame::runFrame()
 {
+    runTurn();
+    // A pass that ends the program is never shown.
+    if (!endRequested)
+        drawPicture(*sprite, picture);
+}
+
+void CCGame::runTurn()
+{
     if (!sprite) {
         startUp();
         if (endRequested)
@@ -22,10 +30,6 @@ void CCGame::runFrame()
     }
     runPass();
     playPassSounds();
-    // A pass that ends the program is never shown.
-    if (endRequested)
-        return;
-    drawPicture(*sprite, picture);
 }
 
 void CCGame::runPass()

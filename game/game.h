@@ -5,6 +5,7 @@
 #include "platform/effect_voices.h"
 #include "platform/music_track.h"
 #include "render/contact_canvas.h"
+#include "render/smooth_sampling.h"
 
 #include <cstdint>
 #include <memory>
@@ -75,8 +76,12 @@ public:
     CCGame(const CCGame&) = delete;
     CCGame& operator=(const CCGame&) = delete;
 
-    // One frame: start-up on the first call, then the pass's rules and its picture.
+    // One frame: runTurn, then the pass's picture unless the pass ended the program.
     void runFrame();
+
+    // One pass: start-up on the first call, then the pass's rules and its sounds. The main
+    // loop draws the picture apart, as often as the display shows one.
+    void runTurn();
 
     // The pass's rules after update: a title menu pass, a menu-to-play slide pass or a play
     // pass (the last with the contact tests on the graphics card). Fills `picture`.
@@ -228,6 +233,8 @@ public:
     bool viewJumped = false;
     // Where the contact tests draw: the design's 800 by 600 pixels whatever the window.
     ContactCanvas contactCanvas;
+    // Linear sampling for pictures drawn larger than 800 by 600, where the driver has it.
+    SmoothSampling smoothSampling;
     // The loading sequence's images, when their decoding was started before the game (see
     // startDecodingGameData); the start-up takes them over and lets them go.
     std::shared_ptr<GameDataImages> gameDataAhead;

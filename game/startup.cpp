@@ -58,6 +58,7 @@ void CCGame::startUp()
     glGenQueries(1, &occlusionQuery);
     // Without one, the contacts are drawn in the window itself, which then stays 800 by 600.
     contactCanvas.create(rules::windowWidth, rules::windowHeight);
+    smoothSampling.create();
     spareSetting = 0;
     glViewport(0, 0, static_cast<GLsizei>(windowWidth), static_cast<GLsizei>(windowHeight));
 

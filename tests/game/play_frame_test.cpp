@@ -2,6 +2,7 @@
 #include "game/game.h"
 #include "game/layout.h"
 #include "game/numbers.h"
+#include "play_fixture.h"
 #include "render/shaders.h"
 #include "render/slots.h"
 #include "render/sprite.h"
@@ -94,34 +95,10 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept
 
 namespace {
 
-const Rgba nothing{0, 0, 0, 0};
-const Rgba shipColour{255, 0, 0, 255};
-const Rgba exitColour{0, 255, 0, 255};
-const Rgba hookColour{0, 0, 255, 255};
-const Rgba horizontalBlockColour{255, 255, 0, 255};
-const Rgba verticalBlockColour{255, 0, 255, 255};
-const Rgba pickupColour{0, 255, 255, 255};
-const Rgba quitSignColour{255, 128, 0, 255};
-const Rgba startNextColour{0, 128, 255, 255};
-const Rgba levelCompleteColour{128, 255, 0, 255};
-const Rgba gameOverColour{255, 0, 128, 255};
+using namespace play;
+
 // The border strip covers the window from pixel 595 right; see-through but in one test.
 const Rgba borderColour{60, 60, 200, 255};
-
-constexpr float pixelsPerUnit = 2400;
-
-// The wall image spans the whole level square, 600 texels a side. The wall layer is
-// sampled at the level position plus 1/8.
-constexpr int wallTexels = 600;
-constexpr float wallOrigin = 0.125f;
-
-// A rectangle in level units, y downwards.
-struct Box {
-    float left;
-    float top;
-    float right;
-    float bottom;
-};
 
 bool caveLoaded = false;
 
@@ -130,56 +107,15 @@ void noteCaveLoad(CCSprite&, int)
     caveLoaded = true;
 }
 
-class PlayFrameTest : public GlTest {
+class PlayFrameTest : public PlayFixture {
 protected:
     void SetUp() override
     {
-        GlTest::SetUp();
-        sprite = std::make_shared<CCSprite>();
-        sprite->buildQuad(800, 600);
-        buildProgram(vertexShaderSource, *sprite, litFragmentShaderSource, litProgram);
-        buildProgram(vertexShaderSource, *sprite, plainFragmentShaderSource, plainProgram);
-        ASSERT_TRUE(recorder.messages.empty()) << recorder.messages.front().text;
-
-        // Every slot is see-through unless a test gives it a colour: unbound slots would
-        // sample as opaque black and cover the scene.
-        for (int slot = 0; slot < textureSlotCount; ++slot)
-            fillSlot(slot, nothing);
-        fillShip();
-        fillSlot(slotExit, exitColour);
-        fillSlot(slotHook, hookColour);
-        fillSlot(slotBlockHorizontal, horizontalBlockColour);
-        fillSlot(slotBlockVertical, verticalBlockColour);
-        fillSlot(slotPickup, pickupColour);
-        fillSlot(slotQuitSign, quitSignColour);
-        fillSlot(slotStartNext, startNextColour);
-        fillSlot(slotLevelComplete, levelCompleteColour);
-        fillSlot(slotGameOver, gameOverColour);
-        glGenQueries(1, &game.occlusionQuery);
-
-        // The state the start-up leaves behind.
-        glViewport(0, 0, 800, 600);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        sprite->useProgram(litProgram);
-
+        PlayFixture::SetUp();
         caveLoaded = false;
-        game.sprite = sprite;
         game.loadCave = noteCaveLoad;
-        game.aspect = 0.75f;
-        game.inMenu = false;
-        game.menuSlide = rules::menuSlideAway;
-        game.lives = 9;
-        game.livesAtLevelStart = 9;
-        game.level = 1;
-        game.runStartLevel = 1;
-        game.shipX = 0.5f;
-        game.shipY = 0.5f;
         // The hook waits right of the ship, so neither it nor the tether covers the hull.
         game.hookX = game.shipX + 0.02f;
-        game.hookY = game.shipY;
-        // Far out of every window unless a test moves it.
-        sprite->exitPosition = {0.9f, 0.9f};
 
         // The same scene by hand, for the drawing alone.
         picture.kind = PictureKind::play;
@@ -188,53 +124,6 @@ protected:
         picture.ship = {game.shipX, game.shipY};
         picture.hook = {game.hookX, game.hookY};
         picture.exit = sprite->exitPosition;
-    }
-
-    void TearDown() override
-    {
-        glUseProgram(0);
-        glDeleteProgram(sprite->programs[litProgram]);
-        glDeleteProgram(sprite->programs[plainProgram]);
-        glDeleteTextures(textureSlotCount, sprite->textures);
-        glDeleteQueries(1, &game.occlusionQuery);
-        const GLuint buffers[]
-            = {sprite->positionBuffer, sprite->colorBuffer, sprite->indexBuffer, sprite->texCoordBuffer};
-        glDeleteBuffers(4, buffers);
-    }
-
-    void fillSlot(int slot, Rgba colour) { fillTexture(sprite->textures[slot], colour); }
-
-    // The ship is opaque inside a see-through ring one eighth of its width (6 pixels), the
-    // way ship artwork leaves a margin around its hull: the opaque hull spans 18 pixels
-    // each way from its centre.
-    void fillShip()
-    {
-        sf::Image image;
-        image.create(8, 8, sf::Color::Transparent);
-        for (unsigned x = 1; x < 7; ++x)
-            for (unsigned y = 1; y < 7; ++y)
-                image.setPixel(x, y, sf::Color(shipColour[0], shipColour[1], shipColour[2]));
-        uploadTexture(sprite->textures[slotShip], image, TextureWrap::clamp);
-    }
-
-    // Opaque black walls over the boxes, open space elsewhere.
-    void setWalls(std::initializer_list<Box> boxes)
-    {
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(wallTexels) * wallTexels * 4, 0);
-        for (int row = 0; row < wallTexels; ++row) {
-            for (int column = 0; column < wallTexels; ++column) {
-                const float x = (static_cast<float>(column) + 0.5f) / wallTexels - wallOrigin;
-                const float y = (static_cast<float>(row) + 0.5f) / wallTexels - wallOrigin;
-                for (const Box& box : boxes) {
-                    if (box.left <= x && x <= box.right && box.top <= y && y <= box.bottom)
-                        rgba[(static_cast<std::size_t>(row) * wallTexels + static_cast<std::size_t>(column)) * 4 + 3]
-                            = 255;
-                }
-            }
-        }
-        sf::Image image;
-        image.create(wallTexels, wallTexels, rgba.data());
-        uploadTexture(sprite->textures[slotLevelWalls], image, TextureWrap::mirroredRepeat);
     }
 
     // A level position placed at screen offsets (x, y) from the ship.
@@ -259,21 +148,8 @@ protected:
 
     static bool shipShows() { return pixelAt(300, 312) == shipColour; }
 
-    void addBlock(LevelPoint p, float velX, float velY)
-    {
-        const int i = sprite->blockCount++;
-        sprite->blockX[i] = p.x;
-        sprite->blockY[i] = p.y;
-        sprite->blockVelX[i] = velX;
-        sprite->blockVelY[i] = velY;
-        sprite->blockRoomNeg[i] = 1;
-        sprite->blockRoomPos[i] = 1;
-    }
-
     void draw() { drawPicture(*sprite, picture); }
 
-    std::shared_ptr<CCSprite> sprite;
-    CCGame game{nullptr, 800, 600};
     Picture picture;
 };
 
