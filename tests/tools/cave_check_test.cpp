@@ -229,10 +229,10 @@ MapBuilder hall(int startRow)
     return map;
 }
 
-// The first drift of the hall's ship, with no click: the ship's right edge (5.12 pixels
-// from its centre) meets the far wall at column 300. Worked out here from the rules as
+// The first frame of a drift with no click at which the ship's centre, set off from a
+// marker at startColumn, has passed column (pixels). Worked out here from the rules as
 // stated: velocity grows by a tenth a frame until it reaches 0.0015.
-int framesToTheFarWall(int startColumn, bool fromTitle)
+int framesToColumn(int startColumn, double column, bool fromTitle)
 {
     double x = startColumn / double(mapSize);
     double velocity = 0.0001;
@@ -240,16 +240,22 @@ int framesToTheFarWall(int startColumn, bool fromTitle)
         x += 41 * 0.0001;
         velocity = 0.0001 * std::pow(1.1, 29);
     }
-    const double wall = (300.0 - 0.01 * mapSize) / mapSize;
     for (int frame = 0;; ++frame) {
         x += velocity;
-        if (x > wall) {
+        if (x > column / mapSize) {
             return frame;
         }
         if (velocity < 0.0015) {
             velocity *= 1.1;
         }
     }
+}
+
+// The first drift of the hall's ship, with no click: the ship's right edge (5.12 pixels
+// from its centre) meets the far wall at column 300.
+int framesToTheFarWall(int startColumn, bool fromTitle)
+{
+    return framesToColumn(startColumn, 300.0 - 0.01 * mapSize, fromTitle);
 }
 
 struct StartCase {
@@ -305,7 +311,66 @@ TEST(CaveCheck, CorridorDriftReachesTheExitUntouched)
     const CaveReport report = corridor().check();
     EXPECT_EQ(report.afterSign.contactFrame, -1);
     EXPECT_EQ(report.fromTitle.contactFrame, -1);
+    EXPECT_EQ(freeDriftPasses(report), driftHorizon);
 }
+
+// The free drift is the shorter of the two ways the ship sets off: from the title it
+// starts ahead and at full speed.
+TEST(CaveCheck, FreeDriftIsTheShorterOfTheTwoSetOffs)
+{
+    const CaveReport report = hall(250).check();
+    EXPECT_NEAR(freeDriftPasses(report), framesToTheFarWall(150, true), 1);
+    EXPECT_LT(freeDriftPasses(report), report.afterSign.contactFrame);
+}
+
+// Rock within the hook's reach (about 31 pixels here) straight above and below counts from
+// the start until either side opens out.
+struct SidesCase {
+    const char* name;
+    // The open rectangle added to the corridor (x0, y0, x1, y1); none when x1 is 0.
+    int opening[4];
+    // The column from which a side is out of reach, or 0 when both sides stay in reach
+    // until the exit, or -1 when they are never both in reach.
+    int openFrom;
+};
+
+class CaveCheckSides : public testing::TestWithParam<SidesCase> {};
+
+TEST_P(CaveCheckSides, RockAboveAndBelowCountsUntilASideOpens)
+{
+    const SidesCase& c = GetParam();
+    MapBuilder map = corridor();
+    if (c.opening[2] > 0) {
+        map.open(c.opening[0], c.opening[1], c.opening[2], c.opening[3]);
+        map.marker(80, 256, markerStart);
+    }
+    const CaveReport report = map.check();
+    ASSERT_EQ(report.startMarkers, 1);
+    for (const bool fromTitle : {false, true}) {
+        SCOPED_TRACE(fromTitle ? "from the title" : "after the start-next sign");
+        const StartDriftReport& drift = fromTitle ? report.fromTitle : report.afterSign;
+        if (c.openFrom < 0) {
+            EXPECT_EQ(drift.rockAboveAndBelowFrames, 0);
+        } else if (c.openFrom == 0) {
+            // The exit's square is reached as the ship's square meets it (from column 440,
+            // its marker less its half-width of 3.2 pixels and the ship's of 5.12).
+            EXPECT_NEAR(drift.rockAboveAndBelowFrames, framesToColumn(80, 440 - 3.2 - 5.12, fromTitle) + 1, 2);
+        } else {
+            EXPECT_NEAR(drift.rockAboveAndBelowFrames, framesToColumn(80, c.openFrom, fromTitle), 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corridors, CaveCheckSides,
+    testing::Values(
+        // 24 pixels of room above and below the whole way.
+        SidesCase{"narrowAllTheWay", {0, 0, 0, 0}, 0},
+        // A shaft opens the ceiling from column 200 on: the ceiling is gone from there.
+        SidesCase{"shaftAboveFromColumn200", {200, 150, 260, 232}, 200},
+        SidesCase{"pitBelowFromColumn300", {300, 280, 330, 400}, 300},
+        // The corridor opens into a hall 200 pixels tall round the start.
+        SidesCase{"hallRoundTheStart", {40, 150, 200, 350}, -1}),
+    [](const testing::TestParamInfo<SidesCase>& info) { return std::string(info.param.name); });
 
 // The wall test counts the texels under a square: compared with counting them one by one.
 TEST(WallMask, SquaresMatchBruteForce)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,19 @@ TEST_P(GeneratedCave, IsPlayableWithOneStartAndOneExit)
     EXPECT_EQ(report.exitMarkers, 1);
     EXPECT_GE(report.pickupMarkers, 1);
     EXPECT_TRUE(isPlayable(report));
+}
+
+// A newcomer must see the cave and find the hook before the first rock: the ship drifts six
+// seconds from the start of the first cave with no click, and three in every other, however
+// it sets off (after the start-next sign or from the title).
+TEST_P(GeneratedCave, TheShipDriftsFreelyFromItsStart)
+{
+    const int leastPasses[] = {0, 270, 135, 135, 135, 135, 135, 135};
+    const CaveReport report = checkCaveMap(map.getPixelsPtr(), int(map.getSize().x), int(map.getSize().y));
+    const int drift = freeDriftPasses(report);
+    std::printf("cave %d: free drift from the start %d passes\n", GetParam(), drift);
+    RecordProperty("freeDriftPasses", drift);
+    EXPECT_GE(drift, leastPasses[GetParam()]);
 }
 
 // Rock must stop blocks and never read as a marker; open space must be fully transparent
@@ -165,6 +179,27 @@ TEST(GeneratedCaves, DifficultyRises)
         (cave == 1 ? firstClearance : lastClearance) = report.narrowestClearance;
     }
     EXPECT_LT(lastClearance, firstClearance);
+}
+
+// The first cave teaches: along the whole of its six-second drift rock lies within the
+// hook's reach straight above and straight below, so the first click, up or down, finds it;
+// its way is the shortest of the seven, and passes a pickup within a rope's length.
+TEST(GeneratedCaves, TheFirstCaveIsTheLesson)
+{
+    std::vector<CaveReport> reports;
+    for (int cave = 1; cave <= 7; ++cave) {
+        sf::Image map;
+        ASSERT_TRUE(map.loadFromFile(mapFile(cave)));
+        reports.push_back(checkCaveMap(map.getPixelsPtr(), 2048, 2048));
+    }
+    const CaveReport& lesson = reports.front();
+    EXPECT_GE(lesson.afterSign.rockAboveAndBelowFrames, 270);
+    EXPECT_GE(lesson.fromTitle.rockAboveAndBelowFrames, 270);
+    ASSERT_GE(lesson.pickupFromWay, 0.0f);
+    EXPECT_LE(lesson.pickupFromWay, 0.05f);
+    for (std::size_t cave = 1; cave < reports.size(); ++cave) {
+        EXPECT_LT(lesson.wayLength, reports[cave].wayLength) << "cave " << cave + 1;
+    }
 }
 
 // The same source makes the same bytes: a cave made again matches the built one.

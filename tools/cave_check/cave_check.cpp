@@ -184,6 +184,20 @@ void checkWay(const std::vector<float>& clearance, const MapFrame& frame, const 
     } else if (report.narrowestClearance < playableClearance) {
         report.problems |= caveNarrowWay;
     }
+    // How close the way passes the nearest pickup, from the middles of its cells.
+    const int pickups = std::clamp(level.pickupCount, 0, maxPickups);
+    for (int p = 0; p < pickups && way.found; ++p) {
+        const float px = float(frame.column(level.pickupPositions[p].x));
+        const float py = float(frame.row(level.pickupPositions[p].y));
+        for (const int c : way.cells) {
+            const float cx = (float(c % grid.columns) + 0.5f) * float(cell);
+            const float cy = (float(c / grid.columns) + 0.5f) * float(cell);
+            const float distance = std::hypot(cx - px, cy - py) / float(size);
+            if (report.pickupFromWay < 0.0f || distance < report.pickupFromWay) {
+                report.pickupFromWay = distance;
+            }
+        }
+    }
 
     const std::vector<std::uint8_t> reached = reachableCells(grid, sx, sy, fits);
     const float hook = rules::hookRange * float(size);
@@ -267,6 +281,8 @@ void printFirstDrift(std::FILE* out, const char* how, const StartDriftReport& dr
         return;
     }
     std::fprintf(out, "first drift %s: touches rock after %d frames\n", how, drift.contactFrame);
+    std::fprintf(out, "  rock within hook reach straight above and below: for the first %d frames\n",
+        drift.rockAboveAndBelowFrames);
     if (drift.hookableFrame >= 0) {
         std::fprintf(out,
             "  first hookable wall along the drift: after %d frames, %d frames before the first contact\n",
@@ -290,6 +306,13 @@ void printFirstDrift(std::FILE* out, const char* how, const StartDriftReport& dr
 }
 
 } // namespace
+
+int freeDriftPasses(const CaveReport& report)
+{
+    auto passes
+        = [](const StartDriftReport& drift) { return drift.contactFrame < 0 ? driftHorizon : drift.contactFrame; };
+    return std::min(passes(report.afterSign), passes(report.fromTitle));
+}
 
 const char* caveProblemText(unsigned problem)
 {
@@ -393,8 +416,15 @@ void printCaveReport(std::FILE* out, const CaveReport& report)
         double(report.startDrift));
     printFirstDrift(out, "after the start-next sign", report.afterSign);
     printFirstDrift(out, "from the title", report.fromTitle);
+    const int freeDrift = freeDriftPasses(report);
+    std::fprintf(out, "free drift from the start: %d passes (%.1f s) before the first rock, with no click\n", freeDrift,
+        double(freeDrift) / double(rules::passesPerSecond));
     std::fprintf(out, "exit: clearance %.4f\n", double(report.exitClearance));
-    std::fprintf(out, "pickups: least clearance %.4f\n", double(report.pickupClearance));
+    std::fprintf(out, "pickups: least clearance %.4f", double(report.pickupClearance));
+    if (report.pickupFromWay >= 0.0f) {
+        std::fprintf(out, ", the nearest %.4f from the way", double(report.pickupFromWay));
+    }
+    std::fprintf(out, "\n");
     for (int i = 0; i < report.blockCount; ++i) {
         const CaveBlockReport& block = report.blocks[i];
         std::fprintf(out, "block %d at (%.4f, %.4f) %s: track %.4f, rooms %.4f and %.4f%s%s%s%s\n", i + 1,

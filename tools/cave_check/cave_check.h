@@ -100,6 +100,9 @@ struct CaveReport {
     float exitClearance = 0.0f;
     // The least clearance of any pickup (0 when there are none).
     float pickupClearance = 0.0f;
+    // How close the way from start to exit passes the nearest pickup (-1 when there is no
+    // pickup or no way).
+    float pickupFromWay = -1.0f;
     int blockCount = 0;
     CaveBlockReport blocks[maxBlocks];
     unsigned problems = 0;
@@ -114,6 +117,10 @@ CaveReport checkCave(const std::uint8_t* rgba, int width, int height, const CCSp
 CaveReport checkCaveMap(const std::uint8_t* rgba, int width, int height);
 
 bool isPlayable(const CaveReport& report);
+
+// The passes the ship drifts from its start with no click before it first touches rock,
+// the shorter of the two ways it sets off (driftHorizon when neither meets rock).
+int freeDriftPasses(const CaveReport& report);
 
 // Writes the figures of a report and each problem, one per line.
 void printCaveReport(std::FILE* out, const CaveReport& report);

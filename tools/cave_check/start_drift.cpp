@@ -195,6 +195,34 @@ Drift driftAlone(const WallMask& mask, LevelPoint exit, Motion motion)
     return drift;
 }
 
+// Whether rock lies straight above and straight below p within the hook's reach.
+bool rockAboveAndBelow(const WallMask& mask, LevelPoint p)
+{
+    const float size = float(mask.size());
+    const int column = int(std::floor(p.x * size)) + mask.origin();
+    const int row = int(std::floor(p.y * size)) + mask.origin();
+    const int reach = int(std::floor(rules::hookRange * size));
+    auto rockWithin = [&](int direction) {
+        for (int step = 1; step <= reach; ++step) {
+            if (mask.wallAt(column, row + direction * step)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return rockWithin(-1) && rockWithin(1);
+}
+
+int framesWithRockAboveAndBelow(const WallMask& mask, const Drift& drift)
+{
+    int frames = 0;
+    while (
+        std::size_t(frames) < drift.positions.size() && rockAboveAndBelow(mask, drift.positions[std::size_t(frames)])) {
+        ++frames;
+    }
+    return frames;
+}
+
 // The hook's fastest speed along a direction, for a click within the play square: it
 // flies at up to the hook speed factor along each axis.
 float fastestHook(float dx, float dy)
@@ -354,12 +382,19 @@ bool WallMask::wallAt(int column, int row) const
         > 0;
 }
 
+int freeDrift(const WallMask& mask, LevelPoint start, LevelPoint exit, StartKind kind)
+{
+    const Drift drift = driftAlone(mask, exit, setOff(start, exit, kind));
+    return drift.contactFrame < 0 ? driftHorizon : drift.contactFrame;
+}
+
 StartDriftReport checkStartDrift(const WallMask& mask, LevelPoint start, LevelPoint exit, StartKind kind)
 {
     StartDriftReport report;
     const Motion motion = setOff(start, exit, kind);
     const Drift drift = driftAlone(mask, exit, motion);
     report.contactFrame = drift.contactFrame;
+    report.rockAboveAndBelowFrames = framesWithRockAboveAndBelow(mask, drift);
     if (drift.contactFrame < 0) {
         return report;
     }

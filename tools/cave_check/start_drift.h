@@ -76,6 +76,9 @@ struct StartDriftReport {
     int hookableFrame = -1;
     // Frames from that point to the contact.
     int hookableLead = 0;
+    // Frames from the start on during which rock lies within hook reach both straight
+    // above and straight below the ship: a newcomer's first click, up or down, finds rock.
+    int rockAboveAndBelowFrames = 0;
     StartRescue rescue;
 };
 
@@ -98,6 +101,10 @@ constexpr int rescueEarliestClick = 9;
 constexpr int rescueTimingSlack = 5;
 // A saving click is followed this far to tell when the swing would end.
 constexpr int rescueFollowFrames = rules::passesPerSecond * 10;
+
+// The passes the ship drifts from start, left alone, before it first touches rock:
+// driftHorizon when it does not within that, or reaches the exit first.
+int freeDrift(const WallMask& mask, LevelPoint start, LevelPoint exit, StartKind kind);
 
 // Follows the ship's drift from start and searches for one click that saves it (the
 // earliest such click is reported). exit is the exit's position (reaching it ends the

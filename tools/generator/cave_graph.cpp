@@ -14,9 +14,27 @@ constexpr float passageStep = 12.0f;
 // Solid rock kept along the map's edge, in pixels, beyond the reach of any passage.
 constexpr float edgeRock = 56.0f;
 
+// The runway's chambers: the first runwayChambers of a row, from the first column
+// rightwards.
+std::vector<int> chooseRunway(const CaveShapeParams& params, int row)
+{
+    std::vector<int> runway;
+    const int length = std::min(params.runwayChambers, params.gridColumns);
+    if (length < 2) {
+        return runway;
+    }
+    for (int column = 0; column < length; ++column) {
+        runway.push_back(row * params.gridColumns + column);
+    }
+    return runway;
+}
+
 // A maze-like spanning tree over the grid (depth first, so that corridors run long), plus
-// a few extra links between neighbours that close loops.
-std::vector<std::pair<int, int>> chooseLinks(const CaveShapeParams& params, Random& random)
+// a few extra links between neighbours that close loops. The runway is a chain of the tree
+// with no side passage: the tree grows on from its last chamber only, and no loop reaches
+// it, so that its walls run unbroken.
+std::vector<std::pair<int, int>> chooseLinks(
+    const CaveShapeParams& params, const std::vector<int>& runway, Random& random)
 {
     const int columns = params.gridColumns;
     const int rows = params.gridRows;
@@ -24,9 +42,18 @@ std::vector<std::pair<int, int>> chooseLinks(const CaveShapeParams& params, Rand
     std::vector<std::pair<int, int>> links;
     std::vector<bool> visited(count, false);
     std::vector<int> stack;
-    const int first = random.highBitsBelow(count);
-    stack.push_back(first);
-    visited[first] = true;
+    if (runway.empty()) {
+        const int first = random.highBitsBelow(count);
+        stack.push_back(first);
+        visited[first] = true;
+    } else {
+        visited[runway.front()] = true;
+        for (std::size_t i = 1; i < runway.size(); ++i) {
+            links.emplace_back(runway[i - 1], runway[i]);
+            visited[runway[i]] = true;
+        }
+        stack.push_back(runway.back());
+    }
     const int dx[4] = {1, -1, 0, 0};
     const int dy[4] = {0, 0, 1, -1};
     while (!stack.empty()) {
@@ -60,6 +87,10 @@ std::vector<std::pair<int, int>> chooseLinks(const CaveShapeParams& params, Rand
             continue;
         }
         const int b = horizontal ? a + 1 : a + columns;
+        auto onRunway = [&](int chamber) { return std::find(runway.begin(), runway.end(), chamber) != runway.end(); };
+        if (onRunway(a) || onRunway(b)) {
+            continue;
+        }
         const bool exists = std::any_of(links.begin(), links.end(), [&](const std::pair<int, int>& link) {
             return (link.first == a && link.second == b) || (link.first == b && link.second == a);
         });
@@ -71,9 +102,60 @@ std::vector<std::pair<int, int>> chooseLinks(const CaveShapeParams& params, Rand
     return links;
 }
 
+// Lays the bent runway's chambers on one level line, all but the last as narrow as its
+// passages, its dead end as far left as the map allows, and joins them straight. Every other
+// passage that meets a runway chamber follows it there, moved by a share that fades towards
+// its far end, so that it still opens into the chamber.
+void straightenRunway(CaveGraph& graph, const CaveShapeParams& params, float leftmost)
+{
+    if (graph.runway.empty()) {
+        return;
+    }
+    float level = 0.0f;
+    for (const int chamber : graph.runway) {
+        level += graph.chambers[std::size_t(chamber)].centre.y;
+    }
+    level /= float(graph.runway.size());
+    std::vector<Vec> moves(graph.chambers.size(), Vec{0.0f, 0.0f});
+    for (const int chamber : graph.runway) {
+        Chamber& room = graph.chambers[std::size_t(chamber)];
+        const float x = chamber == graph.runway.front() ? leftmost : room.centre.x;
+        moves[std::size_t(chamber)] = {x - room.centre.x, level - room.centre.y};
+        room.centre = {x, level};
+        room.pillarRadius = 0.0f;
+        // The last chamber stays a chamber: there the drift ends, and the first swing needs
+        // room.
+        if (chamber != graph.runway.back()) {
+            room.radius = params.runwayRadius;
+        }
+    }
+    auto onRunway = [&](int chamber) {
+        return std::find(graph.runway.begin(), graph.runway.end(), chamber) != graph.runway.end();
+    };
+    for (Passage& passage : graph.passages) {
+        const Vec a = graph.chambers[std::size_t(passage.from)].centre;
+        const Vec b = graph.chambers[std::size_t(passage.to)].centre;
+        const std::size_t steps = passage.points.size() - 1;
+        if (onRunway(passage.from) && onRunway(passage.to)) {
+            for (std::size_t i = 0; i <= steps; ++i) {
+                const float t = float(i) / float(steps);
+                passage.points[i] = a * (1.0f - t) + b * t;
+                passage.radii[i] = params.runwayRadius;
+            }
+            continue;
+        }
+        const Vec moveFrom = moves[std::size_t(passage.from)];
+        const Vec moveTo = moves[std::size_t(passage.to)];
+        for (std::size_t i = 0; i <= steps; ++i) {
+            const float t = float(i) / float(steps);
+            passage.points[i] = passage.points[i] + moveFrom * (1.0f - t) + moveTo * t;
+        }
+    }
+}
+
 } // namespace
 
-CaveGraph buildCaveGraph(const CaveShapeParams& params, Random& random)
+CaveGraph buildCaveGraph(const CaveShapeParams& params, int runwayRow, Random& random)
 {
     CaveGraph graph;
     const float size = float(caveMapSize);
@@ -98,7 +180,8 @@ CaveGraph buildCaveGraph(const CaveShapeParams& params, Random& random)
 
     const float smallest = params.tunnelRadius * (1.0f - params.radiusVariation);
     const float largest = params.tunnelRadius * (1.0f + params.radiusVariation) * 1.12f;
-    for (const auto& link : chooseLinks(params, random)) {
+    graph.runway = chooseRunway(params, runwayRow);
+    for (const auto& link : chooseLinks(params, graph.runway, random)) {
         Passage passage;
         passage.from = link.first;
         passage.to = link.second;
@@ -144,6 +227,7 @@ CaveGraph buildCaveGraph(const CaveShapeParams& params, Random& random)
     for (Chamber& chamber : graph.chambers) {
         chamber.centre = displace(chamber.centre);
     }
+    straightenRunway(graph, params, lowest);
     return graph;
 }
 

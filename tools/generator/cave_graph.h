@@ -55,10 +55,14 @@ struct CaveGraph {
     std::vector<Passage> passages;
     // For each chamber, the passages that touch it.
     std::vector<std::vector<int>> links;
+    // The start's runway, from its dead end rightwards: chambers on one straight line
+    // (empty when the cave has none).
+    std::vector<int> runway;
 };
 
-// Lays out chambers and passages for the parameters. The smallest passage radius is
+// Lays out chambers and passages for the parameters, the runway (if the parameters ask for
+// one) in grid row runwayRow. The smallest passage radius is
 // params.tunnelRadius * (1 - params.radiusVariation).
-CaveGraph buildCaveGraph(const CaveShapeParams& params, Random& random);
+CaveGraph buildCaveGraph(const CaveShapeParams& params, int runwayRow, Random& random);
 
 } // namespace gen

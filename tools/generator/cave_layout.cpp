@@ -34,6 +34,39 @@ constexpr float startPillarShare = 0.5f;
 // Start, exit and pickups keep at least this far apart, in pixels.
 constexpr float objectSpacing = 300.0f;
 
+// Points along the runway's centre line, a passage step apart, from its first chamber's
+// middle to its last's (empty without a runway).
+std::vector<Vec> runwayCentreLine(const CaveGraph& graph)
+{
+    std::vector<Vec> line;
+    if (graph.runway.empty()) {
+        return line;
+    }
+    const Vec from = graph.chambers[std::size_t(graph.runway.front())].centre;
+    const Vec to = graph.chambers[std::size_t(graph.runway.back())].centre;
+    const int steps = std::max(1, int(length(to - from) / 16.0f));
+    for (int i = 0; i <= steps; ++i) {
+        line.push_back(from + (to - from) * (float(i) / float(steps)));
+    }
+    return line;
+}
+
+// The way from where it leaves the runway on: the first points, while they keep within the
+// runway, are left out.
+std::vector<Vec> pastRunway(
+    const std::vector<Vec>& route, const std::vector<Vec>& runwayLine, const CaveShapeParams& params)
+{
+    std::size_t first = 0;
+    auto onRunway = [&](Vec p) {
+        return std::any_of(
+            runwayLine.begin(), runwayLine.end(), [&](Vec q) { return length(p - q) <= params.runwayRadius * 1.5f; });
+    };
+    while (first < route.size() && onRunway(route[first])) {
+        ++first;
+    }
+    return {route.begin() + std::ptrdiff_t(first), route.end()};
+}
+
 // The radius of a chamber that holds an object: room to move around it.
 float roomyRadius(const CaveShapeParams& params)
 {
@@ -60,6 +93,15 @@ void shapeChambers(CaveGraph& graph, const CaveShapeParams& params, Random& rand
     for (std::size_t i = 0; i < graph.chambers.size(); ++i) {
         Chamber& chamber = graph.chambers[i];
         const bool cavern = random.unitDouble() < params.cavernShare;
+        // The runway keeps its width, its rock in reach of the hook; its last chamber, where
+        // the first drift ends, is roomy for the first swing.
+        if (!graph.runway.empty() && int(i) == graph.runway.back()) {
+            chamber.radius = std::max(chamber.radius, roomy);
+            continue;
+        }
+        if (std::find(graph.runway.begin(), graph.runway.end(), int(i)) != graph.runway.end()) {
+            continue;
+        }
         if (graph.links[i].size() == 1) {
             chamber.radius = std::max(chamber.radius, roomy);
         } else if (cavern) {
@@ -159,12 +201,50 @@ struct Ends {
     int exit = -1;
     std::vector<int> pickups;
     std::vector<Vec> route;
+    // The chamber of the pickup that waits on the way (-1 for none), and the point of the
+    // way nearest its middle, where the pickup is put.
+    int onWayChamber = -1;
+    Vec onWayPoint{};
 };
 
+// The chamber the way passes through nearest its middle, leaving out start, exit and the
+// runway (-1 when the way passes through none).
+int chamberMidway(const CaveGraph& graph, const std::vector<int>& candidates, const Ends& ends)
+{
+    // A pickup there must keep its distance from start and exit, as every pickup does.
+    auto apart = [&](int chamber) {
+        const Vec c = graph.chambers[std::size_t(chamber)].centre;
+        return length(graph.chambers[std::size_t(ends.start)].centre - c) >= objectSpacing
+            && length(graph.chambers[std::size_t(ends.exit)].centre - c) >= objectSpacing;
+    };
+    int best = -1;
+    float bestOffset = 0.0f;
+    const float middle = float(ends.route.size()) * 0.5f;
+    for (const int chamber : candidates) {
+        if (chamber == ends.start || chamber == ends.exit || !apart(chamber)
+            || std::find(graph.runway.begin(), graph.runway.end(), chamber) != graph.runway.end()) {
+            continue;
+        }
+        const Chamber& room = graph.chambers[std::size_t(chamber)];
+        for (std::size_t i = 0; i < ends.route.size(); ++i) {
+            if (length(ends.route[i] - room.centre) > room.radius * 0.5f) {
+                continue;
+            }
+            const float offset = std::abs(float(i) - middle);
+            if (best < 0 || offset < bestOffset) {
+                best = chamber;
+                bestOffset = offset;
+            }
+        }
+    }
+    return best;
+}
+
 // Start and exit at the two chambers farthest apart through the carved cave (passages
-// that met while carving make shortcuts the plan does not know about); pickups in dead
-// ends first, then in other chambers, spread apart; and the way between start and exit
-// along the middle of the passages.
+// that met while carving make shortcuts the plan does not know about), or the start at the
+// runway's dead end and the exit farthest from it; the way between start and exit along
+// the middle of the passages; pickups on that way when asked, then in dead ends, then in
+// other chambers, spread apart.
 Ends chooseEnds(
     const CaveGraph& graph, const std::vector<std::uint8_t>& open, const CaveShapeParams& params, Random& random)
 {
@@ -179,23 +259,43 @@ Ends chooseEnds(
     if (candidates.size() < 2) {
         return ends;
     }
-    const int first = farthestOf(
-        candidates, graph, ways, ways.distancesFrom(ways.cellOf(graph.chambers[candidates[0]].centre), 0.0f, nullptr));
-    const int second = farthestOf(
-        candidates, graph, ways, ways.distancesFrom(ways.cellOf(graph.chambers[first].centre), 0.0f, nullptr));
-    // The ship sets off rightwards: it starts at the end with more open space to its right.
-    auto rightward = [&](int chamber) {
-        const Vec c = graph.chambers[chamber].centre;
-        int room = 0;
-        while (room < 400 && int(c.x) + room + 1 < caveMapSize
-            && open[std::size_t(c.y) * caveMapSize + std::size_t(c.x) + room + 1]) {
-            ++room;
+    if (!graph.runway.empty()) {
+        ends.start = graph.runway.front();
+        ends.exit = farthestOf(
+            candidates, graph, ways, ways.distancesFrom(ways.cellOf(graph.chambers[ends.start].centre), 0.0f, nullptr));
+    } else {
+        const int first = farthestOf(candidates, graph, ways,
+            ways.distancesFrom(ways.cellOf(graph.chambers[candidates[0]].centre), 0.0f, nullptr));
+        const int second = farthestOf(
+            candidates, graph, ways, ways.distancesFrom(ways.cellOf(graph.chambers[first].centre), 0.0f, nullptr));
+        // The ship sets off rightwards: it starts at the end with more open space to its right.
+        auto rightward = [&](int chamber) {
+            const Vec c = graph.chambers[chamber].centre;
+            int room = 0;
+            while (room < 400 && int(c.x) + room + 1 < caveMapSize
+                && open[std::size_t(c.y) * caveMapSize + std::size_t(c.x) + room + 1]) {
+                ++room;
+            }
+            return room;
+        };
+        const bool swap = rightward(second) > rightward(first);
+        ends.start = swap ? second : first;
+        ends.exit = swap ? first : second;
+    }
+    if (ends.exit < 0 || ends.exit == ends.start) {
+        return {};
+    }
+
+    std::vector<int> previous;
+    const int from = ways.cellOf(graph.chambers[ends.start].centre);
+    ways.distancesFrom(from, 4.0f, &previous);
+    for (int c = ways.cellOf(graph.chambers[ends.exit].centre); c >= 0; c = previous[c]) {
+        ends.route.push_back(ways.centreOf(c));
+        if (c == from) {
+            break;
         }
-        return room;
-    };
-    const bool swap = rightward(second) > rightward(first);
-    ends.start = swap ? second : first;
-    ends.exit = swap ? first : second;
+    }
+    std::reverse(ends.route.begin(), ends.route.end());
 
     std::vector<int> deadEndsFirst;
     std::vector<int> others;
@@ -210,6 +310,17 @@ Ends chooseEnds(
         }
     }
     deadEndsFirst.insert(deadEndsFirst.end(), others.begin(), others.end());
+    if (params.pickupOnWay) {
+        const int onWay = chamberMidway(graph, candidates, ends);
+        if (onWay >= 0) {
+            deadEndsFirst.erase(std::find(deadEndsFirst.begin(), deadEndsFirst.end(), onWay));
+            deadEndsFirst.insert(deadEndsFirst.begin(), onWay);
+            const Vec centre = graph.chambers[std::size_t(onWay)].centre;
+            ends.onWayChamber = onWay;
+            ends.onWayPoint = *std::min_element(ends.route.begin(), ends.route.end(),
+                [&](Vec a, Vec b) { return length(a - centre) < length(b - centre); });
+        }
+    }
     std::vector<int> taken{ends.start, ends.exit};
     for (const int chamber : deadEndsFirst) {
         if (int(ends.pickups.size()) >= params.pickupCount) {
@@ -223,23 +334,12 @@ Ends chooseEnds(
             taken.push_back(chamber);
         }
     }
-
-    std::vector<int> previous;
-    const int from = ways.cellOf(graph.chambers[ends.start].centre);
-    ways.distancesFrom(from, 4.0f, &previous);
-    for (int c = ways.cellOf(graph.chambers[ends.exit].centre); c >= 0; c = previous[c]) {
-        ends.route.push_back(ways.centreOf(c));
-        if (c == from) {
-            break;
-        }
-    }
-    std::reverse(ends.route.begin(), ends.route.end());
     return ends;
 }
 
 // Places the objects in a carved mask and measures the way from start to exit.
 CaveLayout furnish(std::vector<std::uint8_t> open, const CaveGraph& graph, const Ends& ends,
-    const std::vector<Gate>& gates, Random& random)
+    const std::vector<Gate>& gates, const CaveShapeParams& params, Random& random)
 {
     CaveLayout layout;
     layout.size = caveMapSize;
@@ -251,13 +351,17 @@ CaveLayout furnish(std::vector<std::uint8_t> open, const CaveGraph& graph, const
     layout.exit = settleObject(layout, exitChamber.centre, exitChamber.radius * 0.5f, exitClearance);
     // The ship starts where it has room to drift and a wall to swing from on the way.
     const Chamber& startChamber = graph.chambers[ends.start];
-    const StartChoice start
-        = chooseStart(layout, startChamber.centre, startChamber.radius * startRoomReach, startClearance);
+    const StartChoice start = chooseStart(
+        layout, startChamber.centre, startChamber.radius * startRoomReach, startClearance, params.leastFreeDrift);
     layout.start = start.spot;
     layout.startSaved = start.saved;
     for (const int chamber : ends.pickups) {
         const Chamber& room = graph.chambers[chamber];
-        layout.pickups.push_back(settleObject(layout, room.centre, room.radius * 0.5f, pickupClearance));
+        if (chamber == ends.onWayChamber) {
+            layout.pickups.push_back(settleObject(layout, ends.onWayPoint, room.radius * 0.2f, pickupClearance));
+        } else {
+            layout.pickups.push_back(settleObject(layout, room.centre, room.radius * 0.5f, pickupClearance));
+        }
     }
     placeBlocks(layout, gates, random);
 
@@ -268,12 +372,11 @@ CaveLayout furnish(std::vector<std::uint8_t> open, const CaveGraph& graph, const
     return layout;
 }
 
-} // namespace
-
-CaveLayout buildCaveLayout(const CaveShapeParams& params)
+// The layout for the parameters with the runway, if any, in the given grid row.
+CaveLayout buildCaveLayoutWithRunwayIn(const CaveShapeParams& params, int runwayRow)
 {
     Random random(params.seed);
-    CaveGraph graph = buildCaveGraph(params, random);
+    CaveGraph graph = buildCaveGraph(params, runwayRow, random);
     shapeChambers(graph, params, random);
 
     const auto noiseSeed = std::uint32_t(random.next());
@@ -298,13 +401,18 @@ CaveLayout buildCaveLayout(const CaveShapeParams& params)
         objectRooms.push_back({graph.chambers[chamber].centre, roomy, 0.0f});
     }
     // The start's chamber reaches further right: the ship sets off that way and the player
-    // needs a moment before the first hook.
-    objectRooms.push_back({graph.chambers[ends.start].centre + Vec{roomy * 0.35f, 0.0f}, roomy * 1.2f, 0.0f});
+    // needs a moment before the first hook. A runway is that moment already.
+    if (graph.runway.empty()) {
+        objectRooms.push_back({graph.chambers[ends.start].centre + Vec{roomy * 0.35f, 0.0f}, roomy * 1.2f, 0.0f});
+    }
     objectRooms.push_back({graph.chambers[ends.exit].centre, roomy, 0.0f});
     openRooms(open, objectRooms, params, noiseSeed);
 
-    // Widen the way where the blocks will cross it.
-    const std::vector<Gate> gates = chooseGates(open, ends.route, params.blockCount, random);
+    // Widen the way where the blocks will cross it, past the runway: a block there would
+    // cut the first drift short.
+    const std::vector<Vec> runwayLine = runwayCentreLine(graph);
+    const std::vector<Gate> gates
+        = chooseGates(open, pastRunway(ends.route, runwayLine, params), params.blockCount, random);
     std::vector<Chamber> gateRooms;
     for (const Gate& gate : gates) {
         gateRooms.push_back({gate.centre, params.gateRadius, 0.0f});
@@ -315,6 +423,9 @@ CaveLayout buildCaveLayout(const CaveShapeParams& params)
     // pinch the way.
     std::vector<Chamber> keepClear = gateRooms;
     keepClear.insert(keepClear.end(), objectRooms.begin(), objectRooms.end());
+    for (const Vec p : runwayLine) {
+        keepClear.push_back({p, params.runwayRadius, 0.0f});
+    }
     std::vector<std::uint8_t> grown = open;
     Random formationRandom(random.next());
     growFormations(grown, distanceTo(open, 0), keepClear, params, formationRandom);
@@ -322,10 +433,10 @@ CaveLayout buildCaveLayout(const CaveShapeParams& params)
 
     const std::uint64_t objectSeed = random.next();
     Random objectRandom(objectSeed);
-    CaveLayout layout = furnish(std::move(grown), graph, ends, gates, objectRandom);
+    CaveLayout layout = furnish(std::move(grown), graph, ends, gates, params, objectRandom);
     if (layout.routeClearance < leastRouteClearance) {
         Random retryRandom(objectSeed);
-        layout = furnish(std::move(open), graph, ends, gates, retryRandom);
+        layout = furnish(std::move(open), graph, ends, gates, params, retryRandom);
     }
     // A start room so wide that the ship's first drift passes no wall it could swing from
     // gets a pillar, as the large caverns do: the ship drifts past it and swings round it.
@@ -339,7 +450,7 @@ CaveLayout buildCaveLayout(const CaveShapeParams& params)
             std::vector<std::uint8_t> pillared = base;
             raisePillar(pillared, place, radius, params, noiseSeed);
             Random pillarRandom(objectSeed);
-            CaveLayout withPillar = furnish(std::move(pillared), graph, ends, gates, pillarRandom);
+            CaveLayout withPillar = furnish(std::move(pillared), graph, ends, gates, params, pillarRandom);
             if (withPillar.startSaved && withPillar.routeClearance >= leastRouteClearance) {
                 layout = std::move(withPillar);
                 break;
@@ -347,6 +458,39 @@ CaveLayout buildCaveLayout(const CaveShapeParams& params)
         }
     }
     return layout;
+}
+
+} // namespace
+
+CaveLayout buildCaveLayout(const CaveShapeParams& params)
+{
+    if (params.runwayChambers < 2) {
+        return buildCaveLayoutWithRunwayIn(params, 0);
+    }
+    // The runway goes in a row that gives a start from which the ship drifts long enough
+    // and one click then saves it. Rows are tried from one the seed picks; where a row
+    // leaves some blocks without a sensible track, the others are tried too, and the
+    // layout with the most blocks taken, so that the caves' difficulty keeps rising.
+    const int firstRow = int(params.seed % std::uint64_t(params.gridRows));
+    CaveLayout best;
+    bool found = false;
+    for (int tried = 0; tried < params.gridRows; ++tried) {
+        CaveLayout layout = buildCaveLayoutWithRunwayIn(params, (firstRow + tried) % params.gridRows);
+        if (!layout.startSaved || layout.routeClearance < leastRouteClearance) {
+            if (!found) {
+                best = std::move(layout);
+            }
+            continue;
+        }
+        if (!found || layout.blocks.size() > best.blocks.size()) {
+            best = std::move(layout);
+            found = true;
+        }
+        if (int(best.blocks.size()) >= params.blockCount) {
+            break;
+        }
+    }
+    return best;
 }
 
 } // namespace gen

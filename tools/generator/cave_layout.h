@@ -45,6 +45,18 @@ struct CaveShapeParams {
     int pickupCount;
     // Half-width of the widened passage where a block crosses the way.
     float gateRadius;
+    // The start's runway: this many chambers of one grid row, from a dead end in the first
+    // column, laid on one straight line and joined by straight passages of runwayRadius, so
+    // that the ship's first drift runs along them with rock above and below in reach of
+    // the hook (0 for no runway).
+    int runwayChambers = 0;
+    float runwayRadius = 0.0f;
+    // The passes the ship drifts from its start, with no click, before it first touches
+    // rock: the start is chosen where it drifts at least this long.
+    int leastFreeDrift = 0;
+    // Whether the first pickup waits on the way from start to exit rather than in a dead
+    // end, so that the player passes it.
+    bool pickupOnWay = false;
 };
 
 struct CavePixel {
@@ -69,7 +81,8 @@ struct CaveLayout {
     CavePixel exit{};
     std::vector<CavePixel> pickups;
     std::vector<CaveBlockSite> blocks;
-    // Whether one click of the hook can save the ship from the first rock it drifts into.
+    // Whether one click of the hook can save the ship from the first rock it drifts into,
+    // after a drift of at least leastFreeDrift passes.
     bool startSaved = false;
     // The clearance at the narrowest point of the widest way from start to exit, in pixels
     // (0 when there is none).

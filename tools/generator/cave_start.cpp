@@ -32,8 +32,16 @@ constexpr int pillarSpots = 3;
 constexpr int pillarSpotSpacing = 48;
 constexpr float pillarMostAhead = 280.0f;
 constexpr float pillarFreeRing = 20.0f;
-// Beyond this much drift, more room adds nothing to a spot's rank.
+// Beyond this much drift, more room adds nothing to a spot's rank; a cave that asks for a
+// long first drift raises it to the room that drift needs, at this many pixels a pass (the
+// drifting speed is about 3.4).
 constexpr float driftWorth = 400.0f;
+constexpr float driftPixelsPerPass = 4.0f;
+
+float driftWorthFor(int leastFreeDrift)
+{
+    return std::max(driftWorth, driftPixelsPerPass * float(leastFreeDrift));
+}
 
 bool openAt(const CaveLayout& layout, int x, int y)
 {
@@ -76,10 +84,17 @@ LevelPoint levelPosition(const CaveLayout& layout, CavePixel p)
     return {float(p.x - margin) / float(layout.size), float(p.y - margin) / float(layout.size)};
 }
 
-bool savesTheShip(const WallMask& mask, const CaveLayout& layout, CavePixel spot)
+// Whether the ship, set off from spot either way, drifts at least leastFreeDrift passes
+// before it first touches rock, and one click then saves it.
+bool savesTheShip(const WallMask& mask, const CaveLayout& layout, CavePixel spot, int leastFreeDrift)
 {
     const LevelPoint start = levelPosition(layout, spot);
     const LevelPoint exit = levelPosition(layout, layout.exit);
+    for (const StartKind kind : {StartKind::afterSign, StartKind::fromTitle}) {
+        if (freeDrift(mask, start, exit, kind) < leastFreeDrift) {
+            return false;
+        }
+    }
     for (const StartKind kind : {StartKind::afterSign, StartKind::fromTitle}) {
         const StartDriftReport drift = checkStartDrift(mask, start, exit, kind);
         if (drift.contactFrame >= 0 && (drift.hookableFrame < 0 || !drift.rescue.found)) {
@@ -91,11 +106,11 @@ bool savesTheShip(const WallMask& mask, const CaveLayout& layout, CavePixel spot
 
 // The spots of the room where the ship may start (the marker in open space, the least
 // clearance kept, room to drift), best first.
-std::vector<Candidate> rankedSpots(const CaveLayout& layout, Vec centre, float reach, float least)
+std::vector<Candidate> rankedSpots(const CaveLayout& layout, Vec centre, float reach, float least, float worth)
 {
     std::vector<Candidate> candidates;
     const int r = int(reach);
-    const int limit = int(driftWorth) + 1;
+    const int limit = int(worth) + 1;
     for (int dy = -r; dy <= r; dy += gridStep) {
         for (int dx = -r; dx <= r; dx += gridStep) {
             if (dx * dx + dy * dy > r * r) {
@@ -131,9 +146,9 @@ bool apart(const std::vector<CavePixel>& taken, CavePixel p, int spacing)
 
 } // namespace
 
-StartChoice chooseStart(const CaveLayout& layout, Vec centre, float reach, float least)
+StartChoice chooseStart(const CaveLayout& layout, Vec centre, float reach, float least, int leastFreeDrift)
 {
-    const std::vector<Candidate> candidates = rankedSpots(layout, centre, reach, least);
+    const std::vector<Candidate> candidates = rankedSpots(layout, centre, reach, least, driftWorthFor(leastFreeDrift));
     StartChoice choice;
     if (candidates.empty()) {
         choice.spot = {int(centre.x), int(centre.y)};
@@ -154,7 +169,7 @@ StartChoice chooseStart(const CaveLayout& layout, Vec centre, float reach, float
             continue;
         }
         tried.push_back(p);
-        if (savesTheShip(mask, layout, p)) {
+        if (savesTheShip(mask, layout, p, leastFreeDrift)) {
             choice.spot = p;
             choice.saved = true;
             break;
@@ -165,7 +180,7 @@ StartChoice chooseStart(const CaveLayout& layout, Vec centre, float reach, float
 
 std::vector<Vec> startPillarPlaces(const CaveLayout& layout, Vec centre, float reach, float least, float radius)
 {
-    std::vector<Candidate> candidates = rankedSpots(layout, centre, reach, least);
+    std::vector<Candidate> candidates = rankedSpots(layout, centre, reach, least, driftWorth);
     std::stable_sort(
         candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.drift > b.drift; });
     std::vector<Vec> places;

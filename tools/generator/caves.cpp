@@ -2,6 +2,7 @@
 
 #include "cave_layout.h"
 #include "cave_paint.h"
+#include "game/numbers.h"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -18,16 +19,22 @@ struct CaveRecipe {
 };
 
 // From a gentle first cave with wide, forgiving passages to a tight seventh full of blocks.
+// Cave 1 is the lesson: a small cave whose start lies in a long runway, rock above and below
+// within the hook's reach, and whose way to the exit passes a pickup.
 // Columns: seed; grid; passage radius, its variation and the wall roughness (pixels);
-// extra loops; share of caverns; formations; blocks; pickups; gate radius.
+// extra loops; share of caverns; formations; blocks; pickups; gate radius; the runway's
+// chambers and radius (pixels); the free drift from the start (passes); a pickup on the way.
+constexpr int lessonFreeDrift = 6 * rules::passesPerSecond;
+constexpr int freeDrift = 3 * rules::passesPerSecond;
 const CaveRecipe recipes[] = {
-    {{0x51C0FFEEu, 4, 4, 112.0f, 0.12f, 22.0f, 2, 0.15f, 16, 2, 2, 112.0f}, RockStyle::sandstone},
-    {{0x2B0A7A11u, 4, 5, 100.0f, 0.12f, 20.0f, 2, 0.15f, 18, 3, 3, 100.0f}, RockStyle::moss},
-    {{0x3C1CE333u, 5, 5, 90.0f, 0.12f, 17.0f, 2, 0.12f, 20, 5, 3, 92.0f}, RockStyle::ice},
-    {{0x4BA5A1F0u, 5, 6, 82.0f, 0.12f, 15.0f, 2, 0.12f, 20, 6, 3, 86.0f}, RockStyle::basalt},
-    {{0x5C4F5A1Du, 6, 6, 76.0f, 0.10f, 14.0f, 3, 0.1f, 22, 8, 4, 82.0f}, RockStyle::crystal},
-    {{0x6F1A3E77u, 6, 7, 70.0f, 0.10f, 12.0f, 3, 0.1f, 22, 10, 4, 82.0f}, RockStyle::lava},
-    {{0x70B51D1Au, 7, 7, 66.0f, 0.10f, 11.0f, 3, 0.1f, 24, 13, 5, 82.0f}, RockStyle::obsidian},
+    {{0x51C0FFEEu, 3, 3, 112.0f, 0.12f, 22.0f, 1, 0.15f, 10, 1, 2, 112.0f, 3, 84.0f, lessonFreeDrift, true},
+        RockStyle::sandstone},
+    {{0x2B0A7A11u, 4, 5, 100.0f, 0.12f, 20.0f, 2, 0.15f, 18, 3, 3, 100.0f, 2, 84.0f, 0}, RockStyle::moss},
+    {{0x3C1CE333u, 5, 5, 90.0f, 0.12f, 17.0f, 2, 0.12f, 20, 5, 3, 92.0f, 3, 80.0f, freeDrift}, RockStyle::ice},
+    {{0x4BA5A1F0u, 5, 6, 82.0f, 0.12f, 15.0f, 2, 0.12f, 20, 6, 3, 86.0f, 3, 76.0f, freeDrift}, RockStyle::basalt},
+    {{0x5C4F5A1Du, 6, 6, 76.0f, 0.10f, 14.0f, 3, 0.1f, 22, 8, 4, 82.0f, 3, 72.0f, freeDrift}, RockStyle::crystal},
+    {{0x6F1A3E77u, 6, 7, 70.0f, 0.10f, 12.0f, 3, 0.1f, 22, 10, 4, 82.0f, 3, 68.0f, freeDrift}, RockStyle::lava},
+    {{0x70B51D1Au, 7, 7, 66.0f, 0.10f, 11.0f, 3, 0.1f, 24, 13, 5, 82.0f, 3, 64.0f, freeDrift}, RockStyle::obsidian},
 };
 constexpr int recipeCount = int(sizeof(recipes) / sizeof(recipes[0]));
 
@@ -58,7 +65,8 @@ bool writeRecipe(const std::string& folder, int index)
     }
     if (!layout.startSaved) {
         std::fprintf(stderr,
-            "quillmoor-gen: cave %d: no start from which one click saves the ship from its first drift\n", index + 1);
+            "quillmoor-gen: cave %d: no start from which the ship drifts %d passes and one click then saves it\n",
+            index + 1, recipe.shape.leastFreeDrift);
         return false;
     }
     const CaveImages images = paintCave(layout, recipe.style, std::uint32_t(recipe.shape.seed), detailSize);
