@@ -20,6 +20,11 @@ inline const std::string sourceDir = QUILLMOOR_SOURCE_DIR;
 // times slower.
 std::chrono::milliseconds runTimeout();
 
+// Cave 1's first drift, left alone from a Play click on pass 45, ends on rock before this
+// pass: the title rises and the scene slides in for 80 passes, and the cave gives the ship
+// at least six seconds of free drift (ten as generated today) before its first rock.
+constexpr long firstDriftCrashBefore = 720;
+
 // The trace of one run: one row per loop pass, columns named as in the trace's header.
 class Trace {
 public:

@@ -168,12 +168,12 @@ TEST(Play, ACrashCostsOneLifeAndGivesProtection)
     TempFolder folder;
     ReplayRequest request;
     request.script = enterPlay;
-    request.frames = 300;
+    request.frames = firstDriftCrashBefore;
     const ReplayResult run = runReplay(folder, request);
     ASSERT_EQ(run.status, 0) << run.errors;
     const Trace& trace = run.trace;
 
-    // Left alone, the ship drifts into the start chamber's far wall.
+    // Left alone, the ship drifts along the runway into the rock at its end.
     const long crash = trace.firstFrameWhere("lives", "8");
     ASSERT_GT(crash, sceneInPlace(trace)) << "the ship never crashed";
     EXPECT_EQ(trace.integer(crash - 1, "lives"), 9);
@@ -280,19 +280,34 @@ const GameOverCase gameOverCases[] = {
 
 class GameOver : public ::testing::TestWithParam<GameOverCase> {};
 
-// Level 8 plays cave 1 again; with a single life left, the drift into its far wall ends
-// the game.
+// Level 8 plays cave 1 again; with a single life left, the drift into the rock at the end
+// of its runway ends the game.
 TEST_P(GameOver, LosingTheLastLifeOffersNewGameOrContinue)
 {
     const GameOverCase& c = GetParam();
+    const std::string progress = "1\r\r\n8\r\r\n2\r\r\n0\r\r\n0\r\n";
+    // A first run, left alone, finds when the title is back; the second chooses there.
+    long titleBack = 0;
+    {
+        TempFolder ahead;
+        writeProgress(ahead, progress);
+        ReplayRequest request;
+        request.script = enterPlay;
+        request.frames = firstDriftCrashBefore + 120;
+        const ReplayResult run = runReplay(ahead, request);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        titleBack = run.trace.firstFrameWhere("inMenu", "1", playClicked + 1);
+        ASSERT_GT(titleBack, playClicked) << "the title never came back";
+    }
     TempFolder folder;
-    writeProgress(folder, "1\r\r\n8\r\r\n2\r\r\n0\r\r\n0\r\n");
+    writeProgress(folder, progress);
     ReplayRequest request;
-    constexpr long playAgain = 322;
-    constexpr long choose = 332;
-    request.script = enterPlay + "320 move 300 210\n" + std::to_string(playAgain) + " click 300 210\n330 move "
-        + c.point + "\n" + std::to_string(choose) + " click " + c.point + "\n";
-    request.frames = 340;
+    const long playAgain = titleBack + 10;
+    const long choose = playAgain + 10;
+    request.script = enterPlay + std::to_string(playAgain - 2) + " move 300 210\n" + std::to_string(playAgain)
+        + " click 300 210\n" + std::to_string(choose - 2) + " move " + c.point + "\n" + std::to_string(choose)
+        + " click " + c.point + "\n";
+    request.frames = choose + 8;
     const ReplayResult run = runReplay(folder, request);
     ASSERT_EQ(run.status, 0) << run.errors;
     const Trace& trace = run.trace;

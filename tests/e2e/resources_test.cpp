@@ -288,9 +288,9 @@ TEST(OversizedResource, IsReportedAndThePlayGoesOn)
     }
 }
 
-// Cave 1 cut to its upper half, 2048 by 1024: each axis is measured by its own size, so
-// the ship starts where the map marks it and drifts into the same wall as in the whole
-// cave.
+// Cave 1 cut to a strip 2048 by 1024 that holds its start and its exit: each axis is
+// measured by its own size, so the ship starts where the map marks it and drifts into the
+// same wall as in the whole cave.
 TEST(NonSquareCave, PlaysWhereItsMapSays)
 {
     TempFolder folder;
@@ -298,9 +298,17 @@ TEST(NonSquareCave, PlaysWhereItsMapSays)
     sf::Image whole;
     ASSERT_TRUE(whole.loadFromFile(buildDir + "/Resources/cave1c.png"));
     ASSERT_EQ(whole.getSize().x, 2048u);
+    CaveLayout wholeLayout;
+    std::string wholeError;
+    ASSERT_TRUE(readCaveLayout(buildDir + "/Resources/cave1c.png", wholeLayout, wholeError)) << wholeError;
+    // Level y 0 lies 256 rows down a 2048-row map.
+    const float startRow = wholeLayout.startY * 2048.0f + 256.0f;
+    const float exitRow = wholeLayout.exitY * 2048.0f + 256.0f;
+    const int top = std::clamp(int(std::min(startRow, exitRow)) - 128, 0, 1024);
+    ASSERT_LT(std::max(startRow, exitRow), float(top + 1024)) << "no strip of 1024 rows holds start and exit";
     sf::Image half;
     half.create(2048, 1024);
-    half.copy(whole, 0, 0, sf::IntRect(0, 0, 2048, 1024));
+    half.copy(whole, 0, 0, sf::IntRect(0, top, 2048, 1024));
     const std::string map = replaceResource(folder, "cave1c.png");
     ASSERT_TRUE(half.saveToFile(map));
     CaveLayout layout;
@@ -309,7 +317,7 @@ TEST(NonSquareCave, PlaysWhereItsMapSays)
 
     ReplayRequest request;
     request.script = "44 move 300 210\n45 click 300 210\n";
-    request.frames = 260;
+    request.frames = firstDriftCrashBefore;
     request.workingDirectory = folder.path();
     const ReplayResult run = runReplay(folder, request);
     ASSERT_EQ(run.status, 0) << run.errors;

@@ -198,7 +198,7 @@ TEST(Sounds, TheHookAnchorsAndTheShipCrashes)
 
     TempFolder drift;
     request.script = enterPlay;
-    request.frames = 260;
+    request.frames = firstDriftCrashBefore;
     const SoundRun crashed = runWithSounds(drift, request);
     ASSERT_EQ(crashed.run.status, 0) << crashed.run.errors;
     const long crash = crashed.run.trace.firstFrameWhere("lives", "8");
@@ -241,7 +241,7 @@ TEST(Sounds, GameOverAndLeavingPlay)
     std::filesystem::create_directories(folder.file("data/Quillmoor"));
     ReplayRequest request;
     request.script = enterPlay;
-    request.frames = 260;
+    request.frames = firstDriftCrashBefore;
     request.extraArguments = {"--sounds", folder.file("sounds.csv")};
     writeFile(progressFileIn(folder), "1\r\r\n8\r\r\n2\r\r\n1\r\r\n0\r\n");
     const ReplayResult lost = runReplay(folder, request);
