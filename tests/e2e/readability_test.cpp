@@ -50,7 +50,8 @@ bool viewAfter(const std::string& picturesPath, long pass, LevelPoint& view)
         double blend = 0;
         char comma = 0;
         std::istringstream cells(line);
-        cells >> picture >> comma >> time >> comma >> picturePass >> comma >> blend >> comma >> view.x >> comma >> view.y;
+        cells >> picture >> comma >> time >> comma >> picturePass >> comma >> blend >> comma >> view.x >> comma
+            >> view.y;
         if (cells && picturePass >= pass)
             return true;
     }
@@ -203,7 +204,8 @@ Reading readCave(int cave, std::string& failure)
     // Screen positions of what is drawn over the walls, with room for their outlines: the
     // ship (and the stowed hook) in the middle, and every object of the map, a block along
     // the whole way it can have moved since the cave was loaded.
-    const auto screenX = [&](double x) { return (sceneOffsetX + (x - view.x) * aspect * layout::levelToScreen + 1) * 400; };
+    const auto screenX
+        = [&](double x) { return (sceneOffsetX + (x - view.x) * aspect * layout::levelToScreen + 1) * 400; };
     const auto screenY = [&](double y) { return (1 - (view.y - y) * layout::levelToScreen) * 300; };
     std::vector<Box> hidden;
     const auto hide = [&](double x0, double y0, double x1, double y1, float scale) {

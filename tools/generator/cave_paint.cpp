@@ -16,7 +16,7 @@ namespace {
 // space apart under any light: the darkest rock still shows brighter than the brightest far
 // wall the ship's light can reach. Brightness is weighed as the eye weighs it (luma).
 constexpr float rockLeastLuma = 32.0f;
-constexpr float farWallMostLuma = 22.0f;
+constexpr float farWallMostLuma = 24.0f;
 
 struct Rgb {
     float r;
@@ -275,8 +275,12 @@ Rgb farWall(const StyleLook& look, float x, float y, std::uint32_t seed)
     const float broad = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 20, Wavelength{420.0f}});
     const float cloud = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 22, Wavelength{130.0f}});
     const float patch = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 23, Wavelength{260.0f}});
+    // Faint ridges of rock further off, soft at this distance.
+    const float ridge
+        = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 24, Wavelength{320.0f}}));
+    const float distant = smoothstep(0.7f, 0.95f, ridge);
     const Rgb base = mix(look.farWall, look.farAccent, smoothstep(-0.1f, 0.35f, patch));
-    return atMost(scaled(base, 0.9f + 0.35f * broad + 0.12f * cloud), farWallMostLuma);
+    return atMost(scaled(base, 0.84f + 0.3f * broad + 0.1f * cloud + 0.14f * distant), farWallMostLuma);
 }
 
 // Shallow, so that the ship's light only grazes it.
