@@ -11,10 +11,12 @@ namespace gen {
 
 namespace {
 
-// How bright the far wall is against the near rock, and how much of the rock's relief it
-// keeps for the light to catch.
-constexpr float farWallShade = 0.72f;
-constexpr float farWallReliefShare = 0.6f;
+// The game shows unlit texels at 1.5 times their colour and lights the far wall only a
+// little (its relief is shallow), so two bounds on the painted brightness keep rock and open
+// space apart under any light: the darkest rock still shows brighter than the brightest far
+// wall the ship's light can reach. Brightness is weighed as the eye weighs it (luma).
+constexpr float rockLeastLuma = 32.0f;
+constexpr float farWallMostLuma = 24.0f;
 
 struct Rgb {
     float r;
@@ -30,6 +32,32 @@ Rgb mix(Rgb a, Rgb b, float t)
 Rgb scaled(Rgb c, float s)
 {
     return {c.r * s, c.g * s, c.b * s};
+}
+
+float luma(Rgb c)
+{
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+// The colour brightened to the given luma when it is darker: by scaling, which keeps its
+// hue, as far as twice; the rest as grey, which a nearly black colour needs.
+Rgb atLeast(Rgb c, float least)
+{
+    const float l = luma(c);
+    if (l >= least) {
+        return c;
+    }
+    const float gain = l > 0.0f ? std::min(2.0f, least / l) : 2.0f;
+    const Rgb lifted = scaled(c, gain);
+    const float grey = least - luma(lifted);
+    return {lifted.r + grey, lifted.g + grey, lifted.b + grey};
+}
+
+// The colour darkened to the given luma when it is brighter, hue kept.
+Rgb atMost(Rgb c, float most)
+{
+    const float l = luma(c);
+    return l > most ? scaled(c, most / l) : c;
 }
 
 // A triangle wave with period 1 in [0, 1]; used where a sine would do, without relying on
@@ -50,29 +78,34 @@ struct RockSample {
 struct StyleLook {
     // How far into the rock the rounded edge reaches, in pixels.
     float bevelWidth;
-    // The colour of the cave's air, into which the far wall fades.
-    Rgb air;
+    // The lit rim every edge of the rock carries, and how far into the rock it fades.
+    Rgb rim;
+    float rimWidth;
+    // The far wall behind the open space: a dark, cool colour, and a second one that it
+    // drifts into in broad, soft patches.
+    Rgb farWall;
+    Rgb farAccent;
 };
 
 StyleLook lookOf(RockStyle style)
 {
     switch (style) {
     case RockStyle::sandstone:
-        return {22.0f, {16, 11, 9}};
+        return {22.0f, {150, 112, 70}, 9.0f, {23, 23, 34}, {34, 25, 30}};
     case RockStyle::moss:
-        return {18.0f, {9, 14, 10}};
+        return {18.0f, {70, 112, 38}, 7.0f, {19, 26, 31}, {17, 33, 24}};
     case RockStyle::ice:
-        return {26.0f, {8, 15, 26}};
+        return {26.0f, {150, 186, 206}, 10.0f, {16, 26, 52}, {24, 22, 56}};
     case RockStyle::basalt:
-        return {14.0f, {10, 11, 14}};
+        return {14.0f, {118, 122, 134}, 6.0f, {22, 25, 36}, {28, 26, 39}};
     case RockStyle::crystal:
-        return {16.0f, {13, 8, 18}};
+        return {16.0f, {176, 124, 216}, 7.0f, {24, 20, 42}, {33, 19, 47}};
     case RockStyle::lava:
-        return {16.0f, {16, 7, 6}};
+        return {16.0f, {196, 92, 34}, 6.0f, {25, 22, 36}, {46, 17, 22}};
     case RockStyle::obsidian:
-        return {20.0f, {6, 9, 15}};
+        return {20.0f, {104, 116, 150}, 7.0f, {17, 25, 41}, {14, 34, 40}};
     }
-    return {18.0f, {10, 10, 10}};
+    return {18.0f, {90, 90, 90}, 7.0f, {18, 18, 24}, {20, 20, 26}};
 }
 
 RockSample sandstone(float x, float y, float depth, std::uint32_t seed)
@@ -84,7 +117,7 @@ RockSample sandstone(float x, float y, float depth, std::uint32_t seed)
     const float raw
         = 0.5f + 0.5f * gradientNoise(v / 30.0f, 3.7f, seed + 2) + 0.25f * gradientNoise(v / 9.0f, 9.1f, seed + 3);
     const float tone = smoothstep(0.15f, 0.85f, raw);
-    Rgb colour = mix(Rgb{36, 23, 15}, Rgb{80, 55, 34}, tone);
+    Rgb colour = mix(Rgb{50, 35, 23}, Rgb{92, 66, 42}, tone);
     const float mottle = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 4, Wavelength{70.0f}});
     const float grit = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{1}, seed + 5, Wavelength{5.0f}});
     colour = scaled(colour, (0.88f + 0.12f * mottle) * (0.94f + 0.06f * grit));
@@ -96,16 +129,16 @@ RockSample moss(float x, float y, float depth, std::uint32_t seed)
 {
     // Lumpy grey-green stone with dark cracks, and moss thickest along the open edges.
     const float lump = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{4}, seed + 3, Wavelength{90.0f}});
-    Rgb colour = scaled(Rgb{34, 38, 33}, 0.82f + 0.3f * lump);
+    Rgb colour = scaled(Rgb{54, 59, 51}, 0.82f + 0.3f * lump);
     const float ridge
         = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 4, Wavelength{170.0f}}));
     const float crack = smoothstep(0.975f, 0.995f, ridge);
-    colour = scaled(colour, 1.0f - 0.45f * crack);
+    colour = scaled(colour, 1.0f - 0.22f * crack);
     const float fuzz = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 5, Wavelength{5.0f}});
     const float patch = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 6, Wavelength{110.0f}})
         + 0.75f * (1.0f - smoothstep(0.0f, 36.0f, depth));
     const float mossy = smoothstep(0.4f, 0.6f, patch + 0.15f * fuzz);
-    const Rgb mossColour = mix(Rgb{22, 42, 16}, Rgb{40, 66, 24}, clamp01(0.5f + 0.8f * fuzz));
+    const Rgb mossColour = mix(Rgb{30, 54, 22}, Rgb{52, 84, 30}, clamp01(0.5f + 0.8f * fuzz));
     colour = mix(colour, mossColour, mossy);
     const float relief = 5.0f * lump - 2.5f * crack + mossy * (2.0f + 1.2f * fuzz);
     return {colour, relief};
@@ -142,7 +175,7 @@ RockSample basalt(float x, float y, float, std::uint32_t seed)
         y / 95.0f + 0.5f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 9, Wavelength{120.0f}}));
     const float cross = 1.0f - smoothstep(0.0f, 0.04f, drums);
     Rgb colour
-        = scaled(Rgb{36, 38, 45}, shade * (0.5f + 0.5f * joint) * (1.0f - 0.35f * cross) * (0.94f + 0.06f * grit));
+        = scaled(Rgb{50, 53, 62}, shade * (0.72f + 0.28f * joint) * (1.0f - 0.22f * cross) * (0.94f + 0.06f * grit));
     const float relief = 2.5f * std::sqrt(joint) - 1.5f * cross + 0.5f * grit;
     return {colour, relief};
 }
@@ -151,7 +184,7 @@ RockSample crystal(float x, float y, float depth, std::uint32_t seed)
 {
     // Dark host rock; near the open edges, clusters of faceted violet crystals.
     const float grain = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 9, Wavelength{40.0f}});
-    Rgb colour = scaled(Rgb{40, 27, 50}, 0.85f + 0.2f * grain);
+    Rgb colour = scaled(Rgb{62, 44, 76}, 0.85f + 0.2f * grain);
     float relief = 1.2f * grain;
     const float cluster = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 10, Wavelength{160.0f}})
         + 0.6f * (1.0f - smoothstep(0.0f, 70.0f, depth));
@@ -175,7 +208,7 @@ RockSample lava(float x, float y, float depth, std::uint32_t seed)
 {
     // Black volcanic rock split by glowing veins, hottest away from the open edges.
     const float rough = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 12, Wavelength{18.0f}});
-    Rgb colour = scaled(Rgb{34, 27, 26}, 0.8f + 0.25f * rough);
+    Rgb colour = scaled(Rgb{64, 53, 49}, 0.8f + 0.25f * rough);
     const float ridge
         = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{4}, seed + 13, Wavelength{190.0f}}));
     const float vein = smoothstep(0.9f, 0.985f, ridge) * smoothstep(4.0f, 16.0f, depth);
@@ -191,11 +224,11 @@ RockSample obsidian(float x, float y, float depth, std::uint32_t seed)
     // the open edges.
     const float flow = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 14, Wavelength{260.0f}});
     const float band = clamp01(0.5f + 0.5f * gradientNoise((x * 0.5f + y + 90.0f * flow) / 38.0f, 1.3f, seed + 15));
-    Rgb colour = mix(Rgb{18, 20, 30}, Rgb{42, 46, 64}, band * band);
+    Rgb colour = mix(Rgb{30, 34, 48}, Rgb{58, 64, 88}, band * band);
     const float ridge
         = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 16, Wavelength{150.0f}}));
     const float glint = smoothstep(0.982f, 0.996f, ridge);
-    colour = mix(colour, Rgb{76, 82, 108}, glint * 0.8f);
+    colour = mix(colour, Rgb{100, 108, 140}, glint * 0.8f);
     float relief = 3.0f * band + 1.5f * glint;
     const CellSample spot = cellNoise(x / 13.0f, y / 13.0f, seed + 17);
     if ((spot.cell & 255u) < 90u && depth < 20.0f) {
@@ -234,24 +267,27 @@ float bevel(float depth, float width)
     return width * (1.0f - t * t * std::sqrt(t));
 }
 
-// The far wall behind the open space: the same rock, finer (so further away), greyed and
-// sunk in the cave's air, with broad swells and hollows so that the open space reads as a
-// deep cave rather than a hole. It stays well darker than the near rock, which keeps the
-// walls readable, but far from black: the game shows it at only 1.5 times its colour.
-Rgb farWall(RockStyle style, const StyleLook& look, float x, float y, std::uint32_t seed)
+// The far wall behind the open space: calm where the rock is busy, darker and cooler, with
+// broad swells and hollows and soft patches of the cave's second colour, so that the open
+// space reads as a deep cave rather than a hole, and never as more rock.
+Rgb farWall(const StyleLook& look, float x, float y, std::uint32_t seed)
 {
-    const RockSample rock = sampleRock(style, x * 1.7f, y * 1.7f, 200.0f, seed + 31u);
-    const float grey = (rock.colour.r + rock.colour.g + rock.colour.b) / 3.0f;
-    const Rgb muted = mix(rock.colour, Rgb{grey, grey, grey}, 0.35f);
     const float broad = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 20, Wavelength{420.0f}});
-    const float swell = 0.82f + 0.34f * broad;
-    return scaled(mix(scaled(muted, farWallShade), scaled(look.air, 2.0f), 0.3f), swell);
+    const float cloud = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 22, Wavelength{130.0f}});
+    const float patch = fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 23, Wavelength{260.0f}});
+    // Faint ridges of rock further off, soft at this distance.
+    const float ridge
+        = 1.0f - std::abs(fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 24, Wavelength{320.0f}}));
+    const float distant = smoothstep(0.7f, 0.95f, ridge);
+    const Rgb base = mix(look.farWall, look.farAccent, smoothstep(-0.1f, 0.35f, patch));
+    return atMost(scaled(base, 0.84f + 0.3f * broad + 0.1f * cloud + 0.14f * distant), farWallMostLuma);
 }
 
-float farWallRelief(RockStyle style, float x, float y, std::uint32_t seed)
+// Shallow, so that the ship's light only grazes it.
+float farWallRelief(float x, float y, std::uint32_t seed)
 {
-    return farWallReliefShare * sampleRock(style, x * 1.7f, y * 1.7f, 200.0f, seed + 31u).relief
-        + 6.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 21, Wavelength{150.0f}});
+    return 3.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{3}, seed + 21, Wavelength{150.0f}})
+        + 6.0f * fractalNoise(x, y, {NoiseBasis::gradient, Octaves{2}, seed + 20, Wavelength{420.0f}});
 }
 
 void writeMarker(std::vector<std::uint8_t>& map, int size, CavePixel at, std::uint8_t code)
@@ -293,15 +329,16 @@ CaveImages paintCave(const CaveLayout& layout, RockStyle style, std::uint32_t se
                 continue;
             }
             const float depth = layout.depth[i];
-            RockSample rock = sampleRock(style, float(x), float(y), depth, seed);
-            // A dark rim where the rock meets the open space, and deep rock a little duller,
-            // so that the walls read as solid bodies.
-            float shade = depth < 1.5f ? 0.55f : 1.0f;
-            shade *= 0.78f + 0.22f * (1.0f - smoothstep(10.0f, 140.0f, depth));
+            const RockSample rock = sampleRock(style, float(x), float(y), depth, seed);
+            // Deep rock a little duller and a lit rim along every edge, so that the walls
+            // read as solid bodies against the far wall.
+            const float shade = 0.86f + 0.14f * (1.0f - smoothstep(10.0f, 140.0f, depth));
+            const float rim = 1.0f - smoothstep(0.0f, look.rimWidth, depth);
+            const Rgb colour = atLeast(mix(scaled(rock.colour, shade), look.rim, 0.8f * rim), rockLeastLuma);
             std::uint8_t* p = &images.map[i * 4];
-            p[0] = rockByte(rock.colour.r * shade);
-            p[1] = rockByte(rock.colour.g * shade);
-            p[2] = colourByte(rock.colour.b * shade);
+            p[0] = rockByte(colour.r);
+            p[1] = rockByte(colour.g);
+            p[2] = colourByte(colour.b);
             p[3] = 255;
         }
     }
@@ -332,12 +369,12 @@ CaveImages paintCave(const CaveLayout& layout, RockStyle style, std::uint32_t se
             const float depth = layout.depth[m];
             isRock[d] = layout.open[m] ? 0 : 1;
             rockHeight[d] = bevel(depth, look.bevelWidth) + sampleRock(style, float(x), float(y), depth, seed).relief;
-            wallHeight[d] = farWallRelief(style, float(x), float(y), seed);
+            wallHeight[d] = farWallRelief(float(x), float(y), seed);
 
             // The background: the far wall, darkened in the shadow of the nearby rock; the
             // shadow also sets the near rock's rim off against it.
             const float shadow = 0.4f + 0.6f * smoothstep(0.0f, 64.0f, layout.clearance[m]);
-            const Rgb wall = scaled(farWall(style, look, float(x), float(y), seed), shadow);
+            const Rgb wall = scaled(farWall(look, float(x), float(y), seed), shadow);
             std::uint8_t* b = &images.background[d * 4];
             b[0] = colourByte(wall.r);
             b[1] = colourByte(wall.g);

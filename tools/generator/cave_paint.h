@@ -11,7 +11,8 @@ namespace gen {
 //
 // The game lights the walls through the normal map with a point light at the ship and shows
 // unlit texels at 1.5 times their brightness (fully lit ones at up to 6.5 times), so the
-// rock is painted dark and the background darker still.
+// rock is painted dark, with a lit rim along its edges, and the far wall behind the open
+// space darker, cooler and calmer still, shallow enough that the light barely lifts it.
 
 enum class RockStyle { sandstone, moss, ice, basalt, crystal, lava, obsidian };
 
