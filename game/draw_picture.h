@@ -34,7 +34,7 @@ void drawLevels(CCSprite& sprite, const HudPicture& hud, float aspect);
 // The effects of a play picture, each at its size and alpha, under the program in use.
 void drawEffects(CCSprite& sprite, const Picture& picture);
 
-// The cues (cues.h), each under the program in use and leaving it in use. The tether
+// The cues (cues.h; draw_cues.cpp), each under the program in use and leaving it in use. The tether
 // runs from the ship to the hook, a light core in its pulsing grey (0 to 1) inside a dark
 // edge; the ring of the hook's reach stands around the ship as the picture records it;
 // the compass needle on the border's medallion points from the ship to the exit, and only
