@@ -56,9 +56,8 @@ struct Pixel {
 
 Pixel pixelAt(const Picture& picture, float x, float y)
 {
-    const std::size_t at = (static_cast<std::size_t>(std::floor(y)) * picture.width
-                               + static_cast<std::size_t>(std::floor(x)))
-        * 4;
+    const std::size_t at
+        = (static_cast<std::size_t>(std::floor(y)) * picture.width + static_cast<std::size_t>(std::floor(x))) * 4;
     return {picture.pixels[at], picture.pixels[at + 1], picture.pixels[at + 2]};
 }
 

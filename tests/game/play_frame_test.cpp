@@ -313,6 +313,11 @@ TEST_F(PlayFrameTest, CuesLieUnderTheShipTheHookTheObjectsAndTheSigns)
     EXPECT_GT(needle[0], 150) << "the needle over the border, pointing up to the exit";
     EXPECT_GT(needle[0], needle[2]);
 
+    // A paused game shows no reach: a click there fires nothing.
+    drawPicture(*sprite, picture, {1, nullptr, true});
+    EXPECT_EQ(pixelAt(444, 300), nothing);
+    EXPECT_TRUE(isTether(pixelAt(250, 300)));
+
     // The quit sign goes over everything, the start-next sign included.
     picture.quitSign = true;
     picture.sign = SignKind::startNext;
