@@ -37,9 +37,6 @@ constexpr std::int32_t maxLevelIcons = 7;
 constexpr float dimmedAlpha = 0.3f;
 constexpr float fullAlpha = 1.0f;
 
-constexpr float tetherAlpha = 0.3f;
-constexpr float tetherWidth = 3.0f;
-
 constexpr float startNextScale = 0.8f;
 constexpr float gameOverScaleX = 0.5f;
 constexpr float gameOverScaleY = 0.2f;
@@ -195,6 +192,14 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
     scene.drawQuad(slotLevelWalls, sceneOffsetX, 0, 1, 1);
     smoothing.mirrored(false);
 
+    // The cues lie on the rock, under the ship, the hook and everything else in play.
+    if (!view.paused)
+        drawReachRing(picture, view.pixelScale);
+    const float hookOffsetX = offsetX(picture.hook.x);
+    const float hookOffsetY = offsetY(picture.hook.y);
+    drawTether(
+        {sceneOffsetX, 0}, {sceneOffsetX + hookOffsetX, hookOffsetY}, picture.tetherGrey, aspect, view.pixelScale);
+
     scene.useProgram(plainProgram);
     scene.setTexTransform(0, 0, 1, 1);
     if (picture.shipVisible)
@@ -202,8 +207,6 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
 
     scene.useProgram(litProgram);
     scene.setTexTransform(0, 0, 1, 1);
-    const float hookOffsetX = offsetX(picture.hook.x);
-    const float hookOffsetY = offsetY(picture.hook.y);
     scene.drawQuad(slotHook, sceneOffsetX + hookOffsetX, hookOffsetY, layout::hookScale, layout::hookScale);
 
     for (int i = 0; i < picture.blockCount; ++i) {
@@ -236,7 +239,7 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
         scene.drawQuad(slotExit, sceneOffsetX + exitOffsetX, exitOffsetY, layout::exitScale, layout::exitScale);
 
     drawBorderAndHud(scene, picture);
-    drawTether(sceneOffsetX, 0, sceneOffsetX + hookOffsetX, hookOffsetY, picture.tetherGrey, view.pixelScale);
+    drawCompassNeedle(picture, view.pixelScale);
     drawSign(scene, picture);
     if (picture.quitSign)
         drawDialogSign(scene, slotQuitSign, aspect);
@@ -302,22 +305,4 @@ void drawEffects(CCSprite& sprite, const Picture& picture)
         sprite.drawQuad(effect.slot, screenX, screenY, effect.scale, effect.scale);
         sprite.setAlpha(fullAlpha);
     }
-}
-
-void drawTether(float x1, float y1, float x2, float y2, float grey, float pixelScale)
-{
-    GLint programInUse = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &programInUse);
-    glUseProgram(0);
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(grey, grey, grey, tetherAlpha);
-    glLineWidth(tetherWidth * pixelScale);
-    glBegin(GL_LINES);
-    glVertex2f(x1, y1);
-    glVertex2f(x2, y2);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glUseProgram(static_cast<GLuint>(programInUse));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/cues.h"
 #include "game/picture.h"
 
 class CCSprite;
@@ -33,7 +34,12 @@ void drawLevels(CCSprite& sprite, const HudPicture& hud, float aspect);
 // The effects of a play picture, each at its size and alpha, under the program in use.
 void drawEffects(CCSprite& sprite, const Picture& picture);
 
-// The tether as a line three pixels of the picture wide, in the given grey. Both shader programs take their
-// colour from a texture, so it is drawn with the fixed pipeline; the program in use is put
-// back afterwards.
-void drawTether(float x1, float y1, float x2, float y2, float grey, float pixelScale = 1);
+// The cues (cues.h; draw_cues.cpp), each under the program in use and leaving it in use. The tether
+// runs from the ship to the hook, a light core in its pulsing grey (0 to 1) inside a dark
+// edge; the ring of the hook's reach stands around the ship as the picture records it;
+// the compass needle on the border's medallion points from the ship to the exit, and only
+// its hub shows while the exit is at the ship. Sizes are in pixels of the 800 by 600
+// picture; pixelScale (window pixels per picture pixel) only sharpens their edges.
+void drawTether(cues::ScreenPoint from, cues::ScreenPoint to, float pulse, float aspect, float pixelScale = 1);
+void drawReachRing(const Picture& picture, float pixelScale = 1);
+void drawCompassNeedle(const Picture& picture, float pixelScale = 1);

@@ -82,6 +82,11 @@ struct Picture {
     EffectPicture effects[effectRows] = {};
     // The tether's grey, 0 to 1; it pulses from pass to pass.
     float tetherGrey = 0;
+    // The ring of the hook's reach, 0 (not shown) to 1, and its light after a hook flew out
+    // of reach unanchored, 1 at the recall and dying away (cues.h). Both carry on from the
+    // last play picture, so that they fade rather than blink.
+    float reach = 0;
+    float recallFlash = 0;
     SignKind sign = SignKind::none;
     // The level-complete and game-over signs move with the scene's slide, 0 to -2.
     float signTime = 0;

@@ -56,6 +56,8 @@ void blendPictures(const Picture& previous, const Picture& current, float blend,
             effect.alpha = between(before->alpha, effect.alpha, blend);
         }
     }
+    out.reach = between(previous.reach, current.reach, blend);
+    out.recallFlash = between(previous.recallFlash, current.recallFlash, blend);
     if (previous.sign == current.sign)
         out.signTime = between(previous.signTime, current.signTime, blend);
 }

@@ -1,4 +1,5 @@
 #include "game/contacts.h"
+#include "game/cues.h"
 #include "game/game.h"
 #include "game/numbers.h"
 #include "level/moving_blocks.h"
@@ -18,6 +19,17 @@ int blinkPeriod(int framesLeft)
     return 2;
 }
 
+// The cues of the pass's picture, from what the pass decided; they change nothing. The
+// ring shows while the level is being played, the same moments its blocks move.
+void recordCues(CCGame& game, bool carryOn, bool recalled)
+{
+    Picture& shown = game.picture;
+    const bool live = game.slideOffset == 0 && !game.levelAdvancePending && !game.levelComplete && !game.leaveRequested
+        && !game.quitDialogOpen;
+    shown.reach = cues::stepReach(carryOn ? shown.reach : 0, live);
+    shown.recallFlash = cues::stepRecallFlash(carryOn ? shown.recallFlash : 0, recalled);
+}
+
 } // namespace
 
 // The order is the play frame's own: the scene (the blocks recorded where they are shown,
@@ -25,10 +37,14 @@ int blinkPeriod(int framesLeft)
 // contact tests, which see the ship and the hook where this pass shows them.
 void CCGame::runPlayPass(ContactProbe& probe)
 {
+    const bool cuesCarryOn = picture.kind == PictureKind::play;
     runSceneRules();
     runLevelFlow();
     picture.quitSign = quitDialogOpen;
-    runContactTests(probe);
+    // Only a hook that flies can be called back; a held rope that lets go is no miss.
+    const bool hookFlying = hookActive && ropeLength == 0;
+    const ContactEvents events = runContactTests(probe);
+    recordCues(*this, cuesCarryOn, hookFlying && events.released);
 }
 
 void CCGame::runSceneRules()

@@ -12,10 +12,10 @@
 #include <functional>
 #include <memory>
 
-// The border's icons, the effects and the tether drawn for real through the plain program
-// into the 800 by 600 test window, then read back. Screen position (x, y) lands on pixel
-// ((x + 1) x 400, (y + 1) x 300). How effects age and the tether pulses is in
-// scene_rules_test.cpp.
+// The border's icons and the effects drawn for real through the plain program into the 800
+// by 600 test window, then read back. Screen position (x, y) lands on pixel ((x + 1) x 400,
+// (y + 1) x 300). How effects age is in scene_rules_test.cpp; the tether and the other cues
+// are drawn in cue_drawing_test.cpp.
 namespace {
 
 const Rgba nothing{0, 0, 0, 0};
@@ -203,31 +203,6 @@ TEST_F(HudTest, LevelIconsCountUpToSevenAndDimThoseBeforeTheRun)
     // The last icon drawn was dimmed; what is drawn next is at full alpha again.
     sprite->drawQuad(slotExit, 0, 0, 0.08f, 0.08f);
     EXPECT_EQ(pixelAt(400, 300), exitColour);
-}
-
-TEST_F(HudTest, TetherIsAThreePixelLineInItsGreyUnderAnyProgram)
-{
-    for (const float grey : {0.0f, 0.1f, 0.5f, 0.9f, 1.0f}) {
-        SCOPED_TRACE(grey);
-        clear();
-        drawTether(-0.5f, 0, 0.5f, 0, grey);
-
-        for (const int row : {299, 300}) {
-            const Rgba pixel = pixelAt(400, row);
-            EXPECT_NEAR(pixel[0], grey * 255, 1);
-            EXPECT_EQ(pixel[0], pixel[1]);
-            EXPECT_EQ(pixel[0], pixel[2]);
-        }
-        EXPECT_EQ(pixelAt(400, 304), nothing) << "three pixels wide";
-        EXPECT_EQ(pixelAt(150, 300), nothing) << "ends at the given points";
-    }
-
-    // The program in use, blending and texturing are as they were.
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    EXPECT_EQ(static_cast<GLuint>(program), sprite->programs[plainProgram]);
-    EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 }
 
 TEST_F(HudTest, EffectsAgedByThePassesAreDrawnEveryPassAndFadedOutOnTheLast)

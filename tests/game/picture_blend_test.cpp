@@ -31,6 +31,9 @@ TEST(PictureBlendTest, SteadyMotionIsPlacedPartOfTheWay)
     after.effects[0].scale = 0.2f;
     after.hud.lives = 6;
     after.tetherGrey = 0.5f;
+    // The ring fading in, and a recall's flash starting.
+    after.reach = 0.4f;
+    after.recallFlash = 1;
     Picture out;
 
     blendPictures(before, after, 0.25f, out);
@@ -41,6 +44,8 @@ TEST(PictureBlendTest, SteadyMotionIsPlacedPartOfTheWay)
     EXPECT_FLOAT_EQ(out.sceneOffsetX, -0.425f);
     EXPECT_FLOAT_EQ(out.signTime, -0.175f);
     EXPECT_FLOAT_EQ(out.effects[0].scale, 0.125f);
+    EXPECT_FLOAT_EQ(out.reach, 0.1f);
+    EXPECT_FLOAT_EQ(out.recallFlash, 0.25f);
     // Counts and pulses are the last pass's.
     EXPECT_EQ(out.hud.lives, 6);
     EXPECT_EQ(out.tetherGrey, 0.5f);

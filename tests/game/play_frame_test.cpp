@@ -283,37 +283,57 @@ TEST_F(PlayFrameTest, SignsStandWhereTheLevelsCourseRecordsThem)
     }
 }
 
-TEST_F(PlayFrameTest, BorderTetherAndQuitSignGoOverTheScene)
+// The cues lie on the rock: the ship, the hook and the objects of the cave go over the ring
+// and the tether, and the signs over every cue; the compass needle goes over the border.
+TEST_F(PlayFrameTest, CuesLieUnderTheShipTheHookTheObjectsAndTheSigns)
 {
-    // The tether runs right from the ship across the exit and into the border strip.
     fillSlot(slotBorder, borderColour);
-    picture.exit = {picture.ship.x + 0.05f, picture.ship.y};
-    picture.hook = {picture.ship.x + 0.15f, picture.ship.y};
-    picture.tetherGrey = 0.6f;
+    picture.reach = 1;
+    // The tether runs 96 pixels left from the ship to the hook; the exit, to the right of
+    // the ship, sits on the ring straight above it.
+    picture.hook = {picture.ship.x - 0.04f, picture.ship.y};
+    picture.exit = {picture.ship.x + 0.001f, picture.ship.y - rules::hookRange};
+    picture.tetherGrey = 1;
     picture.hud = {1, 1, 1};
 
     draw();
 
-    const auto expectTether = [](Rgba pixel) {
-        EXPECT_NEAR(pixel[0], 0.6f * 255, 1);
-        EXPECT_EQ(pixel[1], pixel[0]);
-        EXPECT_EQ(pixel[2], pixel[0]);
-    };
-    expectTether(pixelAt(420, 300));
-    expectTether(pixelAt(620, 300));
-    EXPECT_EQ(pixelAt(420, 320), exitColour);
-    EXPECT_EQ(pixelAt(620, 320), borderColour);
+    const auto isTether = [](Rgba pixel) { return pixel[0] > 200 && pixel[0] == pixel[1] && pixel[1] == pixel[2]; };
+    const auto isRing = [](Rgba pixel) { return pixel[2] > 40 && pixel[2] >= pixel[0]; };
+    EXPECT_TRUE(isTether(pixelAt(250, 300)));
+    EXPECT_EQ(pixelAt(290, 300), shipColour) << "the ship over the tether";
+    EXPECT_EQ(pixelAt(204, 300), hookColour) << "the hook over the tether's end";
+    EXPECT_TRUE(isRing(pixelAt(444, 300)));
+    EXPECT_TRUE(isRing(pixelAt(156, 300)));
+    EXPECT_EQ(pixelAt(302, 444), exitColour) << "the exit over the ring";
     EXPECT_EQ(pixelAt(654, 540), shipColour) << "a life's icon";
     EXPECT_EQ(pixelAt(654, 240), exitColour) << "a level's icon";
-    EXPECT_TRUE(shipShows());
+    EXPECT_EQ(pixelAt(640, 60), borderColour);
+    const Rgba needle = pixelAt(702, 72);
+    EXPECT_GT(needle[0], 150) << "the needle over the border, pointing up to the exit";
+    EXPECT_GT(needle[0], needle[2]);
+
+    // A paused game shows no reach: a click there fires nothing.
+    drawPicture(*sprite, picture, {1, nullptr, true});
+    EXPECT_EQ(pixelAt(444, 300), nothing);
+    EXPECT_TRUE(isTether(pixelAt(250, 300)));
 
     // The quit sign goes over everything, the start-next sign included.
     picture.quitSign = true;
     picture.sign = SignKind::startNext;
     draw();
     EXPECT_EQ(pixelAt(300, 312), quitSignColour);
-    EXPECT_EQ(pixelAt(420, 300), quitSignColour);
+    EXPECT_EQ(pixelAt(444, 300), quitSignColour);
+    EXPECT_EQ(pixelAt(250, 300), quitSignColour);
     EXPECT_EQ(pixelAt(100, 300), startNextColour);
+
+    // The level-complete sign at its lowest covers the compass too.
+    picture.quitSign = false;
+    picture.sign = SignKind::levelComplete;
+    picture.signTime = -1;
+    draw();
+    EXPECT_EQ(pixelAt(702, 72), levelCompleteColour);
+    EXPECT_EQ(pixelAt(156, 300), levelCompleteColour);
 }
 
 TEST_F(PlayFrameTest, PlayPassesAllocateNothing)

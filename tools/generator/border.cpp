@@ -1,5 +1,7 @@
 // The border strip: the right-hand panel beside the play square, a slab of dark slate in a
-// bronze frame with sunken wells where the HUD draws the lives and the levels.
+// bronze frame with sunken wells where the HUD draws the lives and the levels, and the
+// compass face at its foot.
+#include "game/cues.h"
 #include "layout.h"
 #include "maths.h"
 #include "noise.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int width = layout::borderWidth;
 constexpr int height = layout::borderHeight;
+static_assert(width == cues::borderImageWidth, "the game places the compass on a strip this wide");
 
 void paintSlate(Canvas& canvas)
 {
@@ -91,31 +94,37 @@ void paintLabel(Canvas& canvas, const Fonts& fonts, const char* text, float cent
     }
 }
 
-// A medallion at the foot: the hook's star in a gold ring.
-void paintMedallion(Canvas& canvas, float cx, float cy)
+// The compass at the foot: a dark face in a gold ring, ticked round its edge, on which the
+// game turns a needle towards the exit. The face is left bare for the needle; a pin marks
+// its pivot.
+void paintCompass(Canvas& canvas, float cx, float cy)
 {
-    auto disc = [&](float x, float y) { return circleDistance(x, y, cx, cy, 34); };
+    const float radius = cues::compassFaceRadius;
+    auto disc = [&](float x, float y) { return circleDistance(x, y, cx, cy, radius); };
     paint(canvas, blurred(shifted(coverage(width, height, disc), 0, 2), 3.0f), hexColour(0x000000, 0.7f));
     paint(canvas, coverage(width, height, disc), [&](float x, float y) {
         float d = std::hypot(x - cx + 8, y - cy + 8) / 50;
         return mixColour(hexColour(0x1d3a44), hexColour(0x071116), clamp01(d));
     });
-    paint(canvas, coverage(width, height, [&](float x, float y) { return std::fabs(disc(x, y) + 2.5f) - 2.5f; }),
+    const float rim = cues::compassRimWidth * 0.5f;
+    paint(canvas, coverage(width, height, [&](float x, float y) { return std::fabs(disc(x, y) + rim) - rim; }),
         [&](float, float y) {
-            return mixColour(hexColour(0xf6dc92), hexColour(0x8a5a1a), clamp01((y - cy + 34) / 68));
+            return mixColour(hexColour(0xf6dc92), hexColour(0x8a5a1a), clamp01((y - cy + radius) / (2 * radius)));
         });
-    for (int i = 0; i < 4; ++i) {
-        float a = pi / 4 + i * pi / 2;
-        float tx = cx + std::cos(a) * 22, ty = cy + std::sin(a) * 22;
-        Plane prong
-            = coverage(width, height, [&](float x, float y) { return segmentDistance(x, y, cx, cy, tx, ty, 2.6f); });
-        paint(canvas, grown(prong, 1.0f), hexColour(0x05090c, 0.8f));
-        paint(canvas, prong, hexColour(0xb8c4cc));
+    // Sixteen ticks inside the rim, long at the quarters, shorter between, shortest and
+    // dimmest at the sixteenths: the needle's tip sweeps over them.
+    const float outer = radius - cues::compassRimWidth - 1.5f;
+    for (int i = 0; i < 16; ++i) {
+        float a = i * pi / 8;
+        float length = i % 4 == 0 ? 6.0f : i % 2 == 0 ? 4.0f : 2.5f;
+        float x0 = cx + std::cos(a) * outer, y0 = cy + std::sin(a) * outer;
+        float x1 = cx + std::cos(a) * (outer - length), y1 = cy + std::sin(a) * (outer - length);
+        Plane tick
+            = coverage(width, height, [&](float x, float y) { return segmentDistance(x, y, x0, y0, x1, y1, 0.7f); });
+        paint(canvas, tick, hexColour(i % 2 == 0 ? 0xb8c4cc : 0x6f8790, i % 4 == 0 ? 0.95f : 0.7f));
     }
-    paint(canvas, coverage(width, height, [&](float x, float y) { return circleDistance(x, y, cx, cy, 8); }),
-        hexColour(0xc9d3da));
-    paint(canvas, coverage(width, height, [&](float x, float y) { return circleDistance(x, y, cx, cy, 4); }),
-        hexColour(0xffb347));
+    paint(canvas, coverage(width, height, [&](float x, float y) { return circleDistance(x, y, cx, cy, 2.5f); }),
+        hexColour(0x8f9ba3));
 }
 
 } // namespace
@@ -129,7 +138,7 @@ Canvas makeBorder(const Fonts& fonts)
     paintWell(canvas, layout::livesFirstRow - layout::iconSize * 0.5f - 8, 3, 9);
     paintLabel(canvas, fonts, "LEVEL", layout::levelsFirstRow - layout::iconSize * 0.5f - 19);
     paintWell(canvas, layout::levelsFirstRow - layout::iconSize * 0.5f - 8, 3, 7);
-    paintMedallion(canvas, 107, 540);
+    paintCompass(canvas, cues::compassImageX, cues::compassImageY);
     // The frame: a bronze bar along each side, the left one also edging the play square.
     paintBar(canvas, 0, 11, 0, height);
     paintBar(canvas, layout::borderVisibleRight - 7, layout::borderVisibleRight + 5, 0, height);

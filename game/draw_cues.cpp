@@ -1,0 +1,284 @@
+// The cues drawn over the play picture (cues.h): flat shapes in colours of their own, laid
+// out in picture pixels and smoothed at their edges over one window pixel.
+#include "game/cues.h"
+#include "game/draw_picture.h"
+#include "game/numbers.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+struct Colour {
+    float r, g, b, a;
+};
+
+// The cues (cues.h), in colours of their own: the ring a pale blue-white, faint until a
+// hook flies out of it; the compass needle's pointing end warm, its tail steel.
+constexpr Colour reachColour{0.78f, 0.93f, 1.0f, 1.0f};
+constexpr float reachAlpha = 0.3f;
+constexpr float reachFlashAlpha = 0.65f;
+// Half the ring's width in picture pixels, and what the flash adds to it.
+constexpr float reachHalfWidth = 0.75f;
+constexpr float reachFlashHalfWidth = 1.0f;
+constexpr int reachSegments = 192;
+constexpr Colour outlineColour{0.02f, 0.03f, 0.04f, 0.9f};
+constexpr float tetherEdgeAlpha = 0.85f;
+constexpr Colour needleTipLight{1.0f, 0.62f, 0.3f, 1.0f};
+constexpr Colour needleTipShade{0.8f, 0.33f, 0.12f, 1.0f};
+constexpr Colour needleTailLight{0.86f, 0.89f, 0.92f, 1.0f};
+constexpr Colour needleTailShade{0.52f, 0.58f, 0.64f, 1.0f};
+constexpr Colour hubColour{0.96f, 0.84f, 0.52f, 1.0f};
+// The needle's dark outline reaches this far beyond it, in picture pixels.
+constexpr float needleOutline = 1.2f;
+constexpr int hubSegments = 20;
+
+// Flat shapes in colours of their own are drawn by the fixed pipeline (both shader
+// programs take their colour from a texture); the program in use and texturing are put
+// back afterwards. Blending stays on, as every frame has it.
+class FlatDrawing {
+public:
+    FlatDrawing()
+    {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glUseProgram(0);
+        glDisable(GL_TEXTURE_2D);
+    }
+    ~FlatDrawing()
+    {
+        glEnable(GL_TEXTURE_2D);
+        glUseProgram(static_cast<GLuint>(program));
+    }
+    FlatDrawing(const FlatDrawing&) = delete;
+    FlatDrawing& operator=(const FlatDrawing&) = delete;
+
+private:
+    GLint program = 0;
+};
+
+// An offset in picture pixels, x to the right and y up.
+struct Offset {
+    float x;
+    float y;
+};
+
+Offset operator+(Offset a, Offset b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+
+Offset operator*(Offset a, float k)
+{
+    return {a.x * k, a.y * k};
+}
+
+// Shapes laid out in picture pixels around a point of the screen, so that they keep their
+// shape whichever way they turn.
+struct PixelFrame {
+    cues::ScreenPoint origin;
+    cues::ScreenRadii perPixel;
+
+    void vertex(Offset at) const { glVertex2f(origin.x + at.x * perPixel.x, origin.y + at.y * perPixel.y); }
+};
+
+void setColour(const Colour& colour, float alpha)
+{
+    glColor4f(colour.r, colour.g, colour.b, alpha);
+}
+
+// A stroke's cross-section: its colour at each signed distance (picture pixels) from the
+// middle line, in increasing order; the colour runs smoothly from one to the next.
+struct Stop {
+    float offset;
+    Colour colour;
+    float alpha;
+};
+
+// The outward normal of the edge from a to b of a shape whose corners run anticlockwise.
+Offset outwardNormal(Offset a, Offset b)
+{
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float length = std::hypot(dx, dy);
+    return length > 0 ? Offset{dy / length, -dx / length} : Offset{0, 0};
+}
+
+void strokeSegment(const PixelFrame& frame, Offset from, Offset to, const Stop* stops, int count)
+{
+    // The left-hand normal; the stops lie across the line either way.
+    const Offset normal = outwardNormal(to, from);
+    if (normal.x == 0 && normal.y == 0)
+        return;
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i < count; ++i) {
+        setColour(stops[i].colour, stops[i].alpha);
+        frame.vertex(from + normal * stops[i].offset);
+        frame.vertex(to + normal * stops[i].offset);
+    }
+    glEnd();
+}
+
+void strokeCircle(const PixelFrame& frame, float radius, const Stop* stops, int count, int segments)
+{
+    for (int band = 0; band + 1 < count; ++band) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int k = 0; k <= segments; ++k) {
+            const float angle = rules::twoPi * static_cast<float>(k % segments) / static_cast<float>(segments);
+            const Offset radial{std::cos(angle), std::sin(angle)};
+            for (int side = band; side <= band + 1; ++side) {
+                setColour(stops[side].colour, stops[side].alpha);
+                frame.vertex(radial * (radius + stops[side].offset));
+            }
+        }
+        glEnd();
+    }
+}
+
+// The edge from a to b of an anticlockwise shape, fading out over feather pixels outside
+// it, so that a shape turned to any angle keeps smooth edges.
+void featherEdge(const PixelFrame& frame, Offset a, Offset b, const Colour& colour, float feather)
+{
+    const Offset out = outwardNormal(a, b) * feather;
+    glBegin(GL_TRIANGLE_STRIP);
+    setColour(colour, colour.a);
+    frame.vertex(a);
+    frame.vertex(b);
+    setColour(colour, 0);
+    frame.vertex(a + out);
+    frame.vertex(b + out);
+    glEnd();
+}
+
+// A convex shape, its corners anticlockwise, with every edge and corner feathered.
+void fillConvex(const PixelFrame& frame, const Offset* corners, int count, const Colour& colour, float feather)
+{
+    glBegin(GL_TRIANGLE_FAN);
+    setColour(colour, colour.a);
+    for (int i = 0; i < count; ++i)
+        frame.vertex(corners[i]);
+    glEnd();
+    for (int i = 0; i < count; ++i) {
+        const Offset a = corners[i];
+        const Offset b = corners[(i + 1) % count];
+        const Offset c = corners[(i + 2) % count];
+        featherEdge(frame, a, b, colour, feather);
+        glBegin(GL_TRIANGLES);
+        setColour(colour, colour.a);
+        frame.vertex(b);
+        setColour(colour, 0);
+        frame.vertex(b + outwardNormal(a, b) * feather);
+        frame.vertex(b + outwardNormal(b, c) * feather);
+        glEnd();
+    }
+}
+
+// A triangle whose edge from a to b is on the outside of the shape it is part of: only that
+// edge is feathered, so neighbouring triangles meet without a seam.
+void fillTriangle(const PixelFrame& frame, Offset a, Offset b, Offset c, const Colour& colour, float feather)
+{
+    glBegin(GL_TRIANGLES);
+    setColour(colour, colour.a);
+    frame.vertex(a);
+    frame.vertex(b);
+    frame.vertex(c);
+    glEnd();
+    featherEdge(frame, a, b, colour, feather);
+}
+
+void fillDisc(const PixelFrame& frame, float radius, const Colour& colour, float feather)
+{
+    Offset corners[hubSegments];
+    for (int k = 0; k < hubSegments; ++k) {
+        const float angle = rules::twoPi * static_cast<float>(k) / hubSegments;
+        corners[k] = Offset{std::cos(angle), std::sin(angle)} * radius;
+    }
+    fillConvex(frame, corners, hubSegments, colour, feather);
+}
+
+// One pixel of the window, in pixels of the picture: the width of a smooth edge.
+float windowPixel(float pixelScale)
+{
+    return pixelScale > 0 ? 1 / pixelScale : 1;
+}
+
+} // namespace
+
+void drawTether(cues::ScreenPoint from, cues::ScreenPoint to, float pulse, float aspect, float pixelScale)
+{
+    const cues::ScreenRadii perPixel = cues::screenPerPixel(aspect);
+    const PixelFrame frame{from, perPixel};
+    const Offset end{(to.x - from.x) / perPixel.x, (to.y - from.y) / perPixel.y};
+    const float grey = cues::tetherCoreGrey(pulse);
+    const Colour core{grey, grey, grey, 1};
+    // Each change of colour is spread over one window pixel, centred on where it falls.
+    const float soft = windowPixel(pixelScale) * 0.5f;
+    const float coreHalf = cues::tetherCoreWidth * 0.5f;
+    const float outer = coreHalf + cues::tetherEdgeWidth;
+    const Stop stops[] = {
+        {-outer - soft, outlineColour, 0},
+        {-outer + soft, outlineColour, tetherEdgeAlpha},
+        {-coreHalf - soft, outlineColour, tetherEdgeAlpha},
+        {-coreHalf + soft, core, 1},
+        {coreHalf - soft, core, 1},
+        {coreHalf + soft, outlineColour, tetherEdgeAlpha},
+        {outer - soft, outlineColour, tetherEdgeAlpha},
+        {outer + soft, outlineColour, 0},
+    };
+    FlatDrawing flat;
+    strokeSegment(frame, {0, 0}, end, stops, static_cast<int>(std::size(stops)));
+}
+
+void drawReachRing(const Picture& picture, float pixelScale)
+{
+    if (picture.reach <= 0)
+        return;
+    // Eased, so that the light is a moment's and then lingers faintly.
+    const float flash = picture.recallFlash * picture.recallFlash;
+    const float alpha = picture.reach * (reachAlpha + reachFlashAlpha * flash);
+    const float half = reachHalfWidth + reachFlashHalfWidth * flash;
+    const float soft = windowPixel(pixelScale);
+    const Stop stops[] = {
+        {-half - soft, reachColour, 0},
+        {-half, reachColour, alpha},
+        {half, reachColour, alpha},
+        {half + soft, reachColour, 0},
+    };
+    const float radius = cues::reachRadiusPixels(picture.aspect, 1);
+    FlatDrawing flat;
+    strokeCircle({{picture.sceneOffsetX, 0}, cues::screenPerPixel(picture.aspect)}, radius, stops,
+        static_cast<int>(std::size(stops)), reachSegments);
+}
+
+void drawCompassNeedle(const Picture& picture, float pixelScale)
+{
+    const PixelFrame frame{cues::compassCentre(picture.aspect), cues::screenPerPixel(picture.aspect)};
+    const float soft = windowPixel(pixelScale);
+    FlatDrawing flat;
+    const cues::Bearing bearing = cues::exitBearing(picture.ship, picture.exit);
+    if (bearing.known) {
+        const Offset along{std::cos(bearing.angle), std::sin(bearing.angle)};
+        const Offset across{-along.y, along.x};
+        const Offset tip = along * cues::needleTipLength;
+        const Offset tail = along * -cues::needleTailLength;
+        const Offset left = across * cues::needleHalfWidth;
+        const Offset right = across * -cues::needleHalfWidth;
+        const Offset middle{0, 0};
+        // The outline runs a little farther out at the sharp ends, where it is thinnest.
+        const Offset outline[] = {
+            along * (cues::needleTipLength + needleOutline * 2),
+            across * (cues::needleHalfWidth + needleOutline),
+            along * -(cues::needleTailLength + needleOutline * 1.5f),
+            across * -(cues::needleHalfWidth + needleOutline),
+        };
+        fillConvex(frame, outline, static_cast<int>(std::size(outline)), outlineColour, soft);
+        // Each end in two shades, lit from its left, so the needle reads as a ridge.
+        fillTriangle(frame, tip, left, middle, needleTipLight, soft);
+        fillTriangle(frame, right, tip, middle, needleTipShade, soft);
+        fillTriangle(frame, left, tail, middle, needleTailLight, soft);
+        fillTriangle(frame, tail, right, middle, needleTailShade, soft);
+    }
+    fillDisc(frame, cues::needleHubRadius + needleOutline, outlineColour, soft);
+    fillDisc(frame, cues::needleHubRadius, hubColour, soft);
+}

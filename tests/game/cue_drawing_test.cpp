@@ -1,0 +1,222 @@
+#include "game/cues.h"
+#include "game/draw_picture.h"
+#include "render/shaders.h"
+#include "render/sprite.h"
+#include "support/gl_test.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <memory>
+
+// The cues drawn for real into the 800 by 600 test window and read back: the tether, the
+// ring of the hook's reach and the compass needle. Screen position (x, y) lands on pixel
+// ((x + 1) x 400, (y + 1) x 300), rows counted from the bottom. Their geometry and timing
+// are in cues_test.cpp; where they stand among the scene's objects in play_frame_test.cpp.
+namespace {
+
+constexpr float aspect = 0.75f;
+const Rgba nothing{0, 0, 0, 0};
+
+class CueDrawingTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        sprite = std::make_shared<CCSprite>();
+        buildProgram(vertexShaderSource, *sprite, plainFragmentShaderSource, plainProgram);
+        ASSERT_TRUE(recorder.messages.empty()) << recorder.messages.front().text;
+        sprite->useProgram(plainProgram);
+        glViewport(0, 0, 800, 600);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        clear(0);
+
+        // The scene in place: the ship at pixel (300, 300).
+        picture.kind = PictureKind::play;
+        picture.aspect = aspect;
+        picture.sceneOffsetX = aspect - 1;
+        picture.ship = {0.5f, 0.5f};
+    }
+
+    void TearDown() override
+    {
+        glUseProgram(0);
+        glDeleteProgram(sprite->programs[plainProgram]);
+    }
+
+    static void clear(float grey)
+    {
+        glClearColor(grey, grey, grey, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // The program in use, blending and texturing are as every frame leaves them.
+    void expectStateKept() const
+    {
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        EXPECT_EQ(static_cast<GLuint>(program), sprite->programs[plainProgram]);
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    }
+
+    // The pixel r pixels from (x, y) at a screen angle.
+    static Rgba pixelFrom(float x, float y, float angle, float r)
+    {
+        return pixelAt(static_cast<int>(std::floor(x + r * std::cos(angle))),
+            static_cast<int>(std::floor(y + r * std::sin(angle))));
+    }
+
+    // The mean red of the pixels on a circle of radius r around the ship.
+    static double meanRedAround(float r)
+    {
+        double sum = 0;
+        constexpr int samples = 90;
+        for (int k = 0; k < samples; ++k)
+            sum += pixelFrom(300.5f, 300.5f, 6.2831853f * static_cast<float>(k) / samples, r)[0];
+        return sum / samples;
+    }
+
+    std::shared_ptr<CCSprite> sprite;
+    Picture picture;
+};
+
+// Over black rock the core stands out; over pale rock the dark edge does. The core keeps
+// the tether's pulse in the light greys.
+TEST_F(CueDrawingTest, TetherIsALightCoreInADarkEdgeOnAnyRock)
+{
+    for (const float rock : {0.0f, 0.85f}) {
+        for (const float pulse : {0.0f, 0.5f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << "rock " << rock << ", pulse " << pulse);
+            clear(rock);
+            drawTether({-0.5f, 0}, {0.5f, 0}, pulse, aspect);
+
+            // The core is two pixels wide about the line y = 0 (between rows 299 and 300).
+            const float core = cues::tetherCoreGrey(pulse) * 255;
+            for (const int row : {299, 300}) {
+                const Rgba pixel = pixelAt(400, row);
+                EXPECT_NEAR(pixel[0], core, 2);
+                EXPECT_EQ(pixel[1], pixel[0]);
+                EXPECT_EQ(pixel[2], pixel[0]);
+            }
+            EXPECT_GT(core, 130) << "light even at the bottom of its pulse";
+            // A pixel of dark edge on either side, then the rock as it was.
+            for (const int row : {298, 301})
+                EXPECT_LT(pixelAt(400, row)[0], 50) << "row " << row;
+            const auto rockGrey = static_cast<std::uint8_t>(std::lround(rock * 255));
+            for (const int row : {297, 302})
+                EXPECT_EQ(pixelAt(400, row)[0], rockGrey) << "row " << row;
+            EXPECT_EQ(pixelAt(150, 300)[0], rockGrey) << "ends at the given points";
+        }
+    }
+    expectStateKept();
+
+    // Any direction keeps its width: across a diagonal tether, 45 degrees up to the right.
+    clear(0);
+    drawTether({-0.5f, -0.5f}, {0.25f, 0.5f}, 1, aspect);
+    // From pixel (200, 150) to (500, 450); its middle is the centre of pixel (350, 300).
+    const float across = 3 * 3.14159265f / 4;
+    EXPECT_GT(pixelFrom(350.5f, 300.5f, across, 0)[0], 200);
+    EXPECT_LT(pixelFrom(350.5f, 300.5f, across, 1.5f)[0], 60);
+    EXPECT_EQ(pixelFrom(350.5f, 300.5f, across, 3.5f), nothing);
+    EXPECT_EQ(pixelFrom(350.5f, 300.5f, across, -3.5f), nothing);
+}
+
+TEST_F(CueDrawingTest, ReachRingStandsAtTheHooksRangeAndBrightensOnARecall)
+{
+    const float radius = cues::reachRadiusPixels(aspect, 1);
+    picture.reach = 1;
+    drawReachRing(picture);
+    expectStateKept();
+    const double steady = meanRedAround(radius);
+    EXPECT_GT(steady, 40) << "faint but there";
+    EXPECT_LT(steady, 110) << "faint";
+    // Every pixel of the circle is lit, none a few pixels inside or outside it.
+    for (int k = 0; k < 90; ++k) {
+        const float angle = 6.2831853f * static_cast<float>(k) / 90;
+        EXPECT_GT(pixelFrom(300.5f, 300.5f, angle, radius)[0], 25) << "step " << k;
+        EXPECT_EQ(pixelFrom(300.5f, 300.5f, angle, radius - 3), nothing) << "step " << k;
+        EXPECT_EQ(pixelFrom(300.5f, 300.5f, angle, radius + 3), nothing) << "step " << k;
+    }
+
+    struct Case {
+        const char* name;
+        float reach;
+        float flash;
+        double low;
+        double high;
+    };
+    const Case cases[] = {
+        {"hidden", 0, 0, 0, 0},
+        {"hidden, though a recall flashed", 0, 1, 0, 0},
+        {"half faded in", 0.5f, 0, steady * 0.4, steady * 0.6},
+        {"at a recall", 1, 1, steady * 2.5, 255},
+        {"the recall half over", 1, 0.5f, steady * 1.5, steady * 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear(0);
+        picture.reach = c.reach;
+        picture.recallFlash = c.flash;
+        drawReachRing(picture);
+        const double lit = meanRedAround(radius);
+        EXPECT_GE(lit, c.low);
+        EXPECT_LE(lit, c.high);
+    }
+}
+
+TEST_F(CueDrawingTest, CompassNeedlePointsFromTheShipToTheExit)
+{
+    // The compass's centre: window pixel (702, 60) counted from the bottom.
+    const cues::ScreenPoint centre = cues::compassCentre(aspect);
+    const float cx = (centre.x + 1) * 400;
+    const float cy = (centre.y + 1) * 300;
+    ASSERT_NEAR(cx, 702, 1e-3);
+    ASSERT_NEAR(cy, 60, 1e-3);
+
+    struct Case {
+        const char* name;
+        LevelPoint exit;
+        // The screen angle it must point at, y up.
+        float angle;
+    };
+    const float pi = 3.14159265f;
+    const Case cases[] = {
+        {"right", {0.9f, 0.5f}, 0},
+        {"up the map", {0.5f, 0.1f}, pi / 2},
+        {"left", {0.2f, 0.5f}, pi},
+        {"down the map", {0.5f, 0.7f}, -pi / 2},
+        {"up and left", {0.3f, 0.3f}, 3 * pi / 4},
+        {"down and right", {0.6f, 0.6f}, -pi / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear(0);
+        picture.exit = c.exit;
+        drawCompassNeedle(picture);
+
+        // The pointing end warm, the tail steel, nothing across.
+        const Rgba tip = pixelFrom(cx, cy, c.angle, 12);
+        EXPECT_GT(tip[0], 150);
+        EXPECT_GT(tip[0], tip[1]);
+        EXPECT_GT(tip[1], tip[2]);
+        const Rgba tail = pixelFrom(cx, cy, c.angle + pi, 8);
+        EXPECT_GT(tail[2], 100);
+        EXPECT_GT(tail[2], tail[0]);
+        EXPECT_EQ(pixelFrom(cx, cy, c.angle + pi / 2, 12), nothing);
+        EXPECT_EQ(pixelFrom(cx, cy, c.angle - pi / 2, 12), nothing);
+        EXPECT_EQ(pixelFrom(cx, cy, c.angle, 30), nothing) << "within the face's rim";
+    }
+    expectStateKept();
+
+    // With the exit at the ship only the hub shows.
+    clear(0);
+    picture.exit = picture.ship;
+    drawCompassNeedle(picture);
+    EXPECT_GT(pixelFrom(cx, cy, 0, 0)[0], 200);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(pixelFrom(cx, cy, pi * static_cast<float>(k) / 4, 10), nothing) << "step " << k;
+}
+
+} // namespace
