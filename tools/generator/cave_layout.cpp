@@ -34,7 +34,7 @@ constexpr float startPillarShare = 0.5f;
 // Start, exit and pickups keep at least this far apart, in pixels.
 constexpr float objectSpacing = 300.0f;
 
-// Points along the runway's centre line, a passage step apart, from its first chamber's
+// Points along the runway's centre line, 16 pixels apart, from its first chamber's
 // middle to its last's (empty without a runway).
 std::vector<Vec> runwayCentreLine(const CaveGraph& graph)
 {
