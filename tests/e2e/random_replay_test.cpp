@@ -181,7 +181,12 @@ TEST(RandomSession, PlaysItsSoundsOnADevice)
         ++rows;
     }
     EXPECT_LE(lastPass, soundPasses);
-    EXPECT_GT(rows, soundPasses / 15) << "few sounds for so many passes";
+    // The random player may switch the Sound item off on the title: only the passes with it
+    // on are to be heard.
+    long heardPasses = 0;
+    for (long pass = 1; pass <= soundPasses; ++pass)
+        heardPasses += run.trace.integer(pass, "musicOn") == 1 ? 1 : 0;
+    EXPECT_GT(rows, heardPasses / 15) << "few sounds for " << heardPasses << " passes with the sound on";
     for (const char* name : {"launch", "anchor", "release", "crash", "quitsign"})
         EXPECT_GT(heard[name], 0) << name << " never played";
 }
