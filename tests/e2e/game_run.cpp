@@ -157,6 +157,12 @@ std::string progressFileIn(const TempFolder& folder)
     return folder.file("data/Quillmoor/gameData");
 }
 
+void writeProgress(const TempFolder& folder, const std::string& bytes)
+{
+    fs::create_directories(folder.file("data/Quillmoor"));
+    writeFile(progressFileIn(folder), bytes);
+}
+
 bool readCaveLayout(const std::string& mapPath, CaveLayout& layout, std::string& error)
 {
     TempFolder scratch;

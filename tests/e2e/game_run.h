@@ -78,6 +78,8 @@ struct ReplayResult {
 ReplayResult runReplay(const TempFolder& folder, const ReplayRequest& request);
 
 std::string progressFileIn(const TempFolder& folder);
+// Writes the progress file the game will read in folder, its folders made as needed.
+void writeProgress(const TempFolder& folder, const std::string& bytes);
 
 // What quillmoor-level reports for a map: start and exit (level units), and how many
 // pickups and blocks it holds.

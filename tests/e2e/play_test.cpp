@@ -43,12 +43,6 @@ long sceneInPlace(const Trace& trace)
     return trace.firstFrameWhere("slideState", "0", playClicked);
 }
 
-void writeProgress(const TempFolder& folder, const std::string& bytes)
-{
-    std::filesystem::create_directories(folder.file("data/Quillmoor"));
-    writeFile(progressFileIn(folder), bytes);
-}
-
 TEST(Play, SlidesIntoCaveOneWithTheShipAtItsStart)
 {
     TempFolder folder;

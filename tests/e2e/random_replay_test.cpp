@@ -87,8 +87,7 @@ ReplayResult randomRun(const TempFolder& folder, unsigned seed, long passes, con
 TEST(RandomSession, ThroughTheMenusAndTheRealCaves)
 {
     TempFolder folder;
-    std::filesystem::create_directories(folder.file("data/Quillmoor"));
-    writeFile(progressFileIn(folder), "1\r\r\n1\r\r\n1\r\r\n0\r\r\n0\r\n");
+    writeProgress(folder, "1\r\r\n1\r\r\n1\r\r\n0\r\r\n0\r\n");
     const ReplayResult run = randomRun(folder, 1, realCavePasses, buildDir);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
@@ -146,8 +145,7 @@ TEST(RandomSession, ThroughLevelAfterLevel)
 TEST(RandomSession, PlaysItsSoundsOnADevice)
 {
     TempFolder folder;
-    std::filesystem::create_directories(folder.file("data/Quillmoor"));
-    writeFile(progressFileIn(folder), "9\r\r\n1\r\r\n1\r\r\n1\r\r\n0\r\n");
+    writeProgress(folder, "9\r\r\n1\r\r\n1\r\r\n1\r\r\n0\r\n");
 
     ReplayRequest request;
     request.frames = soundPasses;

@@ -155,9 +155,8 @@ std::vector<MapMarker> markersOf(const Picture& map)
 Reading readCave(int cave, std::string& failure)
 {
     TempFolder folder;
-    std::filesystem::create_directories(folder.file("data/Quillmoor"));
     const std::string level = std::to_string(cave);
-    writeFile(progressFileIn(folder), "9\r\r\n" + level + "\r\r\n" + level + "\r\r\n0\r\r\n0\r\n");
+    writeProgress(folder, "9\r\r\n" + level + "\r\r\n" + level + "\r\r\n0\r\r\n0\r\n");
 
     // First the way in, to learn the pass on which the scene is in place.
     ReplayRequest request;

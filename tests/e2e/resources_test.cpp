@@ -157,8 +157,7 @@ std::string caseName(const ::testing::TestParamInfo<DamageCase>& info)
 
 void writeProgressLevel(const TempFolder& folder, int level)
 {
-    fs::create_directories(folder.file("data/Quillmoor"));
-    writeFile(progressFileIn(folder), "9\r\r\n" + std::to_string(level) + "\r\r\n1\r\r\n0\r\r\n0\r\n");
+    writeProgress(folder, "9\r\r\n" + std::to_string(level) + "\r\r\n1\r\r\n0\r\r\n0\r\n");
 }
 
 void damageFile(const TempFolder& folder, const std::string& name, Damage damage)

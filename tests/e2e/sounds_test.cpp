@@ -54,8 +54,7 @@ struct SoundRun {
 SoundRun runWithSounds(const TempFolder& folder, ReplayRequest request, bool withSound = true)
 {
     if (withSound) {
-        std::filesystem::create_directories(folder.file("data/Quillmoor"));
-        writeFile(progressFileIn(folder), soundOn);
+        writeProgress(folder, soundOn);
     }
     request.extraArguments.insert(request.extraArguments.end(), {"--sounds", folder.file("sounds.csv")});
     SoundRun result;
@@ -238,12 +237,11 @@ TEST(Sounds, ABlockHit)
 TEST(Sounds, GameOverAndLeavingPlay)
 {
     TempFolder folder;
-    std::filesystem::create_directories(folder.file("data/Quillmoor"));
     ReplayRequest request;
     request.script = enterPlay;
     request.frames = firstDriftCrashBefore;
     request.extraArguments = {"--sounds", folder.file("sounds.csv")};
-    writeFile(progressFileIn(folder), "1\r\r\n8\r\r\n2\r\r\n1\r\r\n0\r\n");
+    writeProgress(folder, "1\r\r\n8\r\r\n2\r\r\n1\r\r\n0\r\n");
     const ReplayResult lost = runReplay(folder, request);
     ASSERT_EQ(lost.status, 0) << lost.errors;
     const std::vector<Played> lostLog = readSoundLog(readFile(folder.file("sounds.csv")));

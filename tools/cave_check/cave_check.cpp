@@ -309,9 +309,8 @@ void printFirstDrift(std::FILE* out, const char* how, const StartDriftReport& dr
 
 int freeDriftPasses(const CaveReport& report)
 {
-    auto passes
-        = [](const StartDriftReport& drift) { return drift.contactFrame < 0 ? driftHorizon : drift.contactFrame; };
-    return std::min(passes(report.afterSign), passes(report.fromTitle));
+    return std::min(
+        passesBeforeContact(report.afterSign.contactFrame), passesBeforeContact(report.fromTitle.contactFrame));
 }
 
 const char* caveProblemText(unsigned problem)

@@ -385,7 +385,7 @@ bool WallMask::wallAt(int column, int row) const
 int freeDrift(const WallMask& mask, LevelPoint start, LevelPoint exit, StartKind kind)
 {
     const Drift drift = driftAlone(mask, exit, setOff(start, exit, kind));
-    return drift.contactFrame < 0 ? driftHorizon : drift.contactFrame;
+    return passesBeforeContact(drift.contactFrame);
 }
 
 StartDriftReport checkStartDrift(const WallMask& mask, LevelPoint start, LevelPoint exit, StartKind kind)

@@ -84,6 +84,13 @@ struct StartDriftReport {
 
 // The drift is followed for at most this many play frames (a minute).
 constexpr int driftHorizon = rules::passesPerSecond * 60;
+
+// The passes a drift runs before its first contact (contactFrame, -1 for none within the
+// horizon): driftHorizon when it has none.
+constexpr int passesBeforeContact(int contactFrame)
+{
+    return contactFrame < 0 ? driftHorizon : contactFrame;
+}
 // Rock within this angle of the direction of travel is straight ahead: a rope anchored
 // there does not turn the ship before it arrives.
 constexpr float hookSideAngleDegrees = 30.0f;

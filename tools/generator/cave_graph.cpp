@@ -14,15 +14,12 @@ constexpr float passageStep = 12.0f;
 // Solid rock kept along the map's edge, in pixels, beyond the reach of any passage.
 constexpr float edgeRock = 56.0f;
 
-// The runway's chambers: the first runwayChambers of a row, from the first column
-// rightwards.
+// The runway's chambers: the first runwayChambers of a row (at least two, at most the
+// row), from the first column rightwards.
 std::vector<int> chooseRunway(const CaveShapeParams& params, int row)
 {
     std::vector<int> runway;
-    const int length = std::min(params.runwayChambers, params.gridColumns);
-    if (length < 2) {
-        return runway;
-    }
+    const int length = std::clamp(params.runwayChambers, 2, params.gridColumns);
     for (int column = 0; column < length; ++column) {
         runway.push_back(row * params.gridColumns + column);
     }
@@ -42,18 +39,12 @@ std::vector<std::pair<int, int>> chooseLinks(
     std::vector<std::pair<int, int>> links;
     std::vector<bool> visited(count, false);
     std::vector<int> stack;
-    if (runway.empty()) {
-        const int first = random.highBitsBelow(count);
-        stack.push_back(first);
-        visited[first] = true;
-    } else {
-        visited[runway.front()] = true;
-        for (std::size_t i = 1; i < runway.size(); ++i) {
-            links.emplace_back(runway[i - 1], runway[i]);
-            visited[runway[i]] = true;
-        }
-        stack.push_back(runway.back());
+    visited[runway.front()] = true;
+    for (std::size_t i = 1; i < runway.size(); ++i) {
+        links.emplace_back(runway[i - 1], runway[i]);
+        visited[runway[i]] = true;
     }
+    stack.push_back(runway.back());
     const int dx[4] = {1, -1, 0, 0};
     const int dy[4] = {0, 0, 1, -1};
     while (!stack.empty()) {
@@ -108,9 +99,6 @@ std::vector<std::pair<int, int>> chooseLinks(
 // its far end, so that it still opens into the chamber.
 void straightenRunway(CaveGraph& graph, const CaveShapeParams& params, float leftmost)
 {
-    if (graph.runway.empty()) {
-        return;
-    }
     float level = 0.0f;
     for (const int chamber : graph.runway) {
         level += graph.chambers[std::size_t(chamber)].centre.y;

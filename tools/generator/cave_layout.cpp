@@ -35,13 +35,10 @@ constexpr float startPillarShare = 0.5f;
 constexpr float objectSpacing = 300.0f;
 
 // Points along the runway's centre line, 16 pixels apart, from its first chamber's
-// middle to its last's (empty without a runway).
+// middle to its last's.
 std::vector<Vec> runwayCentreLine(const CaveGraph& graph)
 {
     std::vector<Vec> line;
-    if (graph.runway.empty()) {
-        return line;
-    }
     const Vec from = graph.chambers[std::size_t(graph.runway.front())].centre;
     const Vec to = graph.chambers[std::size_t(graph.runway.back())].centre;
     const int steps = std::max(1, int(length(to - from) / 16.0f));
@@ -95,7 +92,7 @@ void shapeChambers(CaveGraph& graph, const CaveShapeParams& params, Random& rand
         const bool cavern = random.unitDouble() < params.cavernShare;
         // The runway keeps its width, its rock in reach of the hook; its last chamber, where
         // the first drift ends, is roomy for the first swing.
-        if (!graph.runway.empty() && int(i) == graph.runway.back()) {
+        if (int(i) == graph.runway.back()) {
             chamber.radius = std::max(chamber.radius, roomy);
             continue;
         }
@@ -240,11 +237,10 @@ int chamberMidway(const CaveGraph& graph, const std::vector<int>& candidates, co
     return best;
 }
 
-// Start and exit at the two chambers farthest apart through the carved cave (passages
-// that met while carving make shortcuts the plan does not know about), or the start at the
-// runway's dead end and the exit farthest from it; the way between start and exit along
-// the middle of the passages; pickups on that way when asked, then in dead ends, then in
-// other chambers, spread apart.
+// The start at the runway's dead end and the exit at the chamber farthest from it through
+// the carved cave (passages that met while carving make shortcuts the plan does not know
+// about); the way between start and exit along the middle of the passages; pickups on that
+// way when asked, then in dead ends, then in other chambers, spread apart.
 Ends chooseEnds(
     const CaveGraph& graph, const std::vector<std::uint8_t>& open, const CaveShapeParams& params, Random& random)
 {
@@ -259,29 +255,9 @@ Ends chooseEnds(
     if (candidates.size() < 2) {
         return ends;
     }
-    if (!graph.runway.empty()) {
-        ends.start = graph.runway.front();
-        ends.exit = farthestOf(
-            candidates, graph, ways, ways.distancesFrom(ways.cellOf(graph.chambers[ends.start].centre), 0.0f, nullptr));
-    } else {
-        const int first = farthestOf(candidates, graph, ways,
-            ways.distancesFrom(ways.cellOf(graph.chambers[candidates[0]].centre), 0.0f, nullptr));
-        const int second = farthestOf(
-            candidates, graph, ways, ways.distancesFrom(ways.cellOf(graph.chambers[first].centre), 0.0f, nullptr));
-        // The ship sets off rightwards: it starts at the end with more open space to its right.
-        auto rightward = [&](int chamber) {
-            const Vec c = graph.chambers[chamber].centre;
-            int room = 0;
-            while (room < 400 && int(c.x) + room + 1 < caveMapSize
-                && open[std::size_t(c.y) * caveMapSize + std::size_t(c.x) + room + 1]) {
-                ++room;
-            }
-            return room;
-        };
-        const bool swap = rightward(second) > rightward(first);
-        ends.start = swap ? second : first;
-        ends.exit = swap ? first : second;
-    }
+    ends.start = graph.runway.front();
+    ends.exit = farthestOf(
+        candidates, graph, ways, ways.distancesFrom(ways.cellOf(graph.chambers[ends.start].centre), 0.0f, nullptr));
     if (ends.exit < 0 || ends.exit == ends.start) {
         return {};
     }
@@ -400,11 +376,6 @@ CaveLayout buildCaveLayoutWithRunwayIn(const CaveShapeParams& params, int runway
     for (const int chamber : ends.pickups) {
         objectRooms.push_back({graph.chambers[chamber].centre, roomy, 0.0f});
     }
-    // The start's chamber reaches further right: the ship sets off that way and the player
-    // needs a moment before the first hook. A runway is that moment already.
-    if (graph.runway.empty()) {
-        objectRooms.push_back({graph.chambers[ends.start].centre + Vec{roomy * 0.35f, 0.0f}, roomy * 1.2f, 0.0f});
-    }
     objectRooms.push_back({graph.chambers[ends.exit].centre, roomy, 0.0f});
     openRooms(open, objectRooms, params, noiseSeed);
 
@@ -464,9 +435,6 @@ CaveLayout buildCaveLayoutWithRunwayIn(const CaveShapeParams& params, int runway
 
 CaveLayout buildCaveLayout(const CaveShapeParams& params)
 {
-    if (params.runwayChambers < 2) {
-        return buildCaveLayoutWithRunwayIn(params, 0);
-    }
     // The runway goes in a row that gives a start from which the ship drifts long enough
     // and one click then saves it. Rows are tried from one the seed picks; where a row
     // leaves some blocks without a sensible track, the others are tried too, and the

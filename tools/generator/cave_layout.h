@@ -11,8 +11,9 @@ namespace gen {
 // A cave is a spanning tree of chambers on a bent, jittered grid, joined by curved passages
 // of varying width, with a few extra passages that close loops, pillars in the largest
 // chambers and stalactites and stalagmites wherever they leave room to pass. The ship
-// starts at one end of the longest way through the tree and leaves at the other; pickups
-// wait in dead ends; moving blocks cross the way in widened gates.
+// starts at the dead end of a straight runway along one row and leaves at the chamber
+// farthest from it; pickups wait on the way or in dead ends; moving blocks cross the way,
+// past the runway, in widened gates.
 
 constexpr int caveMapSize = 2048;
 
@@ -48,8 +49,8 @@ struct CaveShapeParams {
     // The start's runway: this many chambers of one grid row, from a dead end in the first
     // column, laid on one straight line and joined by straight passages of runwayRadius, so
     // that the ship's first drift runs along them with rock above and below in reach of
-    // the hook (0 for no runway).
-    int runwayChambers = 0;
+    // the hook (at least two chambers).
+    int runwayChambers = 2;
     float runwayRadius = 0.0f;
     // The passes the ship drifts from its start, with no click, before it first touches
     // rock: the start is chosen where it drifts at least this long.

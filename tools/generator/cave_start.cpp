@@ -90,6 +90,8 @@ bool savesTheShip(const WallMask& mask, const CaveLayout& layout, CavePixel spot
 {
     const LevelPoint start = levelPosition(layout, spot);
     const LevelPoint exit = levelPosition(layout, layout.exit);
+    // The drift alone first: it is cheap, and turns a spot away before the search for a
+    // saving click, which plays the drift over for every click it tries.
     for (const StartKind kind : {StartKind::afterSign, StartKind::fromTitle}) {
         if (freeDrift(mask, start, exit, kind) < leastFreeDrift) {
             return false;
