@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include "game/numbers.h"
+#include "platform/file_stream.h"
+#include "platform/help_notes.h"
 #include "platform/paths.h"
 #include "save/progress_file.h"
 #include "save/settings_file.h"
@@ -11,26 +14,34 @@
 #include <filesystem>
 #include <system_error>
 
-#ifndef QUILLMOOR_RELATIVE_RESOURCES
-#define QUILLMOOR_RELATIVE_RESOURCES "../share/games/quillmoor/Resources"
-#endif
-
 namespace {
 
 const char* const programName = "quillmoor";
 
 // Asking twice is asking once: the first question given is the one answered.
-void ask(CommandLine& command, CommandLine::Answer answer)
+bool ask(CommandLine& command, CommandLine::Answer answer)
 {
     if (command.answer == CommandLine::Answer::none)
         command.answer = answer;
+    return true;
+}
+
+bool readSpeed(CommandLine& command, const std::string& value)
+{
+    for (const int percent : rules::speedPercents) {
+        if (value == std::to_string(percent)) {
+            command.speedPercent = percent;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string absolute(const std::string& path)
 {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? path : full.lexically_normal().string();
+    const std::filesystem::path full = std::filesystem::absolute(filesystemPath(path), error);
+    return error ? path : utf8Path(full.lexically_normal());
 }
 
 // Where the resources lie for this run, or why none are found.
@@ -38,7 +49,7 @@ std::string resourcesHere()
 {
     const std::string folder = resourcesFolder();
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
+    if (!std::filesystem::is_directory(filesystemPath(folder), error))
         return "none found";
     return absolute(folder);
 }
@@ -48,13 +59,21 @@ std::string resourcesHere()
 const std::vector<CommandOption>& commandOptions()
 {
     static const std::vector<CommandOption> options = {
-        {"--help", "print this help and exit", [](CommandLine& command) { ask(command, CommandLine::Answer::help); }},
-        {"--version", "print the name and version and exit",
-            [](CommandLine& command) { ask(command, CommandLine::Answer::version); }},
-        {"--fullscreen", "play full screen this time, whatever was last chosen",
-            [](CommandLine& command) { command.fullScreen = true; }},
-        {"--windowed", "play in a window this time, whatever was last chosen",
-            [](CommandLine& command) { command.fullScreen = false; }},
+        {"--help", nullptr, "print this help and exit",
+            [](CommandLine& command, const std::string&) { return ask(command, CommandLine::Answer::help); }},
+        {"--version", nullptr, "print the name and version and exit",
+            [](CommandLine& command, const std::string&) { return ask(command, CommandLine::Answer::version); }},
+        {"--fullscreen", nullptr, "play full screen this time, whatever was last chosen",
+            [](CommandLine& command, const std::string&) {
+                command.fullScreen = true;
+                return true;
+            }},
+        {"--windowed", nullptr, "play in a window this time, whatever was last chosen",
+            [](CommandLine& command, const std::string&) {
+                command.fullScreen = false;
+                return true;
+            }},
+        {"--speed", "PERCENT", "play at 100, 85 or 70 percent of full speed this time", readSpeed},
     };
     return options;
 }
@@ -62,14 +81,25 @@ const std::vector<CommandOption>& commandOptions()
 CommandLine parseCommandLine(const std::vector<std::string>& arguments)
 {
     CommandLine command;
-    for (const std::string& argument : arguments) {
-        const auto& options = commandOptions();
+    const auto& options = commandOptions();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         const auto option = std::find_if(
             options.begin(), options.end(), [&](const CommandOption& row) { return argument == row.name; });
-        if (option != options.end()) {
-            option->apply(command);
-        } else if (!command.unknown) {
-            command.unknown = argument;
+        if (option == options.end()) {
+            if (!command.unknown)
+                command.unknown = argument;
+            continue;
+        }
+        if (!option->value) {
+            option->apply(command, {});
+            continue;
+        }
+        const bool given = i + 1 < arguments.size();
+        const std::string value = given ? arguments[++i] : std::string();
+        if (!option->apply(command, value) && !command.badValue) {
+            command.badValue = given ? "option '" + argument + "' does not take '" + value + "'"
+                                     : "option '" + argument + "' needs a value";
         }
     }
     return command;
@@ -85,6 +115,8 @@ std::optional<CommandAnswer> answerFor(const CommandLine& command)
         const std::string what = looksLikeOption ? "unknown option" : "unexpected argument";
         return CommandAnswer{"", std::string(programName) + ": " + what + " '" + argument + "'\n" + usageText(), 2};
     }
+    if (command.badValue)
+        return CommandAnswer{"", std::string(programName) + ": " + *command.badValue + "\n" + usageText(), 2};
     switch (command.answer) {
     case CommandLine::Answer::help:
         return CommandAnswer{helpText(), "", 0};
@@ -103,16 +135,16 @@ std::string versionText()
 
 std::string usageText()
 {
+    const auto shown = [](const CommandOption& option) {
+        return std::string(option.name) + (option.value ? std::string(" ") + option.value : "");
+    };
     std::size_t longest = 0;
     for (const CommandOption& option : commandOptions())
-        longest = std::max(longest, std::strlen(option.name));
+        longest = std::max(longest, shown(option).size());
     std::string text = std::string("Usage: ") + programName + " [OPTION]...\nOptions:\n";
     for (const CommandOption& option : commandOptions()) {
-        text += "  ";
-        text += option.name;
-        text += std::string(longest + 3 - std::strlen(option.name), ' ');
-        text += option.description;
-        text += '\n';
+        const std::string name = shown(option);
+        text += "  " + name + std::string(longest + 3 - name.size(), ' ') + option.description + '\n';
     }
     return text;
 }
@@ -126,26 +158,15 @@ std::string helpText()
             "and press Escape for the quit sign. F11 or Alt+Enter switches between full\n"
             "screen and a window; the game pauses while its window is away.\n"
             "\n"
-            "Files:\n"
-            "  $XDG_DATA_HOME/Quillmoor/gameData\n"
-            "      your progress and the music setting, saved when you quit from the title\n"
-            "      screen; without XDG_DATA_HOME, under ~/.local/share\n"
-            "      here: ";
-    text += absolute(progressFilePath());
-    text += "\n"
-            "  $XDG_CONFIG_HOME/Quillmoor/settings\n"
-            "      full screen or not, and the window's size, as you last left them;\n"
-            "      without XDG_CONFIG_HOME, under ~/.config\n"
-            "      here: ";
-    text += absolute(settingsFilePath());
-    text += "\n"
-            "  Resources/\n"
-            "      the game's images, caves, font and music: in the working folder, beside\n"
-            "      the game, or in " QUILLMOOR_RELATIVE_RESOURCES " from the game's folder\n"
-            "      here: ";
-    text += resourcesHere();
-    text += "\n"
-            "\n"
-            "The manual page quillmoor(6) tells more.\n";
+            "Files:\n";
+    const HelpNotes& notes = helpNotes();
+    text += notes.progress;
+    text += "      here: " + absolute(progressFilePath()) + "\n";
+    text += notes.settings;
+    text += "      here: " + absolute(settingsFilePath()) + "\n";
+    text += notes.resources;
+    text += "      here: " + resourcesHere() + "\n";
+    text += "\n";
+    text += notes.readMore;
     return text;
 }

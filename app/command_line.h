@@ -15,13 +15,21 @@ struct CommandLine {
     // Full screen or a window for this run, whatever the settings file says; the last of
     // --fullscreen and --windowed given wins. nullopt: as the settings file says.
     std::optional<bool> fullScreen;
+    // The speed of the passes for this run, in percent of full speed (100, 85 or 70).
+    std::optional<int> speedPercent;
+    // The first option given a value it does not take (or none), said as the usage error
+    // says it; nullopt when every value was understood.
+    std::optional<std::string> badValue;
 };
 
-// One row per option: its name, its line in the help, and what it sets.
+// One row per option: its name, the value it takes (nullptr for none, else its name in the
+// usage), its line in the help, and what it sets. apply returns false for a value the option
+// does not take.
 struct CommandOption {
     const char* name;
+    const char* value;
     const char* description;
-    void (*apply)(CommandLine& command);
+    bool (*apply)(CommandLine& command, const std::string& value);
 };
 
 // Every option, in the order the help lists them.

@@ -1,6 +1,5 @@
 #include "app/game_loop.h"
 
-#include "app/full_screen.h"
 #include "app/game_window.h"
 #include "app/letterbox.h"
 #include "app/pass_clock.h"
@@ -10,6 +9,7 @@
 #include "game/numbers.h"
 #include "game/picture_blend.h"
 #include "level/game_data.h"
+#include "platform/full_screen.h"
 #include "platform/message_box.h"
 #include "platform/startup_marks.h"
 #include "platform/system_checks.h"
@@ -30,9 +30,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Replays without a refresh of their own show one picture per pass.
-constexpr double replayRefresh = rules::passesPerSecond;
 
 long microsecondsBetween(Clock::time_point from, Clock::time_point to)
 {
@@ -95,8 +92,8 @@ WindowEvents takeWindowInputs(sf::RenderWindow& window, std::vector<InputEvent>&
 // screen the passes just wait for the focus.
 class Pause {
 public:
-    // Takes a turn's inputs in their order and keeps those the game is to have; true when
-    // the turn runs a pass.
+    // Takes a pass's inputs in their order and keeps those the game is to have; true when
+    // the pass runs, false when it is held.
     bool admit(CCGame& game, std::vector<InputEvent>& inputs)
     {
         std::size_t kept = 0;
@@ -105,40 +102,31 @@ public:
             case InputKind::blur:
                 focused = false;
                 // Play, that is: not the title, nor the start-up before it.
-                if (game.sprite && !game.inMenu && !paused) {
-                    paused = true;
-                    game.music.pause();
+                if (game.started() && !onTitle(game.state.phase))
                     game.setPaused(true);
-                }
                 continue;
             case InputKind::focus:
                 focused = true;
                 continue;
             case InputKind::click:
-                if (paused) {
-                    if (focused) {
-                        paused = false;
-                        game.music.resume();
+                if (game.paused()) {
+                    if (focused)
                         game.setPaused(false);
-                    }
                     continue;
                 }
                 break;
             default:
                 break;
             }
-            if (!paused && focused)
+            if (!game.paused() && focused)
                 inputs[kept++] = input;
         }
         inputs.resize(kept);
-        return !paused && focused;
+        return !game.paused() && focused;
     }
-
-    bool showing() const { return paused; }
 
 private:
     bool focused = true;
-    bool paused = false;
 };
 
 // Holds pictures to a steady rate where the display cannot: each waits for its own moment
@@ -171,31 +159,31 @@ private:
 struct PassTimes {
     long pass;
     long events;
-    long update;
     long rules;
 };
 
 } // namespace
 
-void deliverInput(CCGame& game, const InputEvent& event)
+void addPlayerInputs(const std::vector<InputEvent>& events, std::vector<PlayerInput>& inputs)
 {
-    // The game counts y upwards from the bottom edge of its 600-pixel picture.
-    const float y = static_cast<float>(gameWindowHeight) - event.y;
-    switch (event.kind) {
-    case InputKind::move:
-        game.onMouseMove(event.x, y);
-        break;
-    case InputKind::click:
-        game.onMouseClick(event.x, y);
-        break;
-    case InputKind::escape:
-        game.escapeRequested = true;
-        game.quitDialogOpen = true;
-        break;
-    case InputKind::close:
-    case InputKind::blur:
-    case InputKind::focus:
-        break;
+    for (const InputEvent& event : events) {
+        // The game counts y upwards from the bottom edge of its 600-pixel picture.
+        const float y = static_cast<float>(gameWindowHeight) - event.y;
+        switch (event.kind) {
+        case InputKind::move:
+            inputs.push_back({PlayerInputKind::move, event.x, y});
+            break;
+        case InputKind::click:
+            inputs.push_back({PlayerInputKind::click, event.x, y});
+            break;
+        case InputKind::escape:
+            inputs.push_back({PlayerInputKind::escape});
+            break;
+        case InputKind::close:
+        case InputKind::blur:
+        case InputKind::focus:
+            break;
+        }
     }
 }
 
@@ -203,17 +191,20 @@ int runGameLoop(
     sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing, WindowState& state)
 {
     const bool virtualClock = pacing.virtualRefresh.has_value();
+    // The clock is read in passes; a slower speed only makes them come less often.
+    const double passRate = rules::passesPerSecondAt(pacing.speedPercent);
     const Clock::time_point start = Clock::now();
     PassClock clock;
     Pause pause;
     std::vector<InputEvent> pending;
     std::vector<InputEvent> inputs;
+    std::vector<PlayerInput> playerInputs;
     std::vector<PassTimes> times;
     // The pictures of the pass before the last and of the last, and the one shown.
     Picture previous;
     Picture latest;
     Picture shown;
-    long turn = 0;
+    long pass = 0;
     std::optional<PicturePacer> pacer;
 
     for (long picture = 0; window.isOpen(); ++picture) {
@@ -230,7 +221,7 @@ int runGameLoop(
         }
         // Without a canvas of their own the contacts are drawn in the window, which must then
         // stay the design's size.
-        const bool fixedSize = !pacing.scalable || (game.sprite && !game.contactCanvas.ready());
+        const bool fixedSize = !pacing.scalable || (game.started() && !game.contactCanvas.ready());
         if (fixedSize && (size.x != gameWindowWidth || size.y != gameWindowHeight)) {
             if (state.fullScreen)
                 requestFullScreen(window.getSystemHandle(), false);
@@ -242,20 +233,20 @@ int runGameLoop(
             requestFullScreen(window.getSystemHandle(), state.fullScreen);
         }
 
-        const double now = virtualClock ? static_cast<double>(picture) * rules::passesPerSecond / *pacing.virtualRefresh
-                                        : secondsBetween(start, Clock::now()) * rules::passesPerSecond;
+        const double now = virtualClock ? static_cast<double>(picture) * passRate / *pacing.virtualRefresh
+                                        : secondsBetween(start, Clock::now()) * passRate;
         const int due = clock.passesDue(now);
         bool stopping = false;
         times.clear();
         for (int i = 0; i < due && !stopping; ++i) {
-            ++turn;
-            const Clock::time_point turnStart = Clock::now();
+            ++pass;
+            const Clock::time_point passStart = Clock::now();
             inputs.clear();
             // Inputs that came with the picture belong to its first pass.
             if (i == 0)
                 inputs.swap(pending);
             if (hooks.scriptedInput)
-                hooks.scriptedInput(turn, inputs);
+                hooks.scriptedInput(pass, inputs);
             for (const InputEvent& input : inputs) {
                 if (input.kind == InputKind::close) {
                     window.close();
@@ -263,50 +254,44 @@ int runGameLoop(
                 }
             }
             const bool runs = pause.admit(game, inputs);
+            for (InputEvent& input : inputs) {
+                const GamePoint at = windowToPicture(box, input.x, input.y);
+                input.x = at.x;
+                input.y = at.y;
+            }
+            playerInputs.clear();
+            addPlayerInputs(inputs, playerInputs);
             const Clock::time_point afterEvents = Clock::now();
             if (runs) {
-                for (InputEvent input : inputs) {
-                    const GamePoint at = windowToPicture(box, input.x, input.y);
-                    input.x = at.x;
-                    input.y = at.y;
-                    deliverInput(game, input);
-                }
-                game.update();
-            }
-            const Clock::time_point afterUpdate = Clock::now();
-            if (runs) {
-                // The whole start-up runs inside the first pass, so the window is already
-                // showing its loading line while the images are decoded.
-                game.runTurn();
+                game.runPass(playerInputs);
                 previous = latest;
-                latest = game.picture;
+                latest = game.picture();
             } else {
-                // A held turn has no sounds of its own to hand on.
-                game.playPassSounds();
+                game.holdPass();
             }
             if (hooks.afterPass)
-                hooks.afterPass(turn, game);
+                hooks.afterPass(pass, game);
             // A pass that ends the program is never shown.
-            if (game.endRequested) {
+            if (game.endRequested()) {
                 window.close();
                 return 0;
             }
             if (runs)
-                times.push_back({turn, microsecondsBetween(turnStart, afterEvents),
-                    microsecondsBetween(afterEvents, afterUpdate), microsecondsBetween(afterUpdate, Clock::now())});
-            stopping = hooks.stopAfter && hooks.stopAfter(turn);
+                times.push_back({pass, microsecondsBetween(passStart, afterEvents),
+                    microsecondsBetween(afterEvents, Clock::now())});
+            stopping = hooks.stopAfter && hooks.stopAfter(pass);
         }
         const Clock::time_point drawStart = Clock::now();
         // A paused game shows its last pass as it was.
-        const float blend = pause.showing() ? 1.0f : clock.blend();
+        const float blend = game.paused() ? 1.0f : clock.blend();
         blendPictures(previous, latest, blend, shown);
-        if (game.sprite) {
+        if (game.started()) {
             glViewport(box.left, box.bottomFromBelow(static_cast<int>(size.y)), box.width, box.height);
-            drawPicture(*game.sprite, shown, {box.scale, &game.smoothSampling, pause.showing()});
+            drawPicture(*game.sprite, shown, {box.scale, &game.smoothSampling, game.paused()});
         }
         const Clock::time_point drawEnd = Clock::now();
         if (hooks.afterPicture)
-            hooks.afterPicture({picture, now / rules::passesPerSecond, clock.passesRun(), blend, shown.ship});
+            hooks.afterPicture({picture, now / passRate, clock.passesRun(), blend, shown.ship});
         window.display();
         const Clock::time_point presented = Clock::now();
         if (hooks.pictureTiming)
@@ -316,7 +301,7 @@ int runGameLoop(
             for (std::size_t i = 0; i < times.size(); ++i) {
                 const bool last = i + 1 == times.size();
                 const PassTimes& t = times[i];
-                hooks.timing(t.pass, t.events, t.update, t.rules + (last ? microsecondsBetween(drawStart, drawEnd) : 0),
+                hooks.timing(t.pass, t.events, t.rules + (last ? microsecondsBetween(drawStart, drawEnd) : 0),
                     last ? microsecondsBetween(drawEnd, presented) : 0);
             }
         }
@@ -329,7 +314,7 @@ int runGameLoop(
             else if (virtualClock && pacing.realTime)
                 pacer.emplace(*pacing.virtualRefresh);
             if (!virtualClock)
-                clock.restart(secondsBetween(start, Clock::now()) * rules::passesPerSecond);
+                clock.restart(secondsBetween(start, Clock::now()) * passRate);
         } else if (pacer) {
             pacer->wait();
         }
@@ -388,8 +373,7 @@ int runGame(const GameOptions& options)
     int status = 0;
     {
         // The rules always see the design's 800 by 600 window, whatever the real one.
-        CCGame game(window.get(), static_cast<float>(gameWindowWidth), static_cast<float>(gameWindowHeight));
-        game.gameDataAhead = std::move(imagesAhead);
+        CCGame game(window.get(), std::move(imagesAhead));
         paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
         noteStartupMoment("loading line");
         LoopPacing pacing = options.pacing;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/pass.h"
 #include "game/picture.h"
 
 #include <functional>
@@ -22,10 +23,10 @@ struct InputEvent {
     float y = 0;
 };
 
-// Hands one input to the game the way the loop does: the pointer, already a pixel of the
-// 800 by 600 picture (y down), is turned upwards from the bottom edge; any click fires,
-// Escape raises the quit sign. Close, blur and focus are the loop's own business.
-void deliverInput(CCGame& game, const InputEvent& event);
+// The game's inputs of a pass from the window's: the pointer, already a pixel of the 800 by
+// 600 picture (y down), is turned upwards from the bottom edge. Close, blur and focus are
+// the loop's own business and are left out.
+void addPlayerInputs(const std::vector<InputEvent>& events, std::vector<PlayerInput>& inputs);
 
 // What a picture showed, for the replay tool.
 struct PictureReport {
@@ -41,33 +42,36 @@ struct PictureReport {
 
 // Ways to watch or drive the loop, for the replay tool; the game itself runs with none.
 struct LoopHooks {
-    // When set, replaces the window's own inputs: the inputs of a turn, by its number from
+    // When set, replaces the window's own inputs: the inputs of a pass, by its number from
     // 1. The window's events are still drained (and ignored but for the close button).
-    std::function<void(long turn, std::vector<InputEvent>& inputs)> scriptedInput;
-    // After each turn (a pass, or a turn held while the game is paused): also after the
-    // pass that ends the program, which is never shown.
-    std::function<void(long turn, const CCGame& game)> afterPass;
+    std::function<void(long pass, std::vector<InputEvent>& inputs)> scriptedInput;
+    // After each pass (also one held while the game is paused, and the pass that ends the
+    // program, which is never shown).
+    std::function<void(long pass, const CCGame& game)> afterPass;
     // After each picture is drawn, before it is presented.
     std::function<void(const PictureReport& report)> afterPicture;
-    // Asked after each turn; true ends the loop with status 0 once that turn's picture has
+    // Asked after each pass; true ends the loop with status 0 once that pass's picture has
     // been drawn.
-    std::function<bool(long turn)> stopAfter;
+    std::function<bool(long pass)> stopAfter;
     // After each picture is presented: the passes run for it, and the microseconds its
     // drawing and presenting took (with vertical sync, the wait for the refresh too).
     std::function<void(long picture, int passes, long microseconds)> pictureTiming;
-    // Time spent per pass, microseconds: events, update, the pass's rules with the picture
-    // that followed it, presenting.
-    std::function<void(long pass, long events, long update, long frame, long present)> timing;
+    // Time spent per pass, microseconds: its events, its step with the picture that followed
+    // it, presenting.
+    std::function<void(long pass, long events, long rules, long present)> timing;
 };
 
 // How the loop keeps time.
 struct LoopPacing {
     // A clock of pictures at this many a second, read from nothing but the pictures drawn
-    // (replays): passes stay at 45 a second of the same clock. Unset: the real clock,
+    // (replays): passes come at their speed's rate of the same clock. Unset: the real clock,
     // pictures at the display's pace.
     std::optional<double> virtualRefresh;
     // With a virtual clock, whether pictures are also held to its rate in real time.
     bool realTime = true;
+    // The passes' speed, in percent of full speed (rules::speedPercents): 45 passes a second
+    // at 100, fewer below.
+    int speedPercent = 100;
     // Toggling full screen needs a picture that can scale.
     bool scalable = true;
 };

@@ -1,7 +1,7 @@
 #include "app/game_window.h"
 
-#include "app/full_screen.h"
-
+#include "platform/file_stream.h"
+#include "platform/full_screen.h"
 #include "platform/paths.h"
 #include "platform/quiet_errors.h"
 #include "render/renderer_check.h"
@@ -29,7 +29,8 @@ void setGameIcon(sf::RenderWindow& window)
     const QuietLibraryErrors quiet;
     for (const char* file : iconFiles) {
         sf::Image icon;
-        if (!icon.loadFromFile(resourcePath(file)))
+        FileStream stream;
+        if (!stream.open(resourcePath(file)) || !icon.loadFromStream(stream))
             continue;
         const sf::Vector2u size = icon.getSize();
         window.setIcon(size.x, size.y, icon.getPixelsPtr());

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/game_loop.h"
+#include "platform/console.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +20,7 @@ bool print(const std::string& text, std::FILE* stream)
 
 int main(int argc, char** argv)
 {
+    useParentConsole();
     const CommandLine command = parseCommandLine({argv + 1, argv + argc});
     if (const auto answer = answerFor(command)) {
         if (!print(answer->out, stdout)) {
@@ -30,5 +32,7 @@ int main(int argc, char** argv)
     }
     GameOptions options;
     options.fullScreen = command.fullScreen;
+    if (command.speedPercent)
+        options.pacing.speedPercent = *command.speedPercent;
     return runGame(options);
 }

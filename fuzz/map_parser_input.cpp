@@ -1,7 +1,7 @@
 #include "map_parser_input.h"
 
+#include "level/cave.h"
 #include "level/map_parser.h"
-#include "render/sprite.h"
 
 #include <array>
 #include <cstring>
@@ -33,10 +33,10 @@ const Pixel palette[16] = {
 };
 
 // The rules read literally, as slow as they come: the reference the parser must agree with.
-void referenceParse(std::uint8_t* pixels, int width, int height, CCSprite& sprite)
+void referenceParse(std::uint8_t* pixels, int width, int height, Cave& cave)
 {
-    sprite.blockCount = 0;
-    sprite.pickupCount = 0;
+    cave.blockCount = 0;
+    cave.pickupCount = 0;
     const std::int64_t count = static_cast<std::int64_t>(width) * height;
     const int kx = width * 256 / 2048;
     const int ky = height * 256 / 2048;
@@ -61,12 +61,12 @@ void referenceParse(std::uint8_t* pixels, int width, int height, CCSprite& sprit
             const LevelPoint position{static_cast<float>(column - kx) / static_cast<float>(width),
                 static_cast<float>(row - ky) / static_cast<float>(height)};
             if (code == markerPickup) {
-                if (sprite.pickupCount < maxPickups)
-                    sprite.pickupPositions[sprite.pickupCount++] = position;
+                if (cave.pickupCount < maxPickups)
+                    cave.pickups[cave.pickupCount++] = position;
             } else if (code == markerStart) {
-                sprite.startPosition = position;
+                cave.start = position;
             } else if (code == markerExit) {
-                sprite.exitPosition = position;
+                cave.exit = position;
             } else {
                 const bool horizontal = code == markerHorizontalLeft || code == markerHorizontalRight;
                 const std::int64_t a
@@ -74,20 +74,14 @@ void referenceParse(std::uint8_t* pixels, int width, int height, CCSprite& sprit
                 const std::int64_t b
                     = scanFree(pixels, width, height, index, horizontal ? ScanDirection::right : ScanDirection::down);
                 const float size = static_cast<float>(horizontal ? width : height);
-                if (sprite.blockCount < maxBlocks) {
-                    const int i = sprite.blockCount++;
-                    sprite.blockX[i] = position.x;
-                    sprite.blockY[i] = position.y;
-                    sprite.blockVelX[i] = code == markerHorizontalLeft ? -0.001f
-                        : code == markerHorizontalRight                ? 0.001f
-                                                                       : 0.0f;
-                    sprite.blockVelY[i] = code == markerVerticalDown ? 0.001f
-                        : code == markerVerticalUp                   ? -0.001f
-                                                                     : 0.0f;
-                    sprite.blockRoomNeg[i]
-                        = static_cast<float>(static_cast<double>(static_cast<float>(a) / size) - 0.005);
-                    sprite.blockRoomPos[i]
-                        = static_cast<float>(static_cast<double>(static_cast<float>(b) / size) - 0.005);
+                if (cave.blockCount < maxBlocks) {
+                    MovingBlock& block = cave.blocks[cave.blockCount++];
+                    block.x = position.x;
+                    block.y = position.y;
+                    block.velX = code == markerHorizontalLeft ? -0.001f : code == markerHorizontalRight ? 0.001f : 0.0f;
+                    block.velY = code == markerVerticalDown ? 0.001f : code == markerVerticalUp ? -0.001f : 0.0f;
+                    block.roomNeg = static_cast<float>(static_cast<double>(static_cast<float>(a) / size) - 0.005);
+                    block.roomPos = static_cast<float>(static_cast<double>(static_cast<float>(b) / size) - 0.005);
                 }
             }
         }
@@ -100,26 +94,22 @@ template <typename T> bool sameBits(const T& a, const T& b)
 }
 
 // Entries beyond the counts are not compared: the parser leaves whatever was there.
-std::string compareLevels(const CCSprite& got, const CCSprite& want)
+std::string compareLevels(const Cave& got, const Cave& want)
 {
     if (got.blockCount != want.blockCount)
         return "block count " + std::to_string(got.blockCount) + " instead of " + std::to_string(want.blockCount);
     if (got.pickupCount != want.pickupCount)
         return "pickup count " + std::to_string(got.pickupCount) + " instead of " + std::to_string(want.pickupCount);
-    if (!sameBits(got.startPosition, want.startPosition))
+    if (!sameBits(got.start, want.start))
         return "start position";
-    if (!sameBits(got.exitPosition, want.exitPosition))
+    if (!sameBits(got.exit, want.exit))
         return "exit position";
     for (int i = 0; i < want.pickupCount; ++i) {
-        if (!sameBits(got.pickupPositions[i], want.pickupPositions[i]))
+        if (!sameBits(got.pickups[i], want.pickups[i]))
             return "pickup " + std::to_string(i);
     }
     for (int i = 0; i < want.blockCount; ++i) {
-        const bool same = sameBits(got.blockX[i], want.blockX[i]) && sameBits(got.blockY[i], want.blockY[i])
-            && sameBits(got.blockVelX[i], want.blockVelX[i]) && sameBits(got.blockVelY[i], want.blockVelY[i])
-            && sameBits(got.blockRoomNeg[i], want.blockRoomNeg[i])
-            && sameBits(got.blockRoomPos[i], want.blockRoomPos[i]);
-        if (!same)
+        if (!sameBits(got.blocks[i], want.blocks[i]))
             return "block " + std::to_string(i);
     }
     return {};
@@ -160,10 +150,10 @@ std::string checkParser(const FuzzMap& map)
     std::vector<std::uint8_t> parsed = map.pixels;
     std::vector<std::uint8_t> expected = map.pixels;
     // Start and exit are not reset by a parse: begin both from the same odd values.
-    CCSprite got;
-    CCSprite want;
-    got.startPosition = want.startPosition = {-3.0f, 7.0f};
-    got.exitPosition = want.exitPosition = {5.0f, -9.0f};
+    Cave got;
+    Cave want;
+    got.start = want.start = {-3.0f, 7.0f};
+    got.exit = want.exit = {5.0f, -9.0f};
     got.blockCount = want.blockCount = 17;
     got.pickupCount = want.pickupCount = 23;
 

@@ -1,8 +1,8 @@
 #include "game/contacts.h"
 
-#include "game/game.h"
 #include "game/layout.h"
 #include "game/numbers.h"
+#include "game/pass_rules.h"
 #include "render/slots.h"
 
 #include <cmath>
@@ -13,66 +13,68 @@ namespace {
 constexpr double testReachDown = 1.1;
 constexpr double testReachUp = 1.0;
 
-float hookDistance(const CCGame& game)
+float hookDistance(const GameState& s)
 {
-    const float dx = game.hookX - game.shipX;
-    const float dy = game.hookY - game.shipY;
+    const float dx = s.hookX - s.shipX;
+    const float dy = s.hookY - s.shipY;
     return std::sqrt(dx * dx + dy * dy);
 }
 
-void crash(CCGame& game)
+void crash(GameState& s)
 {
-    game.spawnEffect(rules::crashEffectAge, slotExplosion, game.shipX, game.shipY);
-    game.lives = game.lives - 1;
-    game.invulnerableFrames = rules::protectionFrames;
-    if (game.lives == 0)
-        game.leaveRequested = true;
+    spawnEffect(s, rules::crashEffectAge, slotExplosion, s.shipX, s.shipY);
+    s.lives = s.lives - 1;
+    s.invulnerablePasses = rules::protectionPasses;
+    if (s.lives == 0)
+        s.phase = nextPhase(s.phase, PhaseEvent::livesOut);
 }
 
 // Released before anchoring is judged, so both can happen in the same pass.
-void judgeHook(CCGame& game, bool touches, ContactEvents& events)
+void judgeHook(Pass& pass, bool touches, ContactEvents& events)
 {
-    const bool wasHeld = game.ropeLength != 0;
-    if (hookDistance(game) > rules::hookRange) {
-        events.released = game.hookActive;
-        game.hookActive = false;
+    GameState& s = pass.state;
+    const bool wasHeld = s.ropeLength != 0;
+    if (hookDistance(s) > rules::hookRange) {
+        events.released = s.hookActive;
+        s.hookActive = false;
         if (events.released)
-            game.addSound(Sound::release, {game.hookX, game.hookY});
+            addSound(pass, Sound::release, {s.hookX, s.hookY});
     }
     if (touches && !wasHeld) {
-        game.hookVelX = 0;
-        game.hookVelY = 0;
-        game.ropeLength = hookDistance(game);
-        if (game.ropeLength < rules::shortestRope)
-            game.hookActive = false;
-        events.anchored = game.hookActive;
+        s.hookVelX = 0;
+        s.hookVelY = 0;
+        s.ropeLength = hookDistance(s);
+        if (s.ropeLength < rules::shortestRope)
+            s.hookActive = false;
+        events.anchored = s.hookActive;
         if (events.anchored)
-            game.addSound(Sound::anchor, {game.hookX, game.hookY});
+            addSound(pass, Sound::anchor, {s.hookX, s.hookY});
     }
 }
 
 // The ship bounces on the first pass of a contact only: it steps back by its last move and
 // goes back the way it came at reduced speed. Each contact costs a life unless the ship is
 // still protected from the last one.
-void judgeShipOnWalls(CCGame& game, bool contact, ContactEvents& events)
+void judgeShipOnWalls(Pass& pass, bool contact, ContactEvents& events)
 {
-    if (contact && !game.wasColliding) {
-        const float backX = -game.shipVelX;
-        const float backY = -game.shipVelY;
-        game.shipX += backX;
-        game.shipY += backY;
-        game.shipVelX = backX * rules::bounceDamping;
-        game.shipVelY = backY * rules::bounceDamping;
+    GameState& s = pass.state;
+    if (contact && !s.wasColliding) {
+        const float backX = -s.shipVelX;
+        const float backY = -s.shipVelY;
+        s.shipX += backX;
+        s.shipY += backY;
+        s.shipVelX = backX * rules::bounceDamping;
+        s.shipVelY = backY * rules::bounceDamping;
         events.bounced = true;
-        game.viewJumped = true;
+        s.viewJumped = true;
     }
-    game.wasColliding = contact;
-    if (contact && game.invulnerableFrames == 0) {
-        crash(game);
+    s.wasColliding = contact;
+    if (contact && s.invulnerablePasses == 0) {
+        crash(s);
         events.crashedOnWall = true;
-        game.addSound(Sound::crash, {game.shipX, game.shipY});
+        addSound(pass, Sound::crash, {s.shipX, s.shipY});
     }
-    game.touchingWall = contact;
+    s.touchingWall = contact;
 }
 
 } // namespace
@@ -85,63 +87,67 @@ bool withinContactWindow(float offsetX, float offsetY, float aspect)
 // The hook and the exit are judged where this pass's picture shows them; the ship, the
 // blocks and the pickups where they are now, after this pass's level course (which may have
 // put the ship at a new cave's start) and, for all but the walls, after a bounce.
-ContactEvents CCGame::runContactTests(ContactProbe& probe)
+ContactEvents runContactTests(Pass& pass, ContactProbe& probe)
 {
+    GameState& s = pass.state;
+    const SceneView& shown = s.shown;
     ContactEvents events;
-    sceneOffsetX = aspect - 1 + slideOffset;
-    const ContactView now{sceneOffsetX, {shipX, shipY}, aspect};
+    s.sceneOffsetX = s.aspect - 1 + s.slideOffset;
+    const ContactView now{s.sceneOffsetX, {s.shipX, s.shipY}, s.aspect};
     probe.maskWalls(now);
 
-    const bool hookTouches = probe.hookTouches({sceneOffsetX, picture.ship, aspect}, picture.hook);
+    const bool hookTouches = probe.hookTouches({s.sceneOffsetX, shown.ship, s.aspect}, shown.hook);
     // While the game is being left nothing else counts.
-    if (leaveRequested)
+    if (s.phase.mode == Mode::leaving)
         return events;
-    judgeHook(*this, hookTouches, events);
+    judgeHook(pass, hookTouches, events);
 
-    judgeShipOnWalls(*this, probe.shipTouches(now), events);
+    const bool onRock = probe.shipTouches(now);
+    judgeShipOnWalls(pass, onRock, events);
 
-    const ContactView bounced{sceneOffsetX, {shipX, shipY}, aspect};
-    CCSprite& scene = *sprite;
-    for (int i = 0; i < scene.blockCount; ++i) {
-        const LevelPoint block{scene.blockX[i], scene.blockY[i]};
-        const float bx = layout::screenOffsetX(block.x, shipX, aspect);
-        const float by = layout::screenOffsetY(block.y, shipY);
-        if (withinContactWindow(bx, by, aspect))
-            probe.maskBlock(bounced, block, scene.blockVelX[i] == 0);
+    const ContactView bounced{s.sceneOffsetX, {s.shipX, s.shipY}, s.aspect};
+    Cave& cave = s.cave;
+    for (int i = 0; i < cave.blockCount; ++i) {
+        const MovingBlock& block = cave.blocks[i];
+        const float bx = layout::screenOffsetX(block.x, s.shipX, s.aspect);
+        const float by = layout::screenOffsetY(block.y, s.shipY);
+        if (withinContactWindow(bx, by, s.aspect))
+            probe.maskBlock(bounced, {block.x, block.y}, block.vertical());
     }
     // A wall contact already paid for has started the protection, so one touch never costs
     // two lives.
-    if (probe.shipTouches(bounced) && invulnerableFrames == 0) {
-        crash(*this);
+    const bool onBlock = probe.shipTouches(bounced);
+    events.touched = onRock || onBlock;
+    if (onBlock && s.invulnerablePasses == 0) {
+        crash(s);
         events.crashedOnBlock = true;
-        addSound(Sound::block, {shipX, shipY});
+        addSound(pass, Sound::block, {s.shipX, s.shipY});
     }
 
     probe.maskShip(bounced);
-    for (int i = 0; i < picture.pickupCount; ++i) {
-        LevelPoint& pickup = scene.pickupPositions[i];
-        if (pickup.x == 0 && pickup.y == 0)
+    for (int i = 0; i < shown.pickupCount; ++i) {
+        if (cave.pickupTaken(i))
             continue;
-        const float px = layout::screenOffsetX(pickup.x, shipX, aspect);
-        const float py = layout::screenOffsetY(pickup.y, shipY);
-        if (!withinContactWindow(px, py, aspect) || !probe.pickupTouches(bounced, pickup))
+        const LevelPoint pickup = cave.pickups[i];
+        const float px = layout::screenOffsetX(pickup.x, s.shipX, s.aspect);
+        const float py = layout::screenOffsetY(pickup.y, s.shipY);
+        if (!withinContactWindow(px, py, s.aspect) || !probe.pickupTouches(bounced, pickup))
             continue;
-        lives = lives + 1;
-        const LevelPoint taken = pickup;
-        pickup = {0, 0};
-        spawnEffect(rules::pickupEffectAge, slotPickup, taken.x, taken.y);
+        s.lives = s.lives + 1;
+        cave.takePickup(i);
+        spawnEffect(s, rules::pickupEffectAge, slotPickup, pickup.x, pickup.y);
         ++events.pickupsTaken;
-        addSound(Sound::pickup, taken);
+        addSound(pass, Sound::pickup, pickup);
     }
 
     // Outside the window the exit keeps its last result.
-    const float ex = layout::screenOffsetX(picture.exit.x, picture.ship.x, aspect);
-    const float ey = layout::screenOffsetY(picture.exit.y, picture.ship.y);
-    if (withinContactWindow(ex, ey, aspect)) {
-        const bool wasReached = exitReached;
-        exitReached = probe.exitTouches({picture.sceneOffsetX, picture.ship, aspect}, picture.exit);
-        if (exitReached && !wasReached)
-            addSound(Sound::exit, picture.exit);
+    const float ex = layout::screenOffsetX(shown.exit.x, shown.ship.x, s.aspect);
+    const float ey = layout::screenOffsetY(shown.exit.y, shown.ship.y);
+    if (withinContactWindow(ex, ey, s.aspect)) {
+        const bool wasReached = s.exitReached;
+        s.exitReached = probe.exitTouches({shown.sceneOffsetX, shown.ship, s.aspect}, shown.exit);
+        if (s.exitReached && !wasReached)
+            addSound(pass, Sound::exit, shown.exit);
     }
     return events;
 }

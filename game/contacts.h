@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/sprite.h"
+#include "level/cave.h"
 
 // The contact tests that end every play pass: the questions asked of the picture's pixels,
 // and the rules that act on the answers.
@@ -48,6 +48,9 @@ struct ContactEvents {
     bool crashedOnBlock = false;
     // A new contact with rock bounced the ship.
     bool bounced = false;
+    // The ship touched rock, or after the bounce rock or a block, whether or not it cost a
+    // life: what the release guide looks ahead for.
+    bool touched = false;
     int pickupsTaken = 0;
 };
 

@@ -69,6 +69,13 @@ Bearing exitBearing(LevelPoint ship, LevelPoint exit)
     return {true, std::atan2(up, across)};
 }
 
+Bearing bearingFromDegrees(NeedleAngle angle)
+{
+    if (!angle.known || !std::isfinite(angle.degrees))
+        return {false, 0};
+    return {true, angle.degrees * (rules::pi / 180)};
+}
+
 ScreenPoint alongAngle(float angle, float pixels, float aspect)
 {
     const ScreenRadii perPixel = screenPerPixel(aspect);

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "render/sprite.h"
+#include "game/layout.h"
+#include "game/numbers.h"
+#include "level/cave.h"
+#include "level/exit_way.h"
 
 // The cues that let a player read a cave at a glance, drawn over the play picture and
 // deciding nothing: the ring of the hook's reach around the ship, which flashes when a
@@ -71,6 +74,16 @@ struct Bearing {
     float angle;
 };
 Bearing exitBearing(LevelPoint ship, LevelPoint exit);
+
+// A needle angle in degrees (0 to the right, 90 up), as the way to the exit gives it, as a
+// bearing.
+Bearing bearingFromDegrees(NeedleAngle angle);
+
+// The game's numbers the way to the exit is measured with (level/exit_way.h): the ship's
+// square, the exit reached once the ship's square meets the exit's, and the contact tests'
+// solid alpha.
+constexpr WayRules wayRules{layout::halfSideInLevel(layout::shipScale),
+    layout::halfSideInLevel(layout::shipScale) + layout::halfSideInLevel(layout::exitScale), rules::solidAlpha};
 
 // The screen offset of a point pixels along a screen angle.
 ScreenPoint alongAngle(float angle, float pixels, float aspect);

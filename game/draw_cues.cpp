@@ -2,6 +2,7 @@
 // out in picture pixels and smoothed at their edges over one window pixel.
 #include "game/cues.h"
 #include "game/draw_picture.h"
+#include "game/layout.h"
 #include "game/numbers.h"
 
 #include <GL/glew.h>
@@ -20,9 +21,16 @@ struct Colour {
 constexpr Colour reachColour{0.78f, 0.93f, 1.0f, 1.0f};
 constexpr float reachAlpha = 0.3f;
 constexpr float reachFlashAlpha = 0.65f;
-// Half the ring's width in picture pixels, and what the flash adds to it.
-constexpr float reachHalfWidth = 0.75f;
+// Half the ring's light core in picture pixels, and what the flash adds to it.
+constexpr float reachHalfWidth = 0.85f;
 constexpr float reachFlashHalfWidth = 1.0f;
+// The ring's dark edge on either side of its core, as the tether's: it keeps the ring in
+// sight on light rock, where the pale core all but vanishes, and is lost in dark rock,
+// where the core shows. The core turns into it over the first part of its width, and it
+// ends within a quarter of a window pixel, so the ring stays as thin as it was.
+constexpr float reachEdgeWidth = 0.65f;
+constexpr float reachEdgeAlpha = 0.7f;
+constexpr float reachFlashEdgeAlpha = 0.2f;
 constexpr int reachSegments = 192;
 constexpr Colour outlineColour{0.02f, 0.03f, 0.04f, 0.9f};
 constexpr float tetherEdgeAlpha = 0.85f;
@@ -31,6 +39,17 @@ constexpr Colour needleTipShade{0.8f, 0.33f, 0.12f, 1.0f};
 constexpr Colour needleTailLight{0.86f, 0.89f, 0.92f, 1.0f};
 constexpr Colour needleTailShade{0.52f, 0.58f, 0.64f, 1.0f};
 constexpr Colour hubColour{0.96f, 0.84f, 0.52f, 1.0f};
+// The release guide: a light dot every guideDotPasses passes of the path, in a dark ring,
+// clear near the ship and fainter towards the end of its two seconds; a cross of two bars
+// where it touches.
+constexpr Colour guideColour{0.93f, 0.96f, 1.0f, 1.0f};
+constexpr int guideDotPasses = 3;
+constexpr float guideDotRadius = 1.6f;
+constexpr float guideDotEdge = 1.0f;
+constexpr float guideNearAlpha = 0.95f;
+constexpr float guideFarAlpha = 0.35f;
+constexpr float guideCrossHalf = 5.0f;
+constexpr float guideCrossHalfWidth = 1.1f;
 // The needle's dark outline reaches this far beyond it, in picture pixels.
 constexpr float needleOutline = 1.2f;
 constexpr int hubSegments = 20;
@@ -237,13 +256,17 @@ void drawReachRing(const Picture& picture, float pixelScale)
     // Eased, so that the light is a moment's and then lingers faintly.
     const float flash = picture.recallFlash * picture.recallFlash;
     const float alpha = picture.reach * (reachAlpha + reachFlashAlpha * flash);
-    const float half = reachHalfWidth + reachFlashHalfWidth * flash;
-    const float soft = windowPixel(pixelScale);
+    const float edgeAlpha = picture.reach * (reachEdgeAlpha + reachFlashEdgeAlpha * flash);
+    const float core = reachHalfWidth + reachFlashHalfWidth * flash;
+    const float outer = core + reachEdgeWidth;
+    const float soft = windowPixel(pixelScale) * 0.25f;
     const Stop stops[] = {
-        {-half - soft, reachColour, 0},
-        {-half, reachColour, alpha},
-        {half, reachColour, alpha},
-        {half + soft, reachColour, 0},
+        {-outer - soft, outlineColour, 0},
+        {-outer, outlineColour, edgeAlpha},
+        {-core, reachColour, alpha},
+        {core, reachColour, alpha},
+        {outer, outlineColour, edgeAlpha},
+        {outer + soft, outlineColour, 0},
     };
     const float radius = cues::reachRadiusPixels(picture.aspect, 1);
     FlatDrawing flat;
@@ -251,12 +274,61 @@ void drawReachRing(const Picture& picture, float pixelScale)
         static_cast<int>(std::size(stops)), reachSegments);
 }
 
-void drawCompassNeedle(const Picture& picture, float pixelScale)
+void drawGuide(const Picture& picture, float pixelScale)
 {
-    const PixelFrame frame{cues::compassCentre(picture.aspect), cues::screenPerPixel(picture.aspect)};
+    if (picture.guideCount <= 0)
+        return;
+    const cues::ScreenRadii perPixel = cues::screenPerPixel(picture.aspect);
+    const auto placed = [&](LevelPoint at) {
+        return cues::ScreenPoint{picture.sceneOffsetX + layout::screenOffsetX(at.x, picture.ship.x, picture.aspect),
+            layout::screenOffsetY(at.y, picture.ship.y)};
+    };
     const float soft = windowPixel(pixelScale);
     FlatDrawing flat;
-    const cues::Bearing bearing = cues::exitBearing(picture.ship, picture.exit);
+    for (int i = 0; i < picture.guideCount; ++i) {
+        if ((picture.guideFirstPass + i) % guideDotPasses != 0)
+            continue;
+        const float along = static_cast<float>(i) / static_cast<float>(rules::guidePasses);
+        const float alpha = guideNearAlpha + (guideFarAlpha - guideNearAlpha) * along;
+        const PixelFrame frame{placed(picture.guide[i]), perPixel};
+        fillDisc(frame, guideDotRadius + guideDotEdge,
+            {outlineColour.r, outlineColour.g, outlineColour.b, outlineColour.a * alpha}, soft);
+        fillDisc(frame, guideDotRadius, {guideColour.r, guideColour.g, guideColour.b, alpha}, soft);
+    }
+    if (!picture.guideTouches)
+        return;
+    const PixelFrame frame{placed(picture.guide[picture.guideCount - 1]), perPixel};
+    // Two bars at right angles, each a light core in a dark edge.
+    const float core = guideCrossHalfWidth;
+    const float outer = core + guideDotEdge;
+    const Stop stops[] = {
+        {-outer - soft * 0.5f, outlineColour, 0},
+        {-outer + soft * 0.5f, outlineColour, outlineColour.a},
+        {-core, guideColour, guideNearAlpha},
+        {core, guideColour, guideNearAlpha},
+        {outer - soft * 0.5f, outlineColour, outlineColour.a},
+        {outer + soft * 0.5f, outlineColour, 0},
+    };
+    const int count = static_cast<int>(std::size(stops));
+    strokeSegment(frame, {-guideCrossHalf, -guideCrossHalf}, {guideCrossHalf, guideCrossHalf}, stops, count);
+    strokeSegment(frame, {-guideCrossHalf, guideCrossHalf}, {guideCrossHalf, -guideCrossHalf}, stops, count);
+}
+
+void drawCompassNeedle(const Picture& picture, float pixelScale)
+{
+    drawCompassNeedleAt(picture.aspect, {picture.compassKnown, picture.compassAngle}, pixelScale);
+}
+
+void drawCompassNeedleAt(float aspect, NeedleAngle angle, float pixelScale)
+{
+    drawCompassNeedle(aspect, cues::bearingFromDegrees(angle), pixelScale);
+}
+
+void drawCompassNeedle(float aspect, cues::Bearing bearing, float pixelScale)
+{
+    const PixelFrame frame{cues::compassCentre(aspect), cues::screenPerPixel(aspect)};
+    const float soft = windowPixel(pixelScale);
+    FlatDrawing flat;
     if (bearing.known) {
         const Offset along{std::cos(bearing.angle), std::sin(bearing.angle)};
         const Offset across{-along.y, along.x};

@@ -1,7 +1,8 @@
 #include "game/draw_picture.h"
 
-#include "game/game.h"
+#include "game/game_state.h"
 #include "game/layout.h"
+#include "game/lives_tally.h"
 #include "game/numbers.h"
 #include "render/shaders.h"
 #include "render/slots.h"
@@ -28,9 +29,6 @@ constexpr float iconColumnAspect = 0.5f;
 constexpr float iconColumnSpacing = 0.12f;
 constexpr float iconRowSpacing = 0.16f;
 constexpr float iconScale = 0.08f;
-// The quad is two units high, so an icon reaches iconScale above its centre.
-constexpr float iconHalfHeight = iconScale;
-constexpr float screenBottom = -1.0f;
 constexpr float livesTopRowY = 0.8f;
 constexpr float levelsTopRowY = -0.2f;
 constexpr std::int32_t maxLevelIcons = 7;
@@ -69,6 +67,32 @@ public:
 
 private:
     SmoothSampling* sampling;
+};
+
+// A texture's own sampling on unit 0 while it lives, where a sampler object stood in for it
+// (Smoothing): the pickup's effect image blends between its mipmaps, which the sampler
+// would skip.
+class OwnSampling {
+public:
+    OwnSampling()
+    {
+        if (glBindSampler == nullptr)
+            return;
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_SAMPLER_BINDING, &held);
+        if (held != 0)
+            glBindSampler(0, 0);
+    }
+    ~OwnSampling()
+    {
+        if (held != 0)
+            glBindSampler(0, static_cast<GLuint>(held));
+    }
+    OwnSampling(const OwnSampling&) = delete;
+    OwnSampling& operator=(const OwnSampling&) = delete;
+
+private:
+    GLint held = 0;
 };
 
 float iconX(float aspect, int index)
@@ -193,8 +217,10 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
     smoothing.mirrored(false);
 
     // The cues lie on the rock, under the ship, the hook and everything else in play.
-    if (!view.paused)
+    if (!view.paused) {
         drawReachRing(picture, view.pixelScale);
+        drawGuide(picture, view.pixelScale);
+    }
     const float hookOffsetX = offsetX(picture.hook.x);
     const float hookOffsetY = offsetY(picture.hook.y);
     drawTether(
@@ -270,15 +296,38 @@ void drawPicture(CCSprite& sprite, const Picture& picture, const PictureView& vi
 
 void drawLives(CCSprite& sprite, const HudPicture& hud, float aspect)
 {
-    for (std::int32_t i = 0; i < hud.lives; ++i) {
-        const float y = iconY(livesTopRowY, i);
-        // Rows further down would be off the screen; a huge count (a damaged progress file)
-        // must not cost a draw per life.
-        if (y + iconHalfHeight <= screenBottom)
-            break;
+    // The frame has places for so many; a tenth life, or a damaged progress file's millions,
+    // would run out of it.
+    const std::int32_t icons = std::min(hud.lives, livesTally::mostIcons);
+    for (std::int32_t i = 0; i < icons; ++i) {
         sprite.setTexTransform(0, 0, 1, 1);
-        sprite.drawQuad(slotShip, iconX(aspect, i), y, iconScale, iconScale);
+        sprite.drawQuad(slotShip, iconX(aspect, i), iconY(livesTopRowY, i), iconScale, iconScale);
     }
+    drawLivesCount(sprite, hud, aspect);
+}
+
+void drawLivesCount(CCSprite& sprite, const HudPicture& hud, float aspect)
+{
+    const livesTally::Count count = livesTally::countFor(hud.lives);
+    if (count.length == 0 || sprite.textures[slotLivesFigures] == 0)
+        return;
+    const cues::ScreenRadii perPixel = cues::screenPerPixel(aspect);
+    const float centreX = aspect + (livesTally::plateImageX - cues::borderImageWidth * 0.5f) * perPixel.x;
+    const float centreY = 1 - (livesTally::plateTop + livesTally::plateBottom) * 0.5f * perPixel.y;
+    // The quad is as high as the picture at scale 1, and as wide.
+    const float scaleX = livesTally::figureWidth / rules::windowHeight;
+    const float scaleY = livesTally::figureHeight / rules::windowHeight;
+    const float advance = livesTally::figureAdvance * perPixel.x;
+    const float firstX = centreX - static_cast<float>(count.length - 1) * 0.5f * advance;
+    const OwnSampling own;
+    for (int i = 0; i < count.length; ++i) {
+        const int cell = livesTally::figureCell(count.glyphs[i]);
+        // The glyph's cell of the figures, a row of figureCount cells.
+        sprite.setTexTransform(static_cast<float>(cell) / livesTally::figureCount, 0, livesTally::figureCount, 1);
+        const float x = firstX + static_cast<float>(i) * advance;
+        sprite.drawQuad(slotLivesFigures, x, centreY, scaleX, scaleY);
+    }
+    sprite.setTexTransform(0, 0, 1, 1);
 }
 
 void drawLevels(CCSprite& sprite, const HudPicture& hud, float aspect)
@@ -302,7 +351,14 @@ void drawEffects(CCSprite& sprite, const Picture& picture)
             = picture.sceneOffsetX + layout::levelToScreen * picture.aspect * (effect.at.x - picture.ship.x);
         const float screenY = layout::levelToScreen * (picture.ship.y - effect.at.y);
         sprite.setAlpha(effect.alpha);
-        sprite.drawQuad(effect.slot, screenX, screenY, effect.scale, effect.scale);
+        // A picked-up life swells far beyond the pickup's small image: it is drawn from an
+        // image of its own, sampled smoothly, once that is loaded.
+        if (effect.slot == slotPickup && sprite.textures[slotPickupEffect] != 0) {
+            const OwnSampling own;
+            sprite.drawQuad(slotPickupEffect, screenX, screenY, effect.scale, effect.scale);
+        } else {
+            sprite.drawQuad(effect.slot, screenX, screenY, effect.scale, effect.scale);
+        }
         sprite.setAlpha(fullAlpha);
     }
 }

@@ -18,20 +18,24 @@ struct PictureView {
 };
 
 // Drawing a pass's picture with the render context's quad, textures and programs. These
-// read the picture and change no game state; they leave the OpenGL state as every frame
+// read the picture and change no game state; they leave the OpenGL state as every picture
 // leaves it (blending on, a program in use, colour writes on, no stencil or alpha test).
 
-// The whole frame: clears the window, then draws the title frames or the play scene with
+// The whole picture: clears the window, then draws the title pictures or the play scene with
 // its border, signs and the quit sign, into the viewport set now.
 void drawPicture(CCSprite& sprite, const Picture& picture, const PictureView& view = {});
 
-// The border strip's icons: one ship per life and one exit per level up to seven, in rows
-// of three; levels before the run's first are dimmed. Rows below the screen are skipped,
-// so a huge count costs nothing.
+// The border strip's icons: one ship per life up to nine and one exit per level up to
+// seven, in rows of three; levels before the run's first are dimmed. Lives beyond the nine
+// are counted, "+3", on the plate at the foot of the LIVES frame (livesTally), by
+// drawLivesCount, which draws nothing while the figures' image is not loaded.
 void drawLives(CCSprite& sprite, const HudPicture& hud, float aspect);
+void drawLivesCount(CCSprite& sprite, const HudPicture& hud, float aspect);
 void drawLevels(CCSprite& sprite, const HudPicture& hud, float aspect);
 
-// The effects of a play picture, each at its size and alpha, under the program in use.
+// The effects of a play picture, each at its size and alpha, under the program in use. A
+// picked-up life is drawn from the pickup effect's own large image (slotPickupEffect),
+// smoothly at any size; while that slot holds none, from the pickup's.
 void drawEffects(CCSprite& sprite, const Picture& picture);
 
 // The cues (cues.h; draw_cues.cpp), each under the program in use and leaving it in use. The tether
@@ -42,4 +46,14 @@ void drawEffects(CCSprite& sprite, const Picture& picture);
 // picture; pixelScale (window pixels per picture pixel) only sharpens their edges.
 void drawTether(cues::ScreenPoint from, cues::ScreenPoint to, float pulse, float aspect, float pixelScale = 1);
 void drawReachRing(const Picture& picture, float pixelScale = 1);
+// The release guide's path (guide.h): a light dot every few passes ahead, each in a dark
+// ring, fading with the distance in time, and a cross where the path first touches rock or
+// a block. Its dots stand at the same passes of the path from picture to picture, so they
+// stay in place in the cave while the ship comes up to them.
+void drawGuide(const Picture& picture, float pixelScale = 1);
+// The needle as the picture records it: towards the way to the exit (level/exit_way.h).
 void drawCompassNeedle(const Picture& picture, float pixelScale = 1);
+// The needle turned to a bearing, and to an angle in degrees (0 to the right, 90 up) as the
+// way to the exit gives it (level/exit_way.h); only the hub while it is not known.
+void drawCompassNeedle(float aspect, cues::Bearing bearing, float pixelScale = 1);
+void drawCompassNeedleAt(float aspect, NeedleAngle angle, float pixelScale = 1);

@@ -1,4 +1,4 @@
-#include "game/game.h"
+#include "game/pass_rules.h"
 
 #include <algorithm>
 
@@ -19,15 +19,16 @@ constexpr float fullAlpha = 1.0f;
 
 // A freed row is taken before the table grows, so the count stays the largest number of
 // effects that were ever alive together.
-void CCGame::spawnEffect(float age, int slot, float x, float y)
+void spawnEffect(GameState& state, float age, int slot, float x, float y)
 {
+    EffectTable& effects = state.effects;
     std::int32_t row = 0;
-    while (row < effectCount && effects.age[row] != 0)
+    while (row < state.effectCount && effects.age[row] != 0)
         ++row;
-    if (row == effectCount) {
-        if (effectCount >= usableEffectRows)
+    if (row == state.effectCount) {
+        if (state.effectCount >= usableEffectRows)
             return;
-        ++effectCount;
+        ++state.effectCount;
     }
     effects.age[row] = age;
     effects.slot[row] = static_cast<float>(slot);
@@ -35,10 +36,11 @@ void CCGame::spawnEffect(float age, int slot, float x, float y)
     effects.y[row] = y;
 }
 
-void CCGame::ageEffects()
+void ageEffects(GameState& state, Picture& picture)
 {
+    EffectTable& effects = state.effects;
     picture.effectCount = 0;
-    for (std::int32_t i = 0; i < effectCount; ++i) {
+    for (std::int32_t i = 0; i < state.effectCount; ++i) {
         const float startAge = effects.age[i];
         float scale = 0;
         float alpha = 0;

@@ -1,45 +1,230 @@
 #include "game/game.h"
 
 #include "game/contact_probe_gl.h"
-#include "game/draw_picture.h"
 #include "game/numbers.h"
+#include "game/progress.h"
+#include "level/cave_preloader.h"
+#include "level/game_data.h"
+#include "level/level_table.h"
 #include "level/load_level.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+#include "platform/system_memory.h"
+#include "render/capabilities.h"
+#include "render/shaders.h"
 #include "render/sprite.h"
+#include "render/textures.h"
+#include "save/progress_file.h"
 
-CCGame::CCGame(sf::RenderWindow* window, float width, float height)
-    : windowWidth(width),
-      windowHeight(height),
-      nativeWindow(window),
-      loadCave(loadLevelRow)
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Beyond the play square a sound is this much quieter: about 3 dB, enough to place it
+// without losing it.
+constexpr float outsideVolume = 0.7f;
+
+// The game's caves: taken from what was read ahead, or read here.
+class GameCaves : public CaveSource {
+public:
+    GameCaves(CCSprite& sprite, CavePreloader* preloader) : sprite(sprite), preloader(preloader) {}
+
+    void load(int row, Cave& cave) override
+    {
+        if (preloader)
+            preloader->load(sprite, cave, row);
+        else
+            loadLevelRow(sprite, cave, row);
+    }
+
+private:
+    CCSprite& sprite;
+    CavePreloader* preloader;
+};
+
+// Saving happens on the way out, so a failure cannot be shown in a box; a player who
+// started the game from a terminal at least learns that the progress was not kept.
+void saveProgress(const GameState& state)
+{
+    std::string failure;
+    if (!saveProgressFile(progressOf(state), failure))
+        std::fprintf(stderr, "quillmoor: progress not saved: %s\n", failure.c_str());
+}
+
+} // namespace
+
+CCGame::CCGame(sf::RenderWindow* window, std::shared_ptr<GameDataImages> imagesAhead)
+    : nativeWindow(window),
+      gameDataAhead(std::move(imagesAhead))
 {}
 
-void CCGame::runFrame()
-{
-    runTurn();
-    // A pass that ends the program is never shown.
-    if (!endRequested)
-        drawPicture(*sprite, picture);
-}
+CCGame::~CCGame() = default;
 
-void CCGame::runTurn()
+void CCGame::runPass(const std::vector<PlayerInput>& inputs)
 {
-    if (!sprite) {
+    if (!started()) {
         startUp();
-        if (endRequested)
+        if (ended)
             return;
     }
-    runPass();
-    playPassSounds();
+    for (const PlayerInput& input : inputs) {
+        if (input.kind != PlayerInputKind::escape)
+            pointer = PointerPlace{input.x, input.y};
+    }
+    GlContactProbe probe(*sprite, occlusionQuery, &contactCanvas);
+    GameCaves caves(*sprite, cavePreloader.get());
+    const PassOutcome outcome = ::runPass(state, inputs, probe, caves);
+    ++passesRun;
+    carryOut(outcome);
+    pointCompass();
+    lookAhead();
 }
 
-void CCGame::runPass()
+// From where the picture shows the ship, along the way to the exit.
+void CCGame::pointCompass()
 {
-    if (inMenu) {
-        runTitlePass();
-    } else if (menuSlide < rules::menuSlideAway) {
-        runMenuSlidePass();
-    } else {
-        GlContactProbe probe(*sprite, occlusionQuery, &contactCanvas);
-        runPlayPass(probe);
+    if (lastPicture.kind != PictureKind::play)
+        return;
+    const NeedleAngle needle
+        = exitWay ? exitWay->needleFrom(lastPicture.ship) : needleAngle(lastPicture.ship, lastPicture.exit);
+    lastPicture.compassKnown = needle.known;
+    lastPicture.compassAngle = needle.known ? needle.degrees : 0;
+}
+
+void CCGame::setGuideShown(bool shown)
+{
+    guideShown = shown;
+    if (!shown)
+        guide.forget();
+}
+
+// Played ahead in every play pass, for the trace to tell; shown while the cave is played.
+void CCGame::lookAhead()
+{
+    if (!guideShown || !aheadProbe || lastPicture.kind != PictureKind::play) {
+        guide.forget();
+        return;
     }
+    const GuideFuture& future = guide.foresee(state, pointer, *aheadProbe);
+    if (!cavePlayed(state))
+        return;
+    lastPicture.guideCount = future.count;
+    std::copy(future.ship, future.ship + future.count, lastPicture.guide);
+    lastPicture.guideTouches = future.contactIn > 0;
+    lastPicture.guideFirstPass = passesRun + 1;
+}
+
+void CCGame::holdPass()
+{
+    played.clear();
+    touched = false;
+}
+
+void CCGame::setPaused(bool pause)
+{
+    if (pause == isPaused)
+        return;
+    isPaused = pause;
+    if (pause)
+        music.pause();
+    else
+        music.resume();
+    effectVoices.setPaused(pause);
+}
+
+void CCGame::carryOut(const PassOutcome& outcome)
+{
+    lastPicture = outcome.picture;
+    touched = outcome.contacts.touched;
+    const PassRequests& asked = outcome.requests;
+    if (asked.music == MusicChange::play) {
+        music.play();
+    } else if (asked.music == MusicChange::stop) {
+        music.stop();
+        effectVoices.stopAll();
+    }
+
+    played = soundsHeard(outcome.sounds, state, isPaused);
+    for (const SoundEvent& event : played)
+        effectVoices.play(static_cast<int>(event.sound), event.pan, event.outsidePlaySquare ? outsideVolume : 1.0f);
+
+    if (asked.readAheadRow >= 0) {
+        cavePreloader->prepare(asked.readAheadRow);
+        cavePreloader->advance(asked.readAheadRows);
+    }
+    if (asked.saveProgress)
+        saveProgress(state);
+    if (asked.quit)
+        ended = true;
+}
+
+void CCGame::loadSounds()
+{
+    std::string failed;
+    for (int sound = 0; sound < soundCount; ++sound) {
+        const std::string file = std::string(soundNames[sound]) + ".wav";
+        if (!effectVoices.load(sound, resourcePath(file)))
+            failed += (failed.empty() ? "" : ", ") + file;
+    }
+    if (!failed.empty())
+        showMessageBox("Error on install", "Could not load the sounds " + failed);
+}
+
+// The whole start-up runs inside the first pass, so the window is already showing its
+// loading line while the images are decoded.
+void CCGame::startUp()
+{
+    // The caves' textures and images are freed at each change of cave.
+    returnLargeBlocksToSystem();
+
+    if (!checkGraphicsCapabilities()) {
+        ended = true;
+        return;
+    }
+
+    if (!music.openFromFile(resourcePath("quil.ogg")))
+        showMessageBox("Error on install", "Could not find audio");
+    music.setLoop(true);
+    loadSounds();
+
+    sprite = std::make_shared<CCSprite>(nativeWindow);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glGenQueries(1, &occlusionQuery);
+    // Without one, the contacts are drawn in the window itself, which then stays 800 by 600.
+    contactCanvas.create(rules::windowWidth, rules::windowHeight);
+    smoothSampling.create();
+    glViewport(0, 0, rules::windowWidth, rules::windowHeight);
+
+    Cave firstCave;
+    const bool firstCaveWhole
+        = loadGameData(*sprite, firstCave, rules::windowWidth, rules::windowHeight, std::move(gameDataAhead));
+    cavePreloader = std::make_shared<CavePreloader>(maxTextureSide());
+    // Play usually enters the first cave, which the loading has just put in place.
+    if (firstCaveWhole)
+        cavePreloader->adoptLoaded(levelRow(rules::firstLevel), firstCave);
+    buildProgram(vertexShaderSource, *sprite, litFragmentShaderSource, litProgram);
+    buildProgram(vertexShaderSource, *sprite, plainFragmentShaderSource, plainProgram);
+
+    sprite->useProgram(litProgram);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    sprite->setAlpha(1.0f);
+
+    state = startingState(firstCave);
+    ProgressValues progress = progressOf(state);
+    loadProgressFile(progress);
+    applyProgress(state, progress);
+    if (state.musicOn)
+        music.play();
+}
+
+PassSounds soundsHeard(const PassSounds& asked, const GameState& state, bool paused)
+{
+    if (!state.musicOn || paused)
+        return {};
+    return asked;
 }

@@ -1,46 +1,46 @@
-#include "game/game.h"
-
 #include "game/hit_boxes.h"
 #include "game/numbers.h"
+#include "game/pass_rules.h"
 #include "level/level_table.h"
 
 namespace {
 
-// Leaves the menu for play in the cave of the given row, the ship at its start.
-void enterPlay(CCGame& game, int caveRow)
+void change(GameState& s, PhaseEvent event)
 {
-    game.inMenu = false;
-    game.takeCave(caveRow);
-    game.resetShip();
+    s.phase = nextPhase(s.phase, event);
 }
 
-void startNewGame(CCGame& game)
+// Leaves the menu for play in the cave of the given row, the ship at its start.
+void enterPlay(Pass& pass, int caveRow)
 {
-    game.level = rules::firstLevel;
-    game.runStartLevel = rules::firstLevel;
-    game.lives = rules::startingLives;
-    game.livesAtLevelStart = rules::startingLives;
-    game.spareSetting = 0;
-    enterPlay(game, levelRow(rules::firstLevel));
+    change(pass.state, PhaseEvent::playChosen);
+    enterCave(pass, caveRow);
+    resetShip(pass.state);
+}
+
+void startNewGame(Pass& pass)
+{
+    GameState& s = pass.state;
+    s.level = rules::firstLevel;
+    s.runStartLevel = rules::firstLevel;
+    s.lives = rules::startingLives;
+    s.livesAtLevelStart = rules::startingLives;
+    s.spareSetting = 0;
+    enterPlay(pass, levelRow(rules::firstLevel));
 }
 
 // Play and Continue go on at the level reached with the lives in hand; quitting the level
 // gives back these lives.
-void continueGame(CCGame& game)
+void continueGame(Pass& pass)
 {
-    enterPlay(game, levelRow(game.level));
-    game.livesAtLevelStart = game.lives;
+    enterPlay(pass, levelRow(pass.state.level));
+    pass.state.livesAtLevelStart = pass.state.lives;
 }
 
-void toggleMusic(CCGame& game)
+void toggleMusic(Pass& pass)
 {
-    game.musicOn = !game.musicOn;
-    if (game.musicOn) {
-        game.music.play();
-    } else {
-        game.music.stop();
-        game.effectVoices.stopAll();
-    }
+    pass.state.musicOn = !pass.state.musicOn;
+    pass.out.requests.music = pass.state.musicOn ? MusicChange::play : MusicChange::stop;
 }
 
 float centreX(const HitBox& box)
@@ -62,90 +62,98 @@ const HitBox& buttonBox(std::int32_t button)
 
 } // namespace
 
-// The hover state is what the menu frame highlights and what the next click acts on.
-void CCGame::onMouseMove(float x, float y)
+void onMouseMove(Pass& pass, float x, float y)
 {
-    const std::int32_t itemBefore = hoveredMenuItem;
-    const std::int32_t buttonBefore = hoveredDialogButton;
-    hoveredMenuItem = menuItem::none;
-    hoveredDialogButton = dialogButton::none;
-    if (!inMenu)
+    GameState& s = pass.state;
+    const std::int32_t itemBefore = s.hoveredMenuItem;
+    const std::int32_t buttonBefore = s.hoveredDialogButton;
+    s.hoveredMenuItem = menuItem::none;
+    s.hoveredDialogButton = dialogButton::none;
+    if (!onTitle(s.phase))
         return;
 
-    if (newContinueOpen) {
+    if (newContinueSignOpen(s.phase)) {
         if (hitBoxes::continueButton.contains(x, y))
-            hoveredDialogButton = dialogButton::continueGame;
+            s.hoveredDialogButton = dialogButton::continueGame;
         if (hitBoxes::newGameButton.contains(x, y))
-            hoveredDialogButton = dialogButton::newGame;
+            s.hoveredDialogButton = dialogButton::newGame;
     }
     // The items keep answering under an open sign; the click gives the sign precedence.
     if (hitBoxes::playItem.contains(x, y))
-        hoveredMenuItem = menuItem::play;
+        s.hoveredMenuItem = menuItem::play;
     else if (hitBoxes::soundItem.contains(x, y))
-        hoveredMenuItem = menuItem::sound;
+        s.hoveredMenuItem = menuItem::sound;
     else if (hitBoxes::quitItem.contains(x, y))
-        hoveredMenuItem = menuItem::quit;
+        s.hoveredMenuItem = menuItem::quit;
 
     // A tick as the pointer comes onto an item or a button, not while it stays there.
-    if (hoveredDialogButton != dialogButton::none && hoveredDialogButton != buttonBefore)
-        addMenuSound(Sound::hover, centreX(buttonBox(hoveredDialogButton)));
-    if (hoveredMenuItem != menuItem::none && hoveredMenuItem != itemBefore)
-        addMenuSound(Sound::hover, centreX(itemBox(hoveredMenuItem)));
+    if (s.hoveredDialogButton != dialogButton::none && s.hoveredDialogButton != buttonBefore)
+        addMenuSound(pass, Sound::hover, centreX(buttonBox(s.hoveredDialogButton)));
+    if (s.hoveredMenuItem != menuItem::none && s.hoveredMenuItem != itemBefore)
+        addMenuSound(pass, Sound::hover, centreX(itemBox(s.hoveredMenuItem)));
 }
 
 // The quit sign comes first, then the New game / Continue sign, then the menu, then play.
-// Only the quit sign looks at the click position; the rest act on the last hover.
-void CCGame::onMouseClick(float x, float y)
+void onMouseClick(Pass& pass, float x, float y)
 {
-    if (quitDialogOpen) {
+    GameState& s = pass.state;
+    if (quitSignOpen(s.phase)) {
         if (hitBoxes::quitYes.contains(x, y)) {
-            leaveRequested = true;
-            addMenuSound(Sound::click, centreX(hitBoxes::quitYes));
+            change(s, PhaseEvent::quitConfirmed);
+            addMenuSound(pass, Sound::click, centreX(hitBoxes::quitYes));
+        } else {
+            change(s, PhaseEvent::signClicked);
         }
-        quitDialogOpen = false;
         return;
     }
 
-    if (newContinueOpen) {
-        if (hoveredDialogButton != dialogButton::none)
-            addMenuSound(Sound::click, centreX(buttonBox(hoveredDialogButton)));
-        if (hoveredDialogButton == dialogButton::newGame)
-            startNewGame(*this);
-        else if (hoveredDialogButton == dialogButton::continueGame)
-            continueGame(*this);
-        newContinueOpen = false;
+    if (newContinueSignOpen(s.phase)) {
+        const std::int32_t button = s.hoveredDialogButton;
+        if (button != dialogButton::none)
+            addMenuSound(pass, Sound::click, centreX(buttonBox(button)));
+        if (button == dialogButton::newGame)
+            startNewGame(pass);
+        else if (button == dialogButton::continueGame)
+            continueGame(pass);
+        change(s, PhaseEvent::signClicked);
         return;
     }
 
-    if (inMenu) {
+    if (onTitle(s.phase)) {
         // Whether it is heard is decided at the end of the pass: turning the sound on is.
-        if (hoveredMenuItem != menuItem::none)
-            addMenuSound(Sound::click, centreX(itemBox(hoveredMenuItem)));
-        if (hoveredMenuItem == menuItem::play) {
+        if (s.hoveredMenuItem != menuItem::none)
+            addMenuSound(pass, Sound::click, centreX(itemBox(s.hoveredMenuItem)));
+        if (s.hoveredMenuItem == menuItem::play) {
             // After a lost game the player chooses between starting over and going on.
-            if (canContinue)
-                newContinueOpen = true;
+            if (s.canContinue)
+                change(s, PhaseEvent::continueOffered);
             else
-                continueGame(*this);
-        } else if (hoveredMenuItem == menuItem::sound) {
-            toggleMusic(*this);
-        } else if (hoveredMenuItem == menuItem::quit) {
-            quitDialogOpen = true;
+                continueGame(pass);
+        } else if (s.hoveredMenuItem == menuItem::sound) {
+            toggleMusic(pass);
+        } else if (s.hoveredMenuItem == menuItem::quit) {
+            change(s, PhaseEvent::quitChosen);
         }
-        hoveredMenuItem = menuItem::none;
+        s.hoveredMenuItem = menuItem::none;
         return;
     }
 
-    if (levelComplete)
+    if (levelCompleted(s.phase))
         return;
     // The click that dismisses the start-next sign only starts the level.
-    if (levelAdvancePending) {
-        levelAdvancePending = false;
-        addSignSound(Sound::start);
+    if (s.phase.course == Course::startNext) {
+        change(s, PhaseEvent::startClicked);
+        addSignSound(pass, Sound::start);
         return;
     }
-    if (touchingWall)
+    if (s.touchingWall)
         return;
-    launchHook(x, y);
-    addSound(Sound::launch, {shipX, shipY});
+    launchHook(s, x, y);
+    addSound(pass, Sound::launch, {s.shipX, s.shipY});
+}
+
+void onEscape(Pass& pass)
+{
+    pass.state.escapeRequested = true;
+    change(pass.state, PhaseEvent::escape);
 }

@@ -2,7 +2,7 @@
 
 #include "game/numbers.h"
 
-// Where the frames place what every frame kind shares, in normalised device coordinates.
+// Where the pictures place what every kind of picture shares, in normalised device coordinates.
 // The level square fills the left 600 pixels; the border strip the rest.
 namespace layout {
 

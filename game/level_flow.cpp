@@ -1,114 +1,123 @@
-#include "game/game.h"
 #include "game/numbers.h"
-#include "level/cave_preloader.h"
+#include "game/pass_rules.h"
 #include "level/level_table.h"
-#include "level/load_level.h"
-#include "render/sprite.h"
 
 namespace {
 
 // Rows of the next cave's images uploaded in one pass of the slide-out: the four textures
 // of a cave (5120 rows, 28 MB) are in place within 20 of its 101 passes, and a pass's share
-// (at most 2 MB) costs a small part of the frame it rides on.
+// (at most 2 MB) costs a small part of the pass it rides on.
 constexpr int slideOutUploadRows = 256;
+
+void change(GameState& s, PhaseEvent event)
+{
+    s.phase = nextPhase(s.phase, event);
+}
+
+// The scene slides out of the screen under the game-over sign, then the title comes back.
+void leavePlay(Pass& pass)
+{
+    GameState& s = pass.state;
+    if (s.slideState == slide::still && s.leaveShown) {
+        s.menuSlide = rules::menuSlideAway;
+        change(s, PhaseEvent::slidOut);
+        if (s.escapeRequested) {
+            // Quit by the player: the level is lost, not the lives.
+            s.lives = s.livesAtLevelStart;
+        } else {
+            // Out of lives: a fresh set, and the next run may continue from here.
+            s.lives = rules::startingLives;
+            s.runStartLevel = s.level;
+            s.canContinue = true;
+        }
+        s.escapeRequested = false;
+    } else if (s.slideState == slide::still) {
+        s.slideState = slide::out;
+        s.leaveShown = true;
+        readCaveAhead(pass, caveAfterLeaving(s), slideOutUploadRows);
+        addSignSound(pass, Sound::gameover);
+    } else if (s.slideState == slide::out) {
+        pass.out.picture.sign = SignKind::gameOver;
+        readCaveAhead(pass, caveAfterLeaving(s), slideOutUploadRows);
+    }
+}
+
+// The exit reached, the scene slides out under the level-complete sign; the next cave is
+// put in place and slides in; the level's number goes up as it comes to rest.
+void completeLevel(Pass& pass)
+{
+    GameState& s = pass.state;
+    if (s.slideState == slide::out) {
+        pass.out.picture.sign = SignKind::levelComplete;
+        readCaveAhead(pass, levelRow(s.level + 1), slideOutUploadRows);
+    } else if (s.slideState == slide::still && s.phase.course == Course::nextCave) {
+        s.level = s.level + 1;
+        change(s, PhaseEvent::slidIn);
+    } else if (s.slideState == slide::still) {
+        // The next cave is loaded while level still holds the completed level's number.
+        enterCave(pass, levelRow(s.level + 1));
+        s.shipX = s.cave.start.x;
+        s.shipY = s.cave.start.y;
+        s.hookX = s.shipX;
+        s.hookY = s.shipY;
+        s.invulnerablePasses = 0;
+        s.viewJumped = true;
+        s.slideState = slide::in;
+        change(s, PhaseEvent::slidOut);
+    }
+}
 
 } // namespace
 
-void CCGame::takeCave(int row)
+void enterCave(Pass& pass, int row)
 {
-    if (cavePreloader && loadCave == loadLevelRow)
-        cavePreloader->load(*sprite, row);
-    else
-        loadCave(*sprite, row);
+    pass.caves.load(row, pass.state.cave);
 }
 
-void CCGame::prepareCave(int row, int rows)
+void readCaveAhead(Pass& pass, int row, int rows)
 {
-    if (!cavePreloader || loadCave != loadLevelRow)
-        return;
-    cavePreloader->prepare(row);
-    cavePreloader->advance(rows);
+    pass.out.requests.readAheadRow = row;
+    pass.out.requests.readAheadRows = rows;
 }
 
-// The cave Play is likeliest to enter once the scene has slid out to the title: after a
-// lost game the player is offered a new one; otherwise Play goes on at the level reached.
-int CCGame::caveAfterLeaving() const
+// After a lost game the player is offered a new one; otherwise Play goes on at the level
+// reached.
+int caveAfterLeaving(const GameState& s)
 {
-    const bool offersNewGame = canContinue || !escapeRequested;
-    return levelRow(offersNewGame ? rules::firstLevel : level);
+    const bool offersNewGame = s.canContinue || !s.escapeRequested;
+    return levelRow(offersNewGame ? rules::firstLevel : s.level);
 }
 
 // The game's course between levels and back to the menu. Exactly one branch runs per
-// pass; slides are moved by update, so each branch waits for the slide it started. The
-// sign a branch shows is recorded with the slide's position as its animation time.
-void CCGame::runLevelFlow()
+// pass; slides are moved by the motion step, so each branch waits for the slide it started.
+// The sign a branch shows is recorded with the slide's position as its animation time.
+void runLevelFlow(Pass& pass)
 {
-    CCSprite& scene = *sprite;
-    picture.signTime = slideOffset;
+    GameState& s = pass.state;
+    pass.out.picture.signTime = s.slideOffset;
 
-    if (leaveRequested) {
-        if (slideState == slide::still && leaveShown) {
-            menuSlide = rules::menuSlideAway;
-            inMenu = true;
-            leaveRequested = false;
-            if (escapeRequested) {
-                // Quit by the player: the level is lost, not the lives.
-                lives = livesAtLevelStart;
-            } else {
-                // Out of lives: a fresh set, and the next run may continue from here.
-                lives = rules::startingLives;
-                runStartLevel = level;
-                canContinue = true;
-            }
-            escapeRequested = false;
-        } else if (slideState == slide::still) {
-            slideState = slide::out;
-            leaveShown = true;
-            prepareCave(caveAfterLeaving(), slideOutUploadRows);
-            addSignSound(Sound::gameover);
-        } else if (slideState == slide::out) {
-            picture.sign = SignKind::gameOver;
-            prepareCave(caveAfterLeaving(), slideOutUploadRows);
-        }
+    if (s.phase.mode == Mode::leaving) {
+        leavePlay(pass);
         return;
     }
-
-    if (!levelComplete) {
-        if (levelAdvancePending && slideState == slide::still) {
-            // The start-next sign holds the ship at the start until a click.
-            picture.sign = SignKind::startNext;
-            hookVelX = 0;
-            hookVelY = 0;
-            hookActive = false;
-            livesAtLevelStart = lives;
-            shipVelX = rules::startVelX;
-            shipVelY = 0;
-        } else if (exitReached && slideState == slide::still) {
-            levelComplete = true;
-            slideState = slide::out;
-            // The next cave is read while this one slides out.
-            prepareCave(levelRow(level + 1), slideOutUploadRows);
-            addSignSound(Sound::complete);
-        }
+    if (levelCompleted(s.phase)) {
+        completeLevel(pass);
         return;
     }
-
-    if (slideState == slide::out) {
-        picture.sign = SignKind::levelComplete;
-        prepareCave(levelRow(level + 1), slideOutUploadRows);
-    } else if (slideState == slide::still && levelAdvancePending) {
-        level = level + 1;
-        levelComplete = false;
-    } else if (slideState == slide::still) {
-        // The next cave is loaded while level still holds the completed level's number.
-        takeCave(levelRow(level + 1));
-        shipX = scene.startPosition.x;
-        shipY = scene.startPosition.y;
-        hookX = shipX;
-        hookY = shipY;
-        invulnerableFrames = 0;
-        viewJumped = true;
-        slideState = slide::in;
-        levelAdvancePending = true;
+    if (s.phase.course == Course::startNext && s.slideState == slide::still) {
+        // The start-next sign holds the ship at the start until a click.
+        pass.out.picture.sign = SignKind::startNext;
+        s.hookVelX = 0;
+        s.hookVelY = 0;
+        s.hookActive = false;
+        s.livesAtLevelStart = s.lives;
+        s.shipVelX = rules::startVelX;
+        s.shipVelY = 0;
+    } else if (s.exitReached && s.slideState == slide::still) {
+        change(s, PhaseEvent::exitReached);
+        s.slideState = slide::out;
+        // The next cave is read while this one slides out.
+        readCaveAhead(pass, levelRow(s.level + 1), slideOutUploadRows);
+        addSignSound(pass, Sound::complete);
     }
 }

@@ -7,8 +7,16 @@
 // Distances are in level units (one unit is the side of a cave map), times in passes.
 namespace rules {
 
-// Every motion is counted in passes, this many a second.
+// Every motion is counted in passes, this many a second at full speed.
 constexpr int passesPerSecond = 45;
+
+// The speeds a player may choose, in percent of full speed: every pass is the same pass,
+// only the clock that runs them is slower.
+constexpr int speedPercents[] = {100, 85, 70};
+constexpr double passesPerSecondAt(int speedPercent)
+{
+    return passesPerSecond * speedPercent / 100.0;
+}
 
 // The window the game decides in: contacts are judged per pixel at this size, and the
 // pointer is given in its pixels.
@@ -44,7 +52,7 @@ constexpr double shortestRope = 0.01;
 
 // After a crash the ship is protected (and blinks) for this many passes; a contact bounces
 // it back the way it came at this share of its speed.
-constexpr std::int32_t protectionFrames = 500;
+constexpr std::int32_t protectionPasses = 500;
 constexpr float bounceDamping = 0.5f;
 
 // Texels fainter than this are open space for every contact test.
@@ -59,6 +67,9 @@ constexpr float slideOutEnd = -2.0f;
 // and rises back the same way when play starts.
 constexpr float titleStep = 0.05f;
 constexpr float menuSlideAway = 2.0f;
+
+// The release guide plays this many passes ahead (two seconds at full speed).
+constexpr int guidePasses = 90;
 
 // Effects: a picked-up life swells from this age, a crash collapses from this one.
 constexpr float crashEffectAge = -3.0f;

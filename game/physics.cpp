@@ -1,62 +1,60 @@
-#include "game/game.h"
-
 #include "game/numbers.h"
-#include "render/sprite.h"
+#include "game/pass_rules.h"
 
 #include <cmath>
 
-void CCGame::update()
+void update(GameState& s)
 {
-    if (slideState != slide::still && !inMenu && menuSlide >= rules::menuSlideAway) {
-        if (slideState == slide::in) {
-            slideOffset += rules::slideInStep;
-            if (slideOffset >= 0) {
-                slideOffset = 0;
-                slideState = slide::still;
+    if (s.slideState != slide::still && !onTitle(s.phase) && s.menuSlide >= rules::menuSlideAway) {
+        if (s.slideState == slide::in) {
+            s.slideOffset += rules::slideInStep;
+            if (s.slideOffset >= 0) {
+                s.slideOffset = 0;
+                s.slideState = slide::still;
             }
-        } else if (slideState == slide::out) {
-            slideOffset -= rules::slideOutStep;
-            if (slideOffset <= rules::slideOutEnd) {
-                slideOffset = rules::slideOutEnd;
-                slideState = slide::still;
+        } else if (s.slideState == slide::out) {
+            s.slideOffset -= rules::slideOutStep;
+            if (s.slideOffset <= rules::slideOutEnd) {
+                s.slideOffset = rules::slideOutEnd;
+                s.slideState = slide::still;
             }
         }
         return;
     }
-    if (levelAdvancePending || levelComplete || quitDialogOpen)
+    if (s.phase.course != Course::playing || quitSignOpen(s.phase))
         return;
 
     // A stowed hook trails the ship by one step: it takes the position the ship leaves.
-    if (hookActive) {
-        hookX += hookVelX;
-        hookY += hookVelY;
+    if (s.hookActive) {
+        s.hookX += s.hookVelX;
+        s.hookY += s.hookVelY;
     } else {
-        hookX = shipX;
-        hookY = shipY;
+        s.hookX = s.shipX;
+        s.hookY = s.shipY;
     }
-    shipX += shipVelX;
-    shipY += shipVelY;
+    s.shipX += s.shipVelX;
+    s.shipY += s.shipVelY;
 
-    if (ropeLength > 0)
-        constrainRope();
+    if (s.ropeLength > 0)
+        constrainRope(s);
 }
 
 // All of this is single precision on purpose: the side the ship turns to is chosen by
 // comparing two float angle differences, and when the ship flies straight along the rope
 // they are equal up to rounding, so the precision itself decides the side.
-void CCGame::constrainRope()
+void constrainRope(GameState& s)
 {
-    const float dx = shipX - hookX;
-    const float dy = shipY - hookY;
+    const float dx = s.shipX - s.hookX;
+    const float dy = s.shipY - s.hookY;
     const float dist = std::sqrt(dx * dx + dy * dy);
-    if (dist <= ropeLength)
+    if (dist <= s.ropeLength)
         return;
 
-    shipX -= dx * (dist - ropeLength) / dist;
-    shipY -= dy * (dist - ropeLength) / dist;
+    s.shipX -= dx * (dist - s.ropeLength) / dist;
+    s.shipY -= dy * (dist - s.ropeLength) / dist;
 
     const float theta = std::atan2(dy, dx);
-    const float phi = std::atan2(shipVelY, shipVelX);
+    const float phi = std::atan2(s.shipVelY, s.shipVelX);
     float turnPlus = std::fabs(theta + rules::ropeTurn - phi);
     float turnMinus = std::fabs(theta - rules::ropeTurn - phi);
     if (turnPlus > rules::pi)
@@ -66,46 +64,45 @@ void CCGame::constrainRope()
 
     // Keep swinging the way the ship was already going; a tie takes the smaller angle.
     const float psi = turnPlus < turnMinus ? theta + rules::ropeTurn : theta - rules::ropeTurn;
-    shipVelX = rules::ropeSpeed * std::cos(psi);
-    shipVelY = rules::ropeSpeed * std::sin(psi);
+    s.shipVelX = rules::ropeSpeed * std::cos(psi);
+    s.shipVelY = rules::ropeSpeed * std::sin(psi);
 }
 
 // The ship sits at the centre of the play square once the scene is in place, so the
 // hook's speed grows with the click's distance from it; it is deliberately not normalised.
-void CCGame::launchHook(float x, float y)
+void launchHook(GameState& s, float x, float y)
 {
-    hookActive = true;
-    ropeLength = 0;
-    hookX = shipX;
-    hookY = shipY;
+    s.hookActive = true;
+    s.ropeLength = 0;
+    s.hookX = s.shipX;
+    s.hookY = s.shipY;
 
-    const float squareWidth = windowWidth * aspect;
+    const float windowWidth = rules::windowWidth;
+    const float windowHeight = rules::windowHeight;
+    const float squareWidth = windowWidth * s.aspect;
     const float centreX = squareWidth / 2;
     const float centreY = windowHeight / 2;
-    hookVelX = rules::hookSpeedFactor * (x - centreX) / centreX;
+    s.hookVelX = rules::hookSpeedFactor * (x - centreX) / centreX;
     // Screen up is towards smaller level y.
-    hookVelY = -rules::hookSpeedFactor * (y - centreY) / centreY;
+    s.hookVelY = -rules::hookSpeedFactor * (y - centreY) / centreY;
 }
 
 // The hook keeps its position: the next motion step brings it to the ship.
-void CCGame::resetShip()
+void resetShip(GameState& s)
 {
-    shipX = sprite->startPosition.x;
-    shipY = sprite->startPosition.y;
-    shipVelX = rules::startVelX;
-    shipVelY = rules::startVelY;
-    hookVelX = 0;
-    hookVelY = 0;
-    hookActive = false;
-    ropeLength = 0;
-    slideState = slide::in;
-    slideOffset = rules::slideOutEnd;
-    levelComplete = false;
-    levelAdvancePending = false;
-    invulnerableFrames = 0;
-    touchingWall = false;
-    leaveRequested = false;
-    leaveShown = false;
-    wasColliding = false;
-    viewJumped = true;
+    s.shipX = s.cave.start.x;
+    s.shipY = s.cave.start.y;
+    s.shipVelX = rules::startVelX;
+    s.shipVelY = rules::startVelY;
+    s.hookVelX = 0;
+    s.hookVelY = 0;
+    s.hookActive = false;
+    s.ropeLength = 0;
+    s.slideState = slide::in;
+    s.slideOffset = rules::slideOutEnd;
+    s.invulnerablePasses = 0;
+    s.touchingWall = false;
+    s.leaveShown = false;
+    s.wasColliding = false;
+    s.viewJumped = true;
 }

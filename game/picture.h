@@ -1,6 +1,7 @@
 #pragma once
 
-#include "render/sprite.h"
+#include "game/numbers.h"
+#include "level/cave.h"
 
 #include <cstdint>
 
@@ -58,7 +59,7 @@ struct Picture {
     HudPicture hud;
     bool quitSign = false;
 
-    // The title frames. titleY runs from 2 (above the screen) to 0 (at rest); the
+    // The title pictures. titleY runs from 2 (above the screen) to 0 (at rest); the
     // highlight (a menuItem code) and the sound-off mark show only at rest.
     float titleY = 0;
     std::int32_t highlightedItem = 0;
@@ -90,4 +91,14 @@ struct Picture {
     SignKind sign = SignKind::none;
     // The level-complete and game-over signs move with the scene's slide, 0 to -2.
     float signTime = 0;
+    // The release guide (guide.h): the ship's places in the passes ahead, none while play is
+    // not live; whether the last of them touches rock or a block; and the number of the pass
+    // of the first, so that its dots keep their places in the cave as the ship goes on.
+    std::int32_t guideCount = 0;
+    LevelPoint guide[rules::guidePasses] = {};
+    bool guideTouches = false;
+    std::int64_t guideFirstPass = 0;
+    // The compass needle, in degrees on the screen: 0 to the right, 90 up.
+    float compassAngle = 0;
+    bool compassKnown = false;
 };

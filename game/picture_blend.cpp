@@ -1,5 +1,7 @@
 #include "game/picture_blend.h"
 
+#include <cmath>
+
 namespace {
 
 float between(float from, float to, float blend)
@@ -60,4 +62,9 @@ void blendPictures(const Picture& previous, const Picture& current, float blend,
     out.recallFlash = between(previous.recallFlash, current.recallFlash, blend);
     if (previous.sign == current.sign)
         out.signTime = between(previous.signTime, current.signTime, blend);
+    // The needle turns the short way round.
+    if (previous.compassKnown && current.compassKnown) {
+        const float turn = std::remainder(current.compassAngle - previous.compassAngle, 360.0f);
+        out.compassAngle = previous.compassAngle + turn * blend;
+    }
 }

@@ -1,102 +1,100 @@
-#include "game/contacts.h"
 #include "game/cues.h"
-#include "game/game.h"
 #include "game/numbers.h"
+#include "game/pass_rules.h"
 #include "level/moving_blocks.h"
-#include "render/sprite.h"
 
 #include <cmath>
 
 namespace {
 
 // Blink periods after a crash: slow, then faster, then every other pass.
-int blinkPeriod(int framesLeft)
+int blinkPeriod(int passesLeft)
 {
-    if (framesLeft >= 250)
+    if (passesLeft >= 250)
         return 10;
-    if (framesLeft >= 100)
+    if (passesLeft >= 100)
         return 6;
     return 2;
 }
 
-// The cues of the pass's picture, from what the pass decided; they change nothing. The
-// ring shows while the level is being played, the same moments its blocks move.
-void recordCues(CCGame& game, bool carryOn, bool recalled)
+// The cues of the pass's picture, from what the pass decided; they change nothing else.
+void recordCues(GameState& s, Picture& shown, bool recalled)
 {
-    Picture& shown = game.picture;
-    const bool live = game.slideOffset == 0 && !game.levelAdvancePending && !game.levelComplete && !game.leaveRequested
-        && !game.quitDialogOpen;
-    shown.reach = cues::stepReach(carryOn ? shown.reach : 0, live);
-    shown.recallFlash = cues::stepRecallFlash(carryOn ? shown.recallFlash : 0, recalled);
+    s.reach = cues::stepReach(s.reach, cavePlayed(s));
+    s.recallFlash = cues::stepRecallFlash(s.recallFlash, recalled);
+    shown.reach = s.reach;
+    shown.recallFlash = s.recallFlash;
 }
 
 } // namespace
 
-// The order is the play frame's own: the scene (the blocks recorded where they are shown,
+// The order is the play pass's own: the scene (the blocks recorded where they are shown,
 // then moved; the boost after the pickups and effects), then the level's course, then the
 // contact tests, which see the ship and the hook where this pass shows them.
-void CCGame::runPlayPass(ContactProbe& probe)
+void runPlayPass(Pass& pass, ContactProbe& probe)
 {
-    const bool cuesCarryOn = picture.kind == PictureKind::play;
-    runSceneRules();
-    runLevelFlow();
-    picture.quitSign = quitDialogOpen;
+    GameState& s = pass.state;
+    runSceneRules(pass);
+    runLevelFlow(pass);
+    pass.out.picture.quitSign = quitSignOpen(s.phase);
     // Only a hook that flies can be called back; a held rope that lets go is no miss.
-    const bool hookFlying = hookActive && ropeLength == 0;
-    const ContactEvents events = runContactTests(probe);
-    recordCues(*this, cuesCarryOn, hookFlying && events.released);
+    const bool hookFlying = s.hookActive && s.ropeLength == 0;
+    pass.out.contacts = runContactTests(pass, probe);
+    recordCues(s, pass.out.picture, hookFlying && pass.out.contacts.released);
 }
 
-void CCGame::runSceneRules()
+void runSceneRules(Pass& pass)
 {
-    CCSprite& scene = *sprite;
-    Picture& shown = picture;
+    GameState& s = pass.state;
+    Cave& cave = s.cave;
+    Picture& shown = pass.out.picture;
     shown.kind = PictureKind::play;
-    shown.followsOn = !viewJumped;
-    viewJumped = false;
-    shown.aspect = aspect;
+    shown.followsOn = !s.viewJumped;
+    s.viewJumped = false;
+    shown.aspect = s.aspect;
     shown.sign = SignKind::none;
 
-    menuSlide = rules::menuSlideAway;
-    sceneOffsetX = aspect - 1 + slideOffset;
-    shown.sceneOffsetX = sceneOffsetX;
-    shown.ship = {shipX, shipY};
-    shown.hook = {hookX, hookY};
+    s.menuSlide = rules::menuSlideAway;
+    s.sceneOffsetX = s.aspect - 1 + s.slideOffset;
+    s.shown = {s.sceneOffsetX, {s.shipX, s.shipY}, {s.hookX, s.hookY}, cave.exit, cave.pickupCount};
+    shown.sceneOffsetX = s.shown.sceneOffsetX;
+    shown.ship = s.shown.ship;
+    shown.hook = s.shown.hook;
 
     shown.shipVisible = true;
-    if (invulnerableFrames != 0) {
-        const int framesLeft = --invulnerableFrames;
-        const int period = blinkPeriod(framesLeft);
-        shown.shipVisible = framesLeft % period < period / 2;
+    if (s.invulnerablePasses != 0) {
+        const int passesLeft = --s.invulnerablePasses;
+        const int period = blinkPeriod(passesLeft);
+        shown.shipVisible = passesLeft % period < period / 2;
     }
 
-    // Blocks move only while the level is in place and being played.
-    const bool blocksMove
-        = slideOffset == 0 && !levelAdvancePending && !levelComplete && !leaveRequested && !quitDialogOpen;
-    shown.blockCount = scene.blockCount;
-    for (int i = 0; i < scene.blockCount; ++i) {
-        shown.blocks[i] = {{scene.blockX[i], scene.blockY[i]}, scene.blockVelX[i] == 0};
+    // Blocks move only while the cave is played.
+    const bool blocksMove = cavePlayed(s);
+    shown.blockCount = cave.blockCount;
+    for (int i = 0; i < cave.blockCount; ++i) {
+        MovingBlock& block = cave.blocks[i];
+        shown.blocks[i] = {{block.x, block.y}, block.vertical()};
         if (blocksMove)
-            moveBlock(i, scene);
+            moveBlock(block);
     }
 
-    shown.pickupCount = scene.pickupCount;
-    for (int i = 0; i < scene.pickupCount; ++i)
-        shown.pickups[i] = scene.pickupPositions[i];
+    shown.pickupCount = cave.pickupCount;
+    for (int i = 0; i < cave.pickupCount; ++i)
+        shown.pickups[i] = cave.pickups[i];
 
-    ageEffects();
-    applyLowSpeedBoost();
+    ageEffects(s, shown);
+    applyLowSpeedBoost(s);
 
-    shown.exit = scene.exitPosition;
-    shown.hud = {lives, level, runStartLevel};
-    shown.tetherGrey = advanceTetherPulse();
+    shown.exit = cave.exit;
+    shown.hud = {s.lives, s.level, s.runStartLevel};
+    shown.tetherGrey = advanceTetherPulse(s);
 }
 
-void CCGame::applyLowSpeedBoost()
+void applyLowSpeedBoost(GameState& s)
 {
-    const float speed = std::sqrt(shipVelX * shipVelX + shipVelY * shipVelY);
+    const float speed = std::sqrt(s.shipVelX * s.shipVelX + s.shipVelY * s.shipVelY);
     if (speed < rules::lowSpeed) {
-        shipVelX = static_cast<float>(shipVelX * rules::lowSpeedBoost);
-        shipVelY = static_cast<float>(shipVelY * rules::lowSpeedBoost);
+        s.shipVelX = static_cast<float>(s.shipVelX * rules::lowSpeedBoost);
+        s.shipVelY = static_cast<float>(s.shipVelY * rules::lowSpeedBoost);
     }
 }

@@ -1,25 +1,15 @@
-#include "game/game.h"
+#include "game/progress.h"
 
-#include "save/progress_file.h"
-
-#include <cstdio>
-
-// Saving happens on the way out, so a failure cannot be shown in a box; a player who
-// started the game from a terminal at least learns that the progress was not kept.
-void CCGame::saveProgress()
+ProgressValues progressOf(const GameState& s)
 {
-    std::string failure;
-    if (!saveProgressFile({lives, level, runStartLevel, musicOn, spareSetting}, failure))
-        std::fprintf(stderr, "quillmoor: progress not saved: %s\n", failure.c_str());
+    return {s.lives, s.level, s.runStartLevel, s.musicOn, s.spareSetting};
 }
 
-void CCGame::loadProgress()
+void applyProgress(GameState& s, const ProgressValues& values)
 {
-    ProgressValues values{lives, level, runStartLevel, musicOn, spareSetting};
-    loadProgressFile(values);
-    lives = values.lives;
-    level = values.level;
-    runStartLevel = values.runStartLevel;
-    musicOn = values.musicOn;
-    spareSetting = values.spareSetting;
+    s.lives = values.lives;
+    s.level = values.level;
+    s.runStartLevel = values.runStartLevel;
+    s.musicOn = values.musicOn;
+    s.spareSetting = values.spareSetting;
 }

@@ -1,6 +1,4 @@
-#include "game/game.h"
-
-float tetherPulse = 0;
+#include "game/pass_rules.h"
 
 namespace {
 
@@ -10,10 +8,10 @@ constexpr float tetherWrap = 1.0f;
 
 } // namespace
 
-float advanceTetherPulse()
+float advanceTetherPulse(GameState& state)
 {
-    tetherPulse += tetherStep;
-    if (tetherPulse > tetherWrap)
-        tetherPulse = 0;
-    return tetherPulse;
+    state.tetherPulse += tetherStep;
+    if (state.tetherPulse > tetherWrap)
+        state.tetherPulse = 0;
+    return state.tetherPulse;
 }

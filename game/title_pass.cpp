@@ -1,5 +1,5 @@
-#include "game/game.h"
 #include "game/numbers.h"
+#include "game/pass_rules.h"
 #include "level/level_table.h"
 
 namespace {
@@ -9,10 +9,17 @@ namespace {
 // to rest.
 constexpr int titleUploadRows = 1024;
 
-void recordHud(const CCGame& game, Picture& picture)
+void recordHud(const GameState& s, Picture& picture)
 {
-    picture.aspect = game.aspect;
-    picture.hud = {game.lives, game.level, game.runStartLevel};
+    picture.aspect = s.aspect;
+    picture.hud = {s.lives, s.level, s.runStartLevel};
+}
+
+// The cues of play fade in anew once play is next shown.
+void forgetCues(GameState& s)
+{
+    s.reach = 0;
+    s.recallFlash = 0;
 }
 
 } // namespace
@@ -20,45 +27,51 @@ void recordHud(const CCGame& game, Picture& picture)
 // The picture is recorded where it stood before this pass's step; the highlights and the
 // sound-off mark only once the step has brought it to rest, or they would float off its
 // items.
-void CCGame::runTitlePass()
+void runTitlePass(Pass& pass)
 {
+    GameState& s = pass.state;
+    Picture& picture = pass.out.picture;
     picture.kind = PictureKind::title;
     picture.followsOn = true;
-    picture.titleY = menuSlide;
-    if (menuSlide > 0)
-        menuSlide -= rules::titleStep;
+    picture.titleY = s.menuSlide;
+    if (s.menuSlide > 0)
+        s.menuSlide -= rules::titleStep;
     else
-        menuSlide = 0;
-    recordHud(*this, picture);
+        s.menuSlide = 0;
+    recordHud(s, picture);
+    forgetCues(s);
 
-    const bool resting = menuSlide == 0;
-    const bool itemHovered = hoveredMenuItem >= menuItem::play && hoveredMenuItem <= menuItem::quit;
-    picture.highlightedItem = resting && itemHovered ? hoveredMenuItem : menuItem::none;
-    picture.soundOff = resting && !musicOn;
-    picture.quitSign = quitDialogOpen;
-    picture.newContinueSign = newContinueOpen;
-    picture.highlightedButton = hoveredDialogButton;
+    const bool resting = s.menuSlide == 0;
+    const bool itemHovered = s.hoveredMenuItem >= menuItem::play && s.hoveredMenuItem <= menuItem::quit;
+    picture.highlightedItem = resting && itemHovered ? s.hoveredMenuItem : menuItem::none;
+    picture.soundOff = resting && !s.musicOn;
+    picture.quitSign = quitSignOpen(s.phase);
+    picture.newContinueSign = newContinueSignOpen(s.phase);
+    picture.highlightedButton = s.hoveredDialogButton;
 
     // Play enters the level reached; after a lost game, the player most often starts anew.
     // Not in the title's first pass, which follows the start-up (or play) at once: that one
     // is shown as soon as it can be.
     if (picture.titleY < rules::menuSlideAway)
-        prepareCave(levelRow(canContinue ? rules::firstLevel : level), titleUploadRows);
+        readCaveAhead(pass, levelRow(s.canContinue ? rules::firstLevel : s.level), titleUploadRows);
 
     // Quit confirmed in the menu: the progress is saved and the program ends before this
     // pass is shown.
-    if (leaveRequested) {
-        saveProgress();
-        endRequested = true;
+    if (s.phase.mode == Mode::quitting) {
+        pass.out.requests.saveProgress = true;
+        pass.out.requests.quit = true;
     }
 }
 
-void CCGame::runMenuSlidePass()
+void runMenuSlidePass(Pass& pass)
 {
-    menuSlide += rules::titleStep;
+    GameState& s = pass.state;
+    Picture& picture = pass.out.picture;
+    s.menuSlide += rules::titleStep;
     picture.kind = PictureKind::titleLeaving;
     picture.followsOn = true;
-    picture.titleY = menuSlide;
-    recordHud(*this, picture);
+    picture.titleY = s.menuSlide;
+    recordHud(s, picture);
+    forgetCues(s);
     picture.quitSign = false;
 }

@@ -1,5 +1,6 @@
 #include "level/cave_preloader.h"
 
+#include "level/cave.h"
 #include "level/image_decoder.h"
 #include "level/level_table.h"
 #include "level/load_level.h"
@@ -30,7 +31,7 @@ struct Decoded {
 // The map also brings its objects, parsed aside. Start and exit are not-a-number unless the
 // map marks them, for a map that marks none keeps those of the cave before.
 struct DecodedMap : Decoded {
-    CCSprite objects;
+    ::Cave objects;
 };
 
 // One texture of the cave, filled a strip of rows at a time.
@@ -101,24 +102,17 @@ std::int32_t uploadRows(Upload& upload, std::int32_t maxRows)
     return rows;
 }
 
-void applyObjects(const CCSprite& objects, CCSprite& sprite)
+void applyObjects(const ::Cave& objects, ::Cave& cave)
 {
     // Only the recorded entries, as the parse leaves the rest of the arrays alone.
-    sprite.blockCount = objects.blockCount;
-    for (int i = 0; i < objects.blockCount; ++i) {
-        sprite.blockX[i] = objects.blockX[i];
-        sprite.blockY[i] = objects.blockY[i];
-        sprite.blockVelX[i] = objects.blockVelX[i];
-        sprite.blockVelY[i] = objects.blockVelY[i];
-        sprite.blockRoomNeg[i] = objects.blockRoomNeg[i];
-        sprite.blockRoomPos[i] = objects.blockRoomPos[i];
-    }
-    sprite.pickupCount = objects.pickupCount;
-    std::copy(objects.pickupPositions, objects.pickupPositions + objects.pickupCount, sprite.pickupPositions);
-    if (!std::isnan(objects.startPosition.x))
-        sprite.startPosition = objects.startPosition;
-    if (!std::isnan(objects.exitPosition.x))
-        sprite.exitPosition = objects.exitPosition;
+    cave.blockCount = objects.blockCount;
+    std::copy(objects.blocks, objects.blocks + objects.blockCount, cave.blocks);
+    cave.pickupCount = objects.pickupCount;
+    std::copy(objects.pickups, objects.pickups + objects.pickupCount, cave.pickups);
+    if (!std::isnan(objects.start.x))
+        cave.start = objects.start;
+    if (!std::isnan(objects.exit.x))
+        cave.exit = objects.exit;
 }
 
 } // namespace
@@ -178,11 +172,11 @@ bool CavePreloader::ready() const
     return true;
 }
 
-void CavePreloader::adoptLoaded(int row, const CCSprite& sprite)
+void CavePreloader::adoptLoaded(int row, const ::Cave& objects)
 {
     loadedRow = row;
-    loadedObjects = std::make_unique<CCSprite>();
-    applyObjects(sprite, *loadedObjects);
+    loadedObjects = std::make_unique<::Cave>();
+    applyObjects(objects, *loadedObjects);
 }
 
 void CavePreloader::prepare(int row)
@@ -201,8 +195,8 @@ void CavePreloader::prepare(int row)
     const LevelImageNames& names = levelImages[row];
     const auto side = static_cast<std::uint32_t>(maxSide > 0 ? maxSide : INT_MAX);
     const float unmarked = std::numeric_limits<float>::quiet_NaN();
-    next->map->objects.startPosition = {unmarked, unmarked};
-    next->map->objects.exitPosition = {unmarked, unmarked};
+    next->map->objects.start = {unmarked, unmarked};
+    next->map->objects.exit = {unmarked, unmarked};
     // The paths are made here: a worker reads no environment and no shared state.
     auto mapItem = std::make_shared<WorkItem>(
         [map = next->map, path = resourcePath(std::string(names.map) + ".png"), side, stop = next->dropped] {
@@ -286,20 +280,20 @@ bool takeTexture(Upload& upload, std::uint32_t& field, const std::string& name)
 
 } // namespace
 
-void CavePreloader::load(CCSprite& sprite, int row)
+void CavePreloader::load(CCSprite& sprite, ::Cave& objects, int row)
 {
     const LevelImageNames& names = levelImages[row];
     if (loadedRow == row) {
-        applyObjects(*loadedObjects, sprite);
+        applyObjects(*loadedObjects, objects);
         return;
     }
     if (!holds(row)) {
         discard();
         ++unprepared;
         ImageDecoder images(nullptr, maxSide);
-        loadLevelFrom(images, names.map, sprite, names.bump, names.background);
+        loadLevelFrom(images, names.map, sprite, objects, names.bump, names.background);
         if (images.libraryReads() == 0)
-            adoptLoaded(row, sprite);
+            adoptLoaded(row, objects);
         else
             loadedRow = -1;
         return;
@@ -308,12 +302,12 @@ void CavePreloader::load(CCSprite& sprite, int row)
 
     bool unfinished = taken->walls().item->finish();
     if (taken->map->decoded) {
-        applyObjects(taken->map->objects, sprite);
+        applyObjects(taken->map->objects, objects);
         unfinished = takeTexture(taken->walls(), sprite.textures[slotLevelWalls], names.map) || unfinished;
     } else {
         // Read here as loadLevel reads it, the parse included.
         const std::shared_ptr<DecodedImage> map = readImageWithBox(names.map);
-        parseDecodedMap(*map, sprite);
+        parseDecodedMap(*map, objects);
         uploadImage(sprite.textures[slotLevelWalls], *map, TextureWrap::mirroredRepeat);
         unfinished = true;
     }
@@ -325,6 +319,6 @@ void CavePreloader::load(CCSprite& sprite, int row)
     loadedRow = -1;
     if (taken->map->decoded && taken->bump->decoded && taken->background->decoded) {
         loadedRow = row;
-        loadedObjects = std::make_unique<CCSprite>(taken->map->objects);
+        loadedObjects = std::make_unique<::Cave>(taken->map->objects);
     }
 }

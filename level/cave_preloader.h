@@ -4,12 +4,13 @@
 #include <memory>
 
 class CCSprite;
+struct Cave;
 class WorkerPool;
 
 // The next cave, read while the last one slides out. prepare starts decoding its three
 // images and parsing its map on a worker thread; each pass, advance uploads a few rows of
 // what has been decoded into textures of their own; load, at the moment the level's course
-// loads the cave, makes it the game's: its objects go into the level arrays and its
+// loads the cave, makes it the game's: its objects go into the game's cave record and its
 // textures into slots 0 and 21, with the same values loadLevelRow would give. The parsed
 // objects are held aside until then, so nothing of the new cave shows any earlier.
 //
@@ -34,16 +35,16 @@ public:
     // them, from images whose decoding is done. Never waits.
     void advance(std::int32_t rows);
 
-    // The cave of row into sprite, as loadLevelRow(sprite, row) would put it. Takes the
+    // The cave of row into sprite and objects, as loadLevelRow(sprite, objects, row) would put it. Takes the
     // prepared cave when it is that row, finishing what is left of it; reads any other cave
     // here.
-    void load(CCSprite& sprite, int row);
+    void load(CCSprite& sprite, ::Cave& objects, int row);
 
-    // Tells that the slots hold the cave of row, read whole, with sprite's objects as its map
-    // gave them. Until another cave is loaded, a load of row only puts those objects back:
+    // Tells that the slots hold the cave of row, read whole, with objects as its map gave
+    // them. Until another cave is loaded, a load of row only puts those objects back:
     // its textures are already in the slots, as a new read would make them. load keeps this
     // up to date itself; the loading sequence's first cave is told here.
-    void adoptLoaded(int row, const CCSprite& sprite);
+    void adoptLoaded(int row, const ::Cave& objects);
 
     // Whether the cave of row is being read, and whether it is all decoded and uploaded.
     bool holds(int row) const;
@@ -63,7 +64,7 @@ private:
     std::unique_ptr<Cave> cave;
     // The cave in the slots, read whole (-1: none known), and the objects its map gave.
     int loadedRow = -1;
-    std::unique_ptr<CCSprite> loadedObjects;
+    std::unique_ptr<::Cave> loadedObjects;
     long finishedInPass = 0;
     long unprepared = 0;
 };

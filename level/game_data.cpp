@@ -30,6 +30,8 @@ const int loadingStepCount = 23;
 const int decodingThreads = 2;
 const char* const emptyImageName = "empty";
 const char* const pausedImageName = "paused";
+const char* const pickupEffectImageName = "oneupEffect";
+const char* const livesFiguresImageName = "livesFigures";
 
 // Steps 2 to 23, in order. Step 1 reads the first cave, which also fills the background
 // slot; the two block slots load the same files as separate textures.
@@ -39,6 +41,9 @@ const TextureStep textureSteps[loadingStepCount - 1] = {
     {"ship5t", "ship5_bmp", slotHook},
     {"ship2t", "ship2_bmp", slotBlockHorizontal},
     {"ship3at", "ship3a_bmp", slotBlockVertical},
+    // Slots 6 and 7 are drawn by nothing, but they are steps of the sequence like the rest:
+    // their lines are part of the loading the player sees, and a missing file among them is
+    // reported at its own step.
     {"ship3at", "ship3a_bmp", slotBlockSpare},
     {"ship4t", "ship4_bmp", slotShipSpare},
     {"levelcomplete", nullptr, slotLevelComplete},
@@ -69,6 +74,19 @@ void showProgressLine(CCSprite& sprite, int step)
     sprite.showStatusText(progressLine(step).c_str());
 }
 
+// The images drawn at sizes of their own, sampled smoothly: the large one a picked-up life
+// swells in (the pickup's own small image, which the contact tests read as it is, cannot
+// grow that far), and the figures of the lives' count. One that could not be read leaves
+// its slot empty, and the drawing does without it.
+void loadSmoothImage(CCSprite& sprite, int slot, const DecodedImage& image)
+{
+    if (image.pixels.empty())
+        return;
+    uploadImage(sprite.textures[slot], image, TextureWrap::clamp);
+    sampleSmoothly(sprite.textures[slot]);
+    sprite.bumpTextures[slot] = sprite.emptyTexture;
+}
+
 } // namespace
 
 // The workers and what they decode. The decoder goes first, before the workers it gave
@@ -85,6 +103,8 @@ public:
                 images.request(entry.secondName);
         }
         images.request(pausedImageName);
+        images.request(pickupEffectImageName);
+        images.request(livesFiguresImageName);
     }
 
     static const LevelImageNames& firstCave() { return levelImages[0]; }
@@ -98,7 +118,7 @@ std::shared_ptr<GameDataImages> startDecodingGameData()
     return std::make_shared<GameDataImages>();
 }
 
-bool loadGameData(CCSprite& sprite, double width, double height, std::shared_ptr<GameDataImages> ahead)
+bool loadGameData(CCSprite& sprite, Cave& firstCave, double width, double height, std::shared_ptr<GameDataImages> ahead)
 {
     // Every image is independent of the others until it is uploaded, so all of them are
     // decoded ahead, in the order the steps take them; each step then only waits for its
@@ -107,7 +127,7 @@ bool loadGameData(CCSprite& sprite, double width, double height, std::shared_ptr
         ahead = startDecodingGameData();
     ImageDecoder& images = ahead->images;
     images.setMaxSide(maxTextureSide());
-    const LevelImageNames& firstCave = GameDataImages::firstCave();
+    const LevelImageNames& firstNames = GameDataImages::firstCave();
 
     sprite.buildQuad(width, height);
     // Every later step shares this one, so it comes first and shows no line.
@@ -115,7 +135,7 @@ bool loadGameData(CCSprite& sprite, double width, double height, std::shared_ptr
 
     showProgressLine(sprite, 1);
     const int readsBefore = images.libraryReads();
-    loadLevelFrom(images, firstCave.map, sprite, firstCave.bump, firstCave.background);
+    loadLevelFrom(images, firstNames.map, sprite, firstCave, firstNames.bump, firstNames.background);
     const bool firstCaveWhole = images.libraryReads() == readsBefore;
 
     for (int step = 2; step <= loadingStepCount; ++step) {
@@ -128,9 +148,12 @@ bool loadGameData(CCSprite& sprite, double width, double height, std::shared_ptr
             sprite.bumpTextures[entry.slot] = sprite.emptyTexture;
     }
 
-    // The Paused sign comes after the sequence, without a line of its own.
+    // The Paused sign and the smooth images come after the sequence, without lines of their
+    // own.
     uploadImage(sprite.textures[slotPaused], *images.take(pausedImageName), TextureWrap::clamp);
     sprite.bumpTextures[slotPaused] = sprite.emptyTexture;
+    loadSmoothImage(sprite, slotPickupEffect, *images.take(pickupEffectImageName));
+    loadSmoothImage(sprite, slotLivesFigures, *images.take(livesFiguresImageName));
 
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);

@@ -1,14 +1,15 @@
 #include "level/image_decoder.h"
 
 #include "level/worker_pool.h"
+#include "platform/file_stream.h"
 #include "platform/paths.h"
 #include "platform/startup_marks.h"
+#include "platform/system_memory.h"
 #include "render/textures.h"
 
 #include <SFML/Graphics/Image.hpp>
 
 #include <spng.h>
-#include <sys/mman.h>
 
 #include <atomic>
 #include <cstdio>
@@ -18,15 +19,15 @@
 
 template <> std::uint8_t* SystemPages<std::uint8_t>::allocate(std::size_t count)
 {
-    void* pages = mmap(nullptr, count, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED)
+    void* pages = allocateSystemPages(count);
+    if (!pages)
         throw std::bad_alloc();
     return static_cast<std::uint8_t*>(pages);
 }
 
 template <> void SystemPages<std::uint8_t>::deallocate(std::uint8_t* pointer, std::size_t count)
 {
-    munmap(pointer, count);
+    freeSystemPages(pointer, count);
 }
 
 namespace {
@@ -42,7 +43,7 @@ struct FileClose {
 // The whole file in memory: one read, then the decoder never waits on the disk.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    const std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
+    const std::unique_ptr<std::FILE, FileClose> file(openFile(path, "rb"));
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
         return false;
     const long size = std::ftell(file.get());

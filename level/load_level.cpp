@@ -1,5 +1,6 @@
 #include "level/load_level.h"
 
+#include "level/cave.h"
 #include "level/image_decoder.h"
 #include "level/level_table.h"
 #include "level/map_parser.h"
@@ -23,19 +24,19 @@ void uploadImage(std::uint32_t& field, const DecodedImage& image, TextureWrap wr
     uploadTexture(field, image.pixels.empty() ? nullptr : image.pixels.data(), image.width, image.height, wrap);
 }
 
-void parseDecodedMap(DecodedImage& map, CCSprite& sprite)
+void parseDecodedMap(DecodedImage& map, Cave& cave)
 {
     const StartupSpan span("map parse");
     // The markers are erased in the decoded pixels themselves, so the upload after the parse
     // shows the cave without them. An empty image (the map is missing) has no pixels.
-    parseLevelMap(map.pixels.empty() ? nullptr : map.pixels.data(), map.width, map.height, sprite);
+    parseLevelMap(map.pixels.empty() ? nullptr : map.pixels.data(), map.width, map.height, cave);
 }
 
-void loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, const std::string& bumpName,
-    const std::string& backgroundName)
+void loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, Cave& cave,
+    const std::string& bumpName, const std::string& backgroundName)
 {
     std::shared_ptr<DecodedImage> map = images.take(mapName);
-    parseDecodedMap(*map, sprite);
+    parseDecodedMap(*map, cave);
     // Mirrored, so the view and the wall tests near an edge see the cave reflected rather
     // than its edge pixels smeared outwards.
     uploadImage(sprite.textures[slotLevelWalls], *map, TextureWrap::mirroredRepeat);
@@ -51,15 +52,15 @@ void loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& s
     uploadImage(sprite.bumpTextures[slotLevelBackground], *bump, TextureWrap::clamp);
 }
 
-void loadLevel(
-    const std::string& mapName, CCSprite& sprite, const std::string& bumpName, const std::string& backgroundName)
+void loadLevel(const std::string& mapName, CCSprite& sprite, Cave& cave, const std::string& bumpName,
+    const std::string& backgroundName)
 {
     ImageDecoder images(nullptr, maxTextureSide());
-    loadLevelFrom(images, mapName, sprite, bumpName, backgroundName);
+    loadLevelFrom(images, mapName, sprite, cave, bumpName, backgroundName);
 }
 
-void loadLevelRow(CCSprite& sprite, int row)
+void loadLevelRow(CCSprite& sprite, Cave& cave, int row)
 {
     const LevelImageNames& names = levelImages[row];
-    loadLevel(names.map, sprite, names.bump, names.background);
+    loadLevel(names.map, sprite, cave, names.bump, names.background);
 }

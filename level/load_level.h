@@ -6,29 +6,29 @@
 #include <string>
 
 class CCSprite;
+struct Cave;
 class ImageDecoder;
 struct DecodedImage;
 
-// Reads a cave: decodes its map, records its objects into the level arrays, erases the
-// markers and uploads map and bump map into slot 0 (mirrored repeat) and background and
-// bump map into slot 21 (clamped). Needs the OpenGL context. A missing image is reported by
-// the image loader ("Img load failure") and its slot draws black; a missing map gives a
-// cave with no objects that keeps the previous start and exit.
-void loadLevel(
-    const std::string& mapName, CCSprite& sprite, const std::string& bumpName, const std::string& backgroundName);
+// Reads a cave: decodes its map, records its objects into cave, erases the markers and uploads map and bump map into
+// slot 0 (mirrored repeat) and background and bump map into slot 21 (clamped). Needs the OpenGL context. A missing
+// image is reported by the image loader ("Img load failure") and its slot draws black; a missing map gives a cave with
+// no objects that keeps the previous start and exit.
+void loadLevel(const std::string& mapName, CCSprite& sprite, Cave& cave, const std::string& bumpName,
+    const std::string& backgroundName);
 
 // loadLevel with the three names of row (0 to 6, as levelRow gives it) of levelImages.
-void loadLevelRow(CCSprite& sprite, int row);
+void loadLevelRow(CCSprite& sprite, Cave& cave, int row);
 
 // The same with the images taken from a decoder, in loadLevel's order: map, bump map,
 // background, bump map again. requestLevelImages asks the decoder for them in that order,
 // so that its workers can decode them ahead.
 void requestLevelImages(
     ImageDecoder& images, const std::string& mapName, const std::string& bumpName, const std::string& backgroundName);
-void loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, const std::string& bumpName,
-    const std::string& backgroundName);
+void loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, Cave& cave,
+    const std::string& bumpName, const std::string& backgroundName);
 
 // The pieces of a cave's loading, for those that take them one at a time: the objects of a
-// decoded map into the level arrays (its markers erased), and one image into a texture.
-void parseDecodedMap(DecodedImage& map, CCSprite& sprite);
+// decoded map into cave (its markers erased), and one image into a texture.
+void parseDecodedMap(DecodedImage& map, Cave& cave);
 void uploadImage(std::uint32_t& field, const DecodedImage& image, TextureWrap wrap);

@@ -1,6 +1,6 @@
 #include "level/map_parser.h"
 
-#include "render/sprite.h"
+#include "level/cave.h"
 
 #include <cstddef>
 #include <cstring>
@@ -41,7 +41,7 @@ struct MapReader {
     std::int64_t pixelCount;
     int offsetX;
     int offsetY;
-    CCSprite& sprite;
+    Cave& cave;
 
     // The free stretch of the buffer, in buffer order, that the last horizontal block stood
     // in. Erasing a marker never changes whether a pixel is free (a marker grey is free and
@@ -87,7 +87,7 @@ float roomFor(std::int64_t freePixels, int size)
 void MapReader::recordBlock(std::int64_t index, std::uint8_t code)
 {
     // A dropped block's rooms would never be used, so it costs no scan.
-    if (sprite.blockCount >= maxBlocks)
+    if (cave.blockCount >= maxBlocks)
         return;
     const bool horizontal = code == markerHorizontalLeft || code == markerHorizontalRight;
     float roomNeg;
@@ -106,30 +106,21 @@ void MapReader::recordBlock(std::int64_t index, std::uint8_t code)
         stepY = code == markerVerticalUp ? -blockStep : blockStep;
     }
     const LevelPoint position = positionOf(index);
-    const int i = sprite.blockCount;
-    sprite.blockX[i] = position.x;
-    sprite.blockY[i] = position.y;
-    sprite.blockVelX[i] = stepX;
-    sprite.blockVelY[i] = stepY;
-    sprite.blockRoomNeg[i] = roomNeg;
-    sprite.blockRoomPos[i] = roomPos;
-    sprite.blockCount = i + 1;
+    cave.blocks[cave.blockCount++] = {position.x, position.y, stepX, stepY, roomNeg, roomPos};
 }
 
 void MapReader::recordObject(std::int64_t index, std::uint8_t code)
 {
     switch (code) {
     case markerPickup:
-        if (sprite.pickupCount < maxPickups) {
-            sprite.pickupPositions[sprite.pickupCount] = positionOf(index);
-            ++sprite.pickupCount;
-        }
+        if (cave.pickupCount < maxPickups)
+            cave.pickups[cave.pickupCount++] = positionOf(index);
         break;
     case markerStart:
-        sprite.startPosition = positionOf(index);
+        cave.start = positionOf(index);
         break;
     case markerExit:
-        sprite.exitPosition = positionOf(index);
+        cave.exit = positionOf(index);
         break;
     default:
         recordBlock(index, code);
@@ -175,16 +166,16 @@ std::int64_t scanFree(const std::uint8_t* pixels, int width, int height, std::in
     return 0;
 }
 
-void parseLevelMap(std::uint8_t* pixels, int width, int height, CCSprite& sprite)
+void parseLevelMap(std::uint8_t* pixels, int width, int height, Cave& cave)
 {
-    sprite.blockCount = 0;
-    sprite.pickupCount = 0;
+    cave.blockCount = 0;
+    cave.pickupCount = 0;
     if (pixels == nullptr || width <= 0 || height <= 0)
         return;
 
     MapReader reader{pixels, width, height, static_cast<std::int64_t>(width) * height,
         static_cast<int>(static_cast<std::int64_t>(width) * 256 / 2048),
-        static_cast<int>(static_cast<std::int64_t>(height) * 256 / 2048), sprite};
+        static_cast<int>(static_cast<std::int64_t>(height) * 256 / 2048), cave};
 
     // One pass in buffer order. When a run of one grey breaks off before eight pixels, no run
     // can begin inside it either (it would meet the same break), so the search goes on from

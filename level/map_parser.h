@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class CCSprite;
+struct Cave;
 
 // Reading a cave's map image. A marker is a run of eight pixels of grey (c, c, c, 255) in
 // buffer order; its code c names the object at the run's first pixel:
@@ -17,18 +17,18 @@ constexpr int markerRunLength = 8;
 
 // The distance a block keeps from the first pixel that stops it, in level units.
 constexpr double blockRoomMargin = 0.005;
-// A block's step per frame, in level units.
+// A block's step per pass, in level units.
 constexpr float blockStep = 0.001f;
 
 // Records the markers of a width by height RGBA buffer (rows from the top, 4 bytes a pixel,
-// no gaps) into the level arrays of sprite and erases them to transparent black. Pure: no
+// no gaps) into cave and erases them to transparent black. Pure: no
 // OpenGL. A run that begins in the last seven columns of a row wraps into the next one; a
 // run cut off by the end of the buffer is no marker. Block and pickup counts start again
 // from 0, but start and exit keep their previous values unless the map marks new ones.
 // Markers beyond 100 pickups or 100 blocks are erased and dropped. Each axis is scaled by
 // its own size, so a map that is not square still places its objects where the view of
 // the map shows them. An empty buffer (a size of 0 or less, or no pixels) has no markers.
-void parseLevelMap(std::uint8_t* pixels, int width, int height, CCSprite& sprite);
+void parseLevelMap(std::uint8_t* pixels, int width, int height, Cave& cave);
 
 // Whether a block may travel through a pixel: its R and G bytes are each 0, 131 to 137 or
 // 255. B and A are not looked at, so erased markers, marker greys and white are free.

@@ -1,6 +1,6 @@
 #include "level/moving_blocks.h"
 
-#include "render/sprite.h"
+#include "level/cave.h"
 
 namespace {
 
@@ -17,14 +17,14 @@ void advanceRooms(float& step, float& roomNeg, float& roomPos)
 
 } // namespace
 
-void moveBlock(int i, CCSprite& sprite)
+void moveBlock(MovingBlock& block)
 {
     // Single precision throughout, each result stored before the next step: the span a block
     // patrols depends on how its rooms round.
-    sprite.blockX[i] = sprite.blockX[i] + sprite.blockVelX[i];
-    sprite.blockY[i] = sprite.blockY[i] + sprite.blockVelY[i];
-    if (sprite.blockVelX[i] != 0.0f)
-        advanceRooms(sprite.blockVelX[i], sprite.blockRoomNeg[i], sprite.blockRoomPos[i]);
+    block.x = block.x + block.velX;
+    block.y = block.y + block.velY;
+    if (block.velX != 0.0f)
+        advanceRooms(block.velX, block.roomNeg, block.roomPos);
     else
-        advanceRooms(sprite.blockVelY[i], sprite.blockRoomNeg[i], sprite.blockRoomPos[i]);
+        advanceRooms(block.velY, block.roomNeg, block.roomPos);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-class CCSprite;
+struct MovingBlock;
 
-// Advances block i by one frame along its axis and turns it round when the room ahead of
+// Advances a block by one pass along its axis and turns it round when the room ahead of
 // it has run out.
-void moveBlock(int i, CCSprite& sprite);
+void moveBlock(MovingBlock& block);

@@ -1,5 +1,6 @@
 #include "platform/effect_voices.h"
 
+#include "platform/file_stream.h"
 #include "platform/quiet_errors.h"
 #include "platform/system_checks.h"
 
@@ -56,8 +57,9 @@ bool EffectVoices::load(int sound, const std::string& path)
     loaded[sound] = false;
     // A bad file is reported by the game in its own message.
     const QuietLibraryErrors quiet;
+    FileStream bytes;
     sf::InputSoundFile file;
-    if (!file.openFromFile(path) || file.getSampleCount() == 0)
+    if (!bytes.open(path) || !file.openFromStream(bytes) || file.getSampleCount() == 0)
         return false;
     std::vector<sf::Int16> samples(static_cast<std::size_t>(file.getSampleCount()));
     // A file cut short still opens, its header being whole; it reads fewer samples than it

@@ -1,5 +1,6 @@
 #include "platform/music_track.h"
 
+#include "platform/file_stream.h"
 #include "platform/quiet_errors.h"
 #include "platform/system_checks.h"
 
@@ -18,12 +19,16 @@ bool MusicTrack::openFromFile(const std::string& path)
 {
     // A missing track is reported by the game in its own message.
     const QuietLibraryErrors quiet;
-    if (stream) {
-        opened = stream->openFromFile(path);
-    } else {
+    auto opening = std::make_unique<FileStream>();
+    opened = opening->open(path);
+    if (opened && stream) {
+        opened = stream->openFromStream(*opening);
+    } else if (opened) {
         sf::InputSoundFile probe;
-        opened = probe.openFromFile(path);
+        opened = probe.openFromStream(*opening);
     }
+    // The stream may still read the file it had until it has one anew.
+    file = std::move(opening);
     return opened;
 }
 

@@ -6,6 +6,7 @@
 namespace sf {
 class Music;
 }
+class FileStream;
 
 // The game's one streamed, looping music track. Without an audio device (a server, a
 // virtual display) the audio library would spin a core in its streaming thread, so then
@@ -33,6 +34,8 @@ public:
     bool hasDevice() const { return stream != nullptr; }
 
 private:
+    // The music reads its file as it plays, so the file stays open as long as the stream.
+    std::unique_ptr<FileStream> file;
     std::unique_ptr<sf::Music> stream;
     bool opened = false;
     bool playing = false;

@@ -1,11 +1,15 @@
 #include "platform/system_checks.h"
 
 #include <AL/alc.h>
+#include <GL/glx.h>
+#include <GL/glxext.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +45,10 @@ bool probeAudioDevice()
     });
 }
 
+struct DisplayClose {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
 } // namespace
 
 bool audioDeviceAvailable()
@@ -63,4 +71,23 @@ bool displayAvailable(std::string& whyNot)
     }
     XCloseDisplay(display);
     return true;
+}
+
+std::optional<std::string> displayRendererName()
+{
+    const std::unique_ptr<Display, DisplayClose> display(XOpenDisplay(nullptr));
+    if (!display)
+        return std::nullopt;
+    const int screen = DefaultScreen(display.get());
+    const char* extensions = glXQueryExtensionsString(display.get(), screen);
+    if (!extensions || !std::strstr(extensions, "GLX_MESA_query_renderer"))
+        return std::nullopt;
+    const auto queryString = reinterpret_cast<PFNGLXQUERYRENDERERSTRINGMESAPROC>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXQueryRendererStringMESA")));
+    if (!queryString)
+        return std::nullopt;
+    const char* renderer = queryString(display.get(), screen, 0, GLX_RENDERER_DEVICE_ID_MESA);
+    if (!renderer)
+        return std::nullopt;
+    return std::string(renderer);
 }

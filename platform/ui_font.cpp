@@ -1,5 +1,6 @@
 #include "platform/ui_font.h"
 
+#include "platform/file_stream.h"
 #include "platform/paths.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -11,11 +12,19 @@ namespace {
 const char* const fontFile = "DejaVuSans.ttf";
 const char* const systemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-std::unique_ptr<sf::Font> loadFont()
+// The font reads its file as it draws new letters, so the file stays open as long as it.
+struct OpenFont {
+    FileStream file;
+    sf::Font font;
+};
+
+std::unique_ptr<OpenFont> loadFont()
 {
-    auto font = std::make_unique<sf::Font>();
-    if (font->loadFromFile(resourcePath(fontFile)) || font->loadFromFile(systemFont))
-        return font;
+    auto open = std::make_unique<OpenFont>();
+    for (const std::string& path : {resourcePath(fontFile), std::string(systemFont)}) {
+        if (open->file.open(path) && open->font.loadFromStream(open->file))
+            return open;
+    }
     return nullptr;
 }
 
@@ -23,6 +32,6 @@ std::unique_ptr<sf::Font> loadFont()
 
 const sf::Font* uiFont()
 {
-    static const std::unique_ptr<sf::Font> font = loadFont();
-    return font.get();
+    static const std::unique_ptr<OpenFont> open = loadFont();
+    return open ? &open->font : nullptr;
 }

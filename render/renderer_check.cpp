@@ -1,19 +1,8 @@
 #include "render/renderer_check.h"
 
-#include <GL/glx.h>
-#include <GL/glxext.h>
-#include <X11/Xlib.h>
+#include "platform/system_checks.h"
 
 #include <cstring>
-#include <memory>
-
-namespace {
-
-struct DisplayClose {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-
-} // namespace
 
 bool isSoftwareRendererName(const char* renderer)
 {
@@ -28,20 +17,7 @@ bool isSoftwareRendererName(const char* renderer)
 
 std::optional<bool> displayRendererIsSoftware()
 {
-    const std::unique_ptr<Display, DisplayClose> display(XOpenDisplay(nullptr));
-    if (!display)
-        return std::nullopt;
-    const int screen = DefaultScreen(display.get());
-    const char* extensions = glXQueryExtensionsString(display.get(), screen);
-    if (!extensions || !std::strstr(extensions, "GLX_MESA_query_renderer"))
-        return std::nullopt;
-    const auto queryString = reinterpret_cast<PFNGLXQUERYRENDERERSTRINGMESAPROC>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXQueryRendererStringMESA")));
-    if (!queryString)
-        return std::nullopt;
-    // The renderer's name, as GL_RENDERER gives it in a context on this screen.
-    const char* renderer = queryString(display.get(), screen, 0, GLX_RENDERER_DEVICE_ID_MESA);
-    if (!renderer)
-        return std::nullopt;
-    return isSoftwareRendererName(renderer);
+    if (const std::optional<std::string> renderer = displayRendererName())
+        return isSoftwareRendererName(renderer->c_str());
+    return std::nullopt;
 }

@@ -7,6 +7,6 @@
 bool isSoftwareRendererName(const char* renderer);
 
 // Whether the default display's OpenGL renderer is a software rasterizer, asked of the
-// display itself, with no context made (the driver's GLX_MESA_query_renderer); nothing
-// when the display or its driver does not say.
+// display itself, with no context made; nothing when the display or its driver does not
+// say (always so on Windows).
 std::optional<bool> displayRendererIsSoftware();

@@ -85,7 +85,7 @@ void buildProgram(const char* vertexSource, CCSprite& sprite, const char* fragme
     reportProgramLog(sprite, index);
 
     // A fresh program's uniforms are 0, which would draw everything invisible until the
-    // first frame sets alpha; start it fully opaque. A program that failed to link has no
+    // first picture sets alpha; start it fully opaque. A program that failed to link has no
     // uniforms, and asking it for one would leave an error behind for the window
     // library's own checks to complain about.
     GLint linked = GL_FALSE;

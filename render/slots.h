@@ -26,6 +26,10 @@ enum TextureSlot : int {
     slotLevelBackground = 21,
     slotPickup = 22,
     slotExplosion = 23,
-    // Loaded after the loading sequence, without a line of its own.
+    // Loaded after the loading sequence, without lines of their own: the Paused sign, the
+    // large image a picked-up life swells in, and the figures that count the lives beyond
+    // the border's nine places.
     slotPaused = 24,
+    slotPickupEffect = 25,
+    slotLivesFigures = 26,
 };

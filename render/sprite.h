@@ -6,22 +6,12 @@ namespace sf {
 class RenderWindow;
 }
 
-// A position in level units: one unit is the side of the cave map, x grows to the right
-// and y downwards.
-struct LevelPoint {
-    float x;
-    float y;
-};
+constexpr int textureSlotCount = 27;
 
-constexpr int textureSlotCount = 25;
-constexpr int maxBlocks = 100;
-constexpr int maxPickups = 100;
-
-// The render context: the one quad every object is drawn with, the 25 texture slots, the
-// two shader programs and the data of the loaded cave. A plain record; it owns its OpenGL
-// objects but never deletes them (they end with the context when the program exits).
-// Creating it touches no OpenGL state, so a default one is also an empty level record for
-// code that runs without a context.
+// The render context: the one quad every object is drawn with, the 27 texture slots and the
+// two shader programs. A plain record; it owns its OpenGL objects but never deletes them
+// (they end with the context when the program exits). Creating it touches no OpenGL state.
+// The loaded cave's objects are the game's (level/cave.h); only its images are here.
 class CCSprite {
 public:
     explicit CCSprite(sf::RenderWindow* window = nullptr) : nativeWindow(window) {}
@@ -60,18 +50,6 @@ public:
     std::uint32_t programs[2] = {};
     std::int32_t currentProgram = -1;
 
-    std::int32_t blockCount = 0;
-    float blockX[maxBlocks] = {};
-    float blockY[maxBlocks] = {};
-    float blockVelX[maxBlocks] = {};
-    float blockVelY[maxBlocks] = {};
-    float blockRoomNeg[maxBlocks] = {};
-    float blockRoomPos[maxBlocks] = {};
-    std::int32_t pickupCount = 0;
-    // (0, 0) marks an empty or collected entry.
-    LevelPoint pickupPositions[maxPickups] = {};
-    LevelPoint exitPosition = {};
-    LevelPoint startPosition = {};
-
+    // Where the loading lines are painted.
     sf::RenderWindow* nativeWindow = nullptr;
 };

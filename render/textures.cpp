@@ -1,5 +1,6 @@
 #include "render/textures.h"
 
+#include "platform/file_stream.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/quiet_errors.h"
@@ -17,7 +18,8 @@ const char* const emptyImageName = "empty";
 // Decodes one file into image. An image the driver cannot hold counts as not loaded.
 bool loadUsableImage(sf::Image& image, const std::string& path)
 {
-    if (!image.loadFromFile(path))
+    FileStream file;
+    if (!file.open(path) || !image.loadFromStream(file))
         return false;
     const sf::Vector2u size = image.getSize();
     const int maxSide = maxTextureSide();
@@ -92,6 +94,18 @@ void uploadTexture(
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
 
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+}
+
+void sampleSmoothly(std::uint32_t texture)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint minification = GL_LINEAR;
+    if (glGenerateMipmap != nullptr) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        minification = GL_LINEAR_MIPMAP_LINEAR;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
 void loadTexturePair(const std::string& colourName, CCSprite& sprite, const std::string& secondName, int slot)

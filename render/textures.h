@@ -31,6 +31,11 @@ void uploadTexture(std::uint32_t& field, const sf::Image& image, TextureWrap wra
 void uploadTexture(
     std::uint32_t& field, const std::uint8_t* pixels, std::int32_t width, std::int32_t height, TextureWrap wrap);
 
+// Lets a texture be drawn smoothly at any size: linear filtering, between the levels of a
+// mipmap chain made here where the driver can make one. Never for a texture the contact
+// tests read, which sample their nearest texel.
+void sampleSmoothly(std::uint32_t texture);
+
 // The largest texture side the driver takes (0 without a context).
 std::int32_t maxTextureSide();
 

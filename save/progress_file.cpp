@@ -1,5 +1,6 @@
 #include "save/progress_file.h"
 
+#include "platform/file_stream.h"
 #include "platform/paths.h"
 
 #include <filesystem>
@@ -188,7 +189,7 @@ bool saveProgressFile(const ProgressValues& values, std::string& failure)
         return true;
     // On the first save the folder does not exist yet.
     std::error_code ignored;
-    if (std::filesystem::is_directory(folder, ignored)) {
+    if (std::filesystem::is_directory(filesystemPath(folder), ignored)) {
         failure = firstFailure;
         return false;
     }
@@ -203,9 +204,9 @@ void loadProgressFile(ProgressValues& values)
     // Only a plain file is read: a folder in its place has nothing to give, and a pipe or
     // a device could block the start or never end.
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored))
+    if (!std::filesystem::is_regular_file(filesystemPath(path), ignored))
         return;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(filesystemPath(path), std::ios::binary);
     if (!in)
         return;
     keepPlayable(values, parseProgress(in, values));

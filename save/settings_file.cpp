@@ -1,5 +1,6 @@
 #include "save/settings_file.h"
 
+#include "platform/file_stream.h"
 #include "platform/paths.h"
 
 #include <cerrno>
@@ -97,13 +98,14 @@ bool loadSettingsFile(WindowSettings& settings, std::string& problem)
     settings = WindowSettings{};
     const std::string path = settingsFilePath();
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!std::filesystem::exists(filesystemPath(path), error))
         return true;
-    if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > largestFile) {
+    if (!std::filesystem::is_regular_file(filesystemPath(path), error)
+        || std::filesystem::file_size(filesystemPath(path), error) > largestFile) {
         problem = path + " is not a settings file";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(filesystemPath(path), std::ios::binary);
     std::ostringstream text;
     if (!in || !(text << in.rdbuf())) {
         problem = "cannot read " + path;

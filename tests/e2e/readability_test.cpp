@@ -3,6 +3,7 @@
 // pixel of the play square lies on, judged against the map the contacts are decided on.
 #include "game_run.h"
 
+#include "game/cues.h"
 #include "game/layout.h"
 #include "game/numbers.h"
 #include "level/map_parser.h"
@@ -152,7 +153,45 @@ std::vector<MapMarker> markersOf(const Picture& map)
     return markers;
 }
 
-Reading readCave(int cave, std::string& failure)
+// A cave's start as the game shows it: a shot of the play picture, the view it was drawn
+// around, the rock of the map, and the boxes of what is drawn over the walls.
+struct CaveStart {
+    Picture shot;
+    LevelPoint view;
+    double sceneOffsetX = 0;
+    int size = 0;
+    std::vector<std::uint8_t> rock;
+    std::vector<Box> hidden;
+
+    bool isHidden(int px, int py) const
+    {
+        return std::any_of(hidden.begin(), hidden.end(), [&](const Box& b) { return b.contains(px, py); });
+    }
+
+    // Whether the map texel under a window pixel's centre is rock.
+    bool rockUnder(int px, int py) const
+    {
+        // The pixel's centre in device coordinates, then in level units; a level position p
+        // lies at map texel p × size + size / 8 (the parser's margin).
+        const double margin = double(size / 8);
+        const double ndcX = (px + 0.5) / (rules::windowWidth / 2.0) - 1;
+        const double ndcY = 1 - (py + 0.5) / (rules::windowHeight / 2.0);
+        const double x = view.x + (ndcX - sceneOffsetX) / (aspect * layout::levelToScreen);
+        const double y = view.y - ndcY / layout::levelToScreen;
+        const int column = mirrored(long(std::floor(x * size + margin)), size);
+        const int row = mirrored(long(std::floor(y * size + margin)), size);
+        return rock[std::size_t(row) * size + column] != 0;
+    }
+
+    int brightness(int px, int py) const
+    {
+        return luma(&shot.pixels[(std::size_t(py) * shot.width + std::size_t(px)) * 4]);
+    }
+};
+
+// Plays into the cave from the title and shoots the picture after passes more passes than
+// the first with the scene in place.
+bool shootCaveStart(int cave, long passes, CaveStart& start, std::string& failure)
 {
     TempFolder folder;
     const std::string level = std::to_string(cave);
@@ -165,40 +204,41 @@ Reading readCave(int cave, std::string& failure)
     const ReplayResult firstRun = runReplay(folder, request);
     if (firstRun.status != 0) {
         failure = "the game failed: " + firstRun.errors;
-        return {};
+        return false;
     }
     const long inPlace = firstRun.trace.firstFrameWhere("slideState", "0", playClicked);
     if (inPlace == 0 || firstRun.trace.integer(inPlace, "level") != cave) {
         failure = "the scene of level " + level + " never came into place";
-        return {};
+        return false;
     }
 
-    // Then the same way again, with a shot of the first picture in place.
+    // Then the same way again, with a shot of the picture.
+    const long shown = inPlace + passes;
     const std::string shotPath = folder.file("start.png");
     const std::string picturesPath = folder.file("pictures.csv");
-    request.frames = inPlace + 1;
-    request.shots = {{inPlace, shotPath}};
+    request.frames = shown + 1;
+    request.shots = {{shown, shotPath}};
     request.extraArguments = {"--pictures", picturesPath};
     const ReplayResult run = runReplay(folder, request);
     const Trace& trace = run.trace;
-    LevelPoint view;
-    Picture shot;
     Picture map;
     const std::string mapPath = buildDir + "/Resources/cave" + level + "c.png";
-    if (run.status != 0 || !viewAfter(picturesPath, inPlace, view) || !readPicture(shotPath, shot)
+    if (run.status != 0 || !viewAfter(picturesPath, shown, start.view) || !readPicture(shotPath, start.shot)
         || !readPicture(mapPath, map)) {
         failure = "no shot, picture row or map: " + run.errors;
-        return {};
+        return false;
     }
-    if (trace.integer(inPlace, "effectCount") != 0) {
+    if (trace.integer(shown, "effectCount") != 0) {
         failure = "effects drawn over the start";
-        return {};
+        return false;
     }
-    const std::vector<std::uint8_t> rock = rockOf(map);
-    const int size = int(map.width);
-    // A level position p lies at map texel p × size + size / 8 (the parser's margin).
+    start.rock = rockOf(map);
+    start.size = int(map.width);
+    const int size = start.size;
     const double margin = double(size / 8);
-    const double sceneOffsetX = trace.number(inPlace, "sceneOffsetX");
+    const double sceneOffsetX = trace.number(shown, "sceneOffsetX");
+    start.sceneOffsetX = sceneOffsetX;
+    const LevelPoint view = start.view;
 
     // Screen positions of what is drawn over the walls, with room for their outlines: the
     // ship (and the stowed hook) in the middle, and every object of the map, a block along
@@ -206,15 +246,14 @@ Reading readCave(int cave, std::string& failure)
     const auto screenX
         = [&](double x) { return (sceneOffsetX + (x - view.x) * aspect * layout::levelToScreen + 1) * 400; };
     const auto screenY = [&](double y) { return (1 - (view.y - y) * layout::levelToScreen) * 300; };
-    std::vector<Box> hidden;
     const auto hide = [&](double x0, double y0, double x1, double y1, float scale) {
         const double halfAcross = scale * aspect * rules::windowWidth / 2 + 8;
         const double halfUp = scale * rules::windowHeight / 2 + 8;
-        hidden.push_back({int(std::floor(screenX(x0) - halfAcross)), int(std::floor(screenY(y0) - halfUp)),
+        start.hidden.push_back({int(std::floor(screenX(x0) - halfAcross)), int(std::floor(screenY(y0) - halfUp)),
             int(std::ceil(screenX(x1) + halfAcross)), int(std::ceil(screenY(y1) + halfUp))});
     };
     hide(view.x, view.y, view.x, view.y, layout::shipScale);
-    const double travel = double(blockStep) * double(inPlace - playClicked + 1);
+    const double travel = double(blockStep) * double(shown - playClicked + 1);
     for (const MapMarker& marker : markersOf(map)) {
         const double x = (marker.column - margin) / size;
         const double y = (marker.row - margin) / size;
@@ -236,25 +275,77 @@ Reading readCave(int cave, std::string& failure)
             break;
         }
     }
+    return true;
+}
 
+Reading readCave(int cave, std::string& failure)
+{
+    CaveStart start;
+    if (!shootCaveStart(cave, 0, start, failure))
+        return {};
     std::array<long, 256> rockLuma{};
     std::array<long, 256> openLuma{};
     for (int py = 0; py < square; ++py) {
         for (int px = 0; px < square; ++px) {
-            if (std::any_of(hidden.begin(), hidden.end(), [&](const Box& b) { return b.contains(px, py); }))
-                continue;
-            // The pixel's centre in device coordinates, then in level units.
-            const double ndcX = (px + 0.5) / (rules::windowWidth / 2.0) - 1;
-            const double ndcY = 1 - (py + 0.5) / (rules::windowHeight / 2.0);
-            const double x = view.x + (ndcX - sceneOffsetX) / (aspect * layout::levelToScreen);
-            const double y = view.y - ndcY / layout::levelToScreen;
-            const int column = mirrored(long(std::floor(x * size + margin)), size);
-            const int row = mirrored(long(std::floor(y * size + margin)), size);
-            const int brightness = luma(&shot.pixels[(std::size_t(py) * shot.width + std::size_t(px)) * 4]);
-            (rock[std::size_t(row) * size + column] ? rockLuma : openLuma)[std::size_t(brightness)] += 1;
+            if (!start.isHidden(px, py))
+                (start.rockUnder(px, py) ? rockLuma : openLuma)[std::size_t(start.brightness(px, py))] += 1;
         }
     }
     return bestThreshold(rockLuma, openLuma);
+}
+
+// How well the ring of the hook's reach stands out where it crosses rock and where it
+// crosses open space: of the points round it, the share at which the ring, somewhere across
+// its width, is at least ringContrast brighter or darker than the picture a few pixels to
+// either side of it.
+struct RingReading {
+    double onRock = 0;
+    double inOpen = 0;
+    int rockPoints = 0;
+    int openPoints = 0;
+};
+
+constexpr int ringContrast = 24;
+constexpr double leastRingShare = 0.9;
+
+RingReading readRing(const CaveStart& start)
+{
+    // The ship, and the ring round it, at the middle of the play square: pixel corner (300, 300).
+    const double radius = cues::reachRadiusPixels(aspect, 1);
+    const double centre = layout::shipWindowPixel;
+    constexpr int points = 720;
+    constexpr double aside = 5;
+    const auto pixelAt = [&](double r, double angle) {
+        return std::pair<int, int>{
+            int(std::floor(centre + r * std::cos(angle))), int(std::floor(centre - r * std::sin(angle)))};
+    };
+    int rockStandsOut = 0;
+    int openStandsOut = 0;
+    RingReading reading;
+    for (int k = 0; k < points; ++k) {
+        const double angle = 2 * 3.14159265358979 * k / points;
+        const auto [x, y] = pixelAt(radius, angle);
+        const auto [insideX, insideY] = pixelAt(radius - aside, angle);
+        const auto [outsideX, outsideY] = pixelAt(radius + aside, angle);
+        if (start.isHidden(x, y) || start.isHidden(insideX, insideY) || start.isHidden(outsideX, outsideY))
+            continue;
+        // Only where the same side of the wall lies under the ring and both sides of it.
+        const bool rock = start.rockUnder(x, y);
+        if (start.rockUnder(insideX, insideY) != rock || start.rockUnder(outsideX, outsideY) != rock)
+            continue;
+        const double around = 0.5 * (start.brightness(insideX, insideY) + start.brightness(outsideX, outsideY));
+        int strongest = 0;
+        for (double across = -2; across <= 2; across += 0.5) {
+            const auto [ax, ay] = pixelAt(radius + across, angle);
+            strongest = std::max(strongest, int(std::abs(start.brightness(ax, ay) - around)));
+        }
+        const bool standsOut = strongest >= ringContrast;
+        (rock ? reading.rockPoints : reading.openPoints) += 1;
+        (rock ? rockStandsOut : openStandsOut) += standsOut ? 1 : 0;
+    }
+    reading.onRock = reading.rockPoints > 0 ? double(rockStandsOut) / reading.rockPoints : 0;
+    reading.inOpen = reading.openPoints > 0 ? double(openStandsOut) / reading.openPoints : 0;
+    return reading;
 }
 
 // The seven caves at their starts; each must read at least 95 % right.
@@ -275,6 +366,31 @@ TEST(GeneratedCaves, RockAndOpenSpaceReadApartInEveryCave)
         EXPECT_GE(reading.share, leastReadableShare)
             << "cave " << cave << ": only " << figure << " % of the play square read on the right side of any "
             << "one brightness threshold";
+    }
+    std::printf("%s\n", line.c_str());
+}
+
+// The ring of the hook's reach round the ship at each cave's start, faded in, where it
+// crosses the runway's rock above and below and the open space between: it must show on
+// the light rock of the ice cave as on the darkest.
+TEST(GeneratedCaves, TheReachRingReadsOnEveryCavesRock)
+{
+    std::string line = "the reach ring stands out:";
+    for (int cave = 1; cave <= caveCount; ++cave) {
+        std::string failure;
+        CaveStart start;
+        ASSERT_TRUE(shootCaveStart(cave, cues::reachFadePasses + 1, start, failure))
+            << "cave " << cave << ": " << failure;
+        const RingReading reading = readRing(start);
+        // The runway keeps rock within the hook's reach above and below the start.
+        EXPECT_GT(reading.rockPoints, 60) << "cave " << cave;
+        EXPECT_GT(reading.openPoints, 60) << "cave " << cave;
+        char figure[96];
+        std::snprintf(figure, sizeof figure, " cave %d %.0f %% on rock, %.0f %% in the open", cave,
+            100.0 * reading.onRock, 100.0 * reading.inOpen);
+        line += std::string(cave > 1 ? "," : "") + figure;
+        EXPECT_GE(reading.onRock, leastRingShare) << "cave " << cave << ": the ring is lost on the rock";
+        EXPECT_GE(reading.inOpen, leastRingShare) << "cave " << cave << ": the ring is lost in the open";
     }
     std::printf("%s\n", line.c_str());
 }

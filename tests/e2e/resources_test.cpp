@@ -88,6 +88,8 @@ const ResourceFile resourceFiles[] = {
     {"oneup.png", Kind::image, 1, false},
     {"explosion1.png", Kind::image, 1, false},
     {"paused.png", Kind::image, 1, false},
+    {"oneupEffect.png", Kind::image, 1, false},
+    {"livesFigures.png", Kind::image, 1, false},
     {"cave2c.png", Kind::image, 2, false},
     {"cave2bt.png", Kind::image, 2, false},
     {"cave2.png", Kind::image, 2, false},
@@ -349,9 +351,10 @@ TEST(NoResources, EveryFileIsReportedAndThePlayGoesOn)
 
     const std::vector<std::string> said = linesOf(run.errors);
     // At start-up the shared empty image, cave 1 (map, bump, background and the bump again
-    // for the background's slot), the 28 images of the other loading steps and the Paused
-    // sign after them; then cave 1 again when play starts.
-    const long imagesAsked = 1 + 4 + 28 + 1 + 4;
+    // for the background's slot), the 28 images of the other loading steps, and the Paused
+    // sign, the pickup effect's image and the lives' figures after them; then cave 1 again
+    // when play starts.
+    const long imagesAsked = 1 + 4 + 28 + 3 + 4;
     EXPECT_EQ(std::count(said.begin(), said.end(), imageFailure), imagesAsked) << run.errors;
     EXPECT_EQ(std::count(said.begin(), said.end(), audioFailure), 1) << run.errors;
     const std::string everySound = soundFailure

@@ -102,6 +102,40 @@ TEST(SmoothPicture, ASteadyDriftMovesEvenlyFromPictureToPicture)
     }
 }
 
+// A slower speed runs the very same passes, fewer to a second of the clock: the trace is the
+// full speed's, and a picture rate of 45 a second now shows each pass 100 / speed times,
+// blended, so the cave still scrolls smoothly.
+TEST(SmoothPicture, ASlowerSpeedRunsTheSamePassesFewerToASecond)
+{
+    TempFolder fullFolder;
+    const ReplayResult full = play(fullFolder, intoPlay, 160, {"--refresh", "45"});
+    ASSERT_EQ(full.status, 0) << full.errors;
+    for (const int percent : {85, 70}) {
+        SCOPED_TRACE(std::to_string(percent) + " percent");
+        TempFolder folder;
+        const ReplayResult slow = play(folder, intoPlay, 160,
+            {"--refresh", "45", "--speed", std::to_string(percent), "--pictures", folder.file("pictures.csv")});
+        ASSERT_EQ(slow.status, 0) << slow.errors;
+        EXPECT_EQ(readFile(folder.file("trace.csv")), readFile(fullFolder.file("trace.csv")));
+
+        const std::vector<PictureRow> rows = readPictures(folder.file("pictures.csv"));
+        ASSERT_FALSE(rows.empty());
+        EXPECT_NEAR(static_cast<double>(rows.size()), 160.0 * 100 / percent, 2.0);
+        const float speed = slow.trace.value(140, "shipVelX");
+        double smallest = 1;
+        double largest = 0;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            if (rows[i - 1].pass < 141 || rows[i].pass > 155)
+                continue;
+            const double step = rows[i].viewX - rows[i - 1].viewX;
+            smallest = std::min(smallest, step);
+            largest = std::max(largest, step);
+        }
+        EXPECT_NEAR(smallest, speed * percent / 100.0, speed * 0.01);
+        EXPECT_LE(largest, smallest * 1.05);
+    }
+}
+
 // Reads the shot of pass 60 (the title falling in) at a window size.
 Picture titleAt(const TempFolder& folder, const std::string& size)
 {
@@ -193,14 +227,14 @@ TEST(Pause, LosingTheFocusInPlayFreezesTheGameUntilAClickThatFiresNothing)
     ASSERT_EQ(run.status, 0) << run.errors;
     const Trace& trace = run.trace;
 
-    // Every turn from the blur until the click repeats the frozen state; the click's own
-    // turn runs again.
+    // Every pass from the blur until the click is held and repeats the frozen state; the
+    // click's own pass runs again.
     std::istringstream rows(readFile(folder.file("trace.csv")));
     std::vector<std::string> lines;
     for (std::string line; std::getline(rows, line);)
         lines.push_back(line.substr(line.find(',')));
-    for (long turn = 150; turn < 200; ++turn)
-        ASSERT_EQ(lines[turn], lines[149]) << "turn " << turn << " moved";
+    for (long pass = 150; pass < 200; ++pass)
+        ASSERT_EQ(lines[pass], lines[149]) << "pass " << pass << " moved";
     EXPECT_NE(lines[200], lines[149]);
     EXPECT_EQ(trace.lastFrame(), 215) << "held turns are still counted";
 

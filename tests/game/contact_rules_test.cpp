@@ -1,13 +1,13 @@
 #include "game/contacts.h"
-#include "game/game.h"
+#include "game/game_state.h"
 #include "game/numbers.h"
+#include "game/pass_rules.h"
 #include "render/slots.h"
-#include "render/sprite.h"
+#include "support/game_states.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,45 +70,38 @@ private:
 
 class ContactRulesTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // Play with the scene in place, the ship at (0.5, 0.5) with five lives, the exit just
+    // right of it.
+    static GameState freshPlay()
     {
-        game.sprite = sprite;
-        game.aspect = 0.75f;
-        game.menuSlide = rules::menuSlideAway;
-        game.lives = 5;
-        game.shipX = 0.5f;
-        game.shipY = 0.5f;
-        game.hookX = game.shipX;
-        game.hookY = game.shipY;
-        sprite->exitPosition = {0.51f, 0.5f};
+        GameState state = states::inPlayAt({0.5f, 0.5f});
+        state.lives = 5;
+        state.cave.exit = {0.51f, 0.5f};
+        return state;
     }
 
-    // The pass's picture, as the scene's rules would record it now.
-    void recordPicture()
+    // The scene as the pass's scene rules would show it now.
+    void showScene()
     {
-        game.picture.sceneOffsetX = game.aspect - 1 + game.slideOffset;
-        game.picture.ship = {game.shipX, game.shipY};
-        game.picture.hook = {game.hookX, game.hookY};
-        game.picture.exit = sprite->exitPosition;
-        game.picture.pickupCount = sprite->pickupCount;
+        s.shown
+            = {s.aspect - 1 + s.slideOffset, {s.shipX, s.shipY}, {s.hookX, s.hookY}, s.cave.exit, s.cave.pickupCount};
     }
 
     ContactEvents run()
     {
-        recordPicture();
-        return game.runContactTests(probe);
+        showScene();
+        return runAsShown();
     }
 
-    void addBlock(LevelPoint at)
+    ContactEvents runAsShown()
     {
-        const int i = sprite->blockCount++;
-        sprite->blockX[i] = at.x;
-        sprite->blockY[i] = at.y;
-        sprite->blockVelX[i] = 0.001f;
+        RuleRun rule(s);
+        return runContactTests(rule.pass, probe);
     }
 
-    std::shared_ptr<CCSprite> sprite = std::make_shared<CCSprite>();
-    CCGame game{nullptr, 800, 600};
+    void addBlock(LevelPoint at) { s.cave.blocks[s.cave.blockCount++] = {at.x, at.y, 0.001f, 0, 0, 0}; }
+
+    GameState s = freshPlay();
     ScriptedProbe probe;
 };
 
@@ -116,11 +109,11 @@ TEST_F(ContactRulesTest, QuestionsComeInTheirOrderAndABounceMovesTheShipBeforeTh
 {
     addBlock({0.52f, 0.5f});
     addBlock({0.9f, 0.5f}); // beyond the play square: never masked
-    sprite->pickupPositions[0] = {0.48f, 0.5f};
-    sprite->pickupPositions[1] = {0, 0}; // taken before: never asked about
-    sprite->pickupCount = 2;
-    game.shipVelX = 0.002f;
-    game.shipVelY = 0.001f;
+    s.cave.pickups[0] = {0.48f, 0.5f};
+    s.cave.pickups[1] = {0, 0}; // taken before: never asked about
+    s.cave.pickupCount = 2;
+    s.shipVelX = 0.002f;
+    s.shipVelY = 0.001f;
     probe.shipOnWalls = true;
 
     const ContactEvents events = run();
@@ -141,7 +134,7 @@ TEST_F(ContactRulesTest, QuestionsComeInTheirOrderAndABounceMovesTheShipBeforeTh
     }
     EXPECT_TRUE(events.bounced);
     EXPECT_TRUE(events.crashedOnWall);
-    EXPECT_EQ(game.lives, 4);
+    EXPECT_EQ(s.lives, 4);
 }
 
 TEST_F(ContactRulesTest, HookIsReleasedOutOfRangeAnchoredOnRockAndAShortRopeDropped)
@@ -168,17 +161,18 @@ TEST_F(ContactRulesTest, HookIsReleasedOutOfRangeAnchoredOnRockAndAShortRopeDrop
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.hookActive = c.active;
-        game.ropeLength = c.ropeLength;
-        game.hookX = game.shipX + c.distance;
-        game.hookVelX = 0.004f;
+        s = freshPlay();
+        s.hookActive = c.active;
+        s.ropeLength = c.ropeLength;
+        s.hookX = s.shipX + c.distance;
+        s.hookVelX = 0.004f;
         probe.hook = c.touches;
 
         const ContactEvents events = run();
 
-        EXPECT_EQ(game.hookActive, c.activeAfter);
-        EXPECT_EQ(game.ropeLength, c.ropeAfter < 0 ? game.hookX - game.shipX : c.ropeAfter);
-        EXPECT_EQ(game.hookVelX, c.ropeAfter < 0 ? 0.0f : 0.004f) << "only a new hold stops the hook";
+        EXPECT_EQ(s.hookActive, c.activeAfter);
+        EXPECT_EQ(s.ropeLength, c.ropeAfter < 0 ? s.hookX - s.shipX : c.ropeAfter);
+        EXPECT_EQ(s.hookVelX, c.ropeAfter < 0 ? 0.0f : 0.004f) << "only a new hold stops the hook";
         EXPECT_EQ(events.anchored, c.anchored);
         EXPECT_EQ(events.released, c.released);
     }
@@ -204,82 +198,81 @@ TEST_F(ContactRulesTest, OneTouchCostsOneLifeAndProtectionSparesTheNext)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.lives = 5;
-        game.effectCount = 0;
-        game.shipX = 0.5f;
-        game.shipVelX = 0.002f;
-        game.invulnerableFrames = c.protection;
-        game.wasColliding = c.wasColliding;
+        s = freshPlay();
+        s.shipVelX = 0.002f;
+        s.invulnerablePasses = c.protection;
+        s.wasColliding = c.wasColliding;
         probe.shipOnWalls = c.walls;
         probe.shipOnBlocks = c.walls || c.blocks;
 
         const ContactEvents events = run();
 
-        EXPECT_EQ(game.lives, c.livesAfter);
+        EXPECT_EQ(s.lives, c.livesAfter);
         EXPECT_EQ(events.bounced, c.bounced);
-        EXPECT_EQ(game.shipX, c.bounced ? 0.5f - 0.002f : 0.5f);
-        EXPECT_EQ(game.touchingWall, c.walls);
-        EXPECT_EQ(game.wasColliding, c.walls);
-        EXPECT_EQ(game.invulnerableFrames, c.livesAfter < 5 ? rules::protectionFrames : c.protection);
-        EXPECT_EQ(game.effectCount, c.livesAfter < 5 ? 1 : 0);
+        EXPECT_EQ(s.shipX, c.bounced ? 0.5f - 0.002f : 0.5f);
+        EXPECT_EQ(s.touchingWall, c.walls);
+        EXPECT_EQ(s.wasColliding, c.walls);
+        EXPECT_EQ(s.invulnerablePasses, c.livesAfter < 5 ? rules::protectionPasses : c.protection);
+        EXPECT_EQ(s.effectCount, c.livesAfter < 5 ? 1 : 0);
         if (c.livesAfter < 5) {
-            EXPECT_EQ(game.effects.slot[0], static_cast<float>(slotExplosion));
+            EXPECT_EQ(s.effects.slot[0], static_cast<float>(slotExplosion));
         }
     }
 }
 
 TEST_F(ContactRulesTest, TheLastLifeLostLeavesAndThenNothingCounts)
 {
-    game.lives = 1;
+    s.lives = 1;
     probe.shipOnWalls = true;
     run();
-    EXPECT_EQ(game.lives, 0);
-    EXPECT_TRUE(game.leaveRequested);
+    EXPECT_EQ(s.lives, 0);
+    EXPECT_EQ(s.phase.mode, Mode::leaving);
 
     probe.asked.clear();
-    game.lives = 3;
-    game.invulnerableFrames = 0;
-    game.wasColliding = false;
-    game.hookActive = true;
-    game.hookX = game.shipX + 0.07f;
+    s.lives = 3;
+    s.invulnerablePasses = 0;
+    s.wasColliding = false;
+    s.hookActive = true;
+    s.hookX = s.shipX + 0.07f;
     probe.hook = true;
     probe.exit = true;
     run();
     EXPECT_EQ(probe.asked, (std::vector<std::string>{"walls", "hook?"}));
-    EXPECT_EQ(game.lives, 3);
-    EXPECT_TRUE(game.hookActive) << "not even released";
-    EXPECT_FALSE(game.exitReached);
+    EXPECT_EQ(s.lives, 3);
+    EXPECT_TRUE(s.hookActive) << "not even released";
+    EXPECT_FALSE(s.exitReached);
+    EXPECT_EQ(s.phase.mode, Mode::leaving);
 }
 
 TEST_F(ContactRulesTest, PickupsAsShownAreTakenOnceAndTheExitKeepsItsResultOutOfSight)
 {
-    sprite->pickupPositions[0] = {0.49f, 0.5f};
-    sprite->pickupPositions[1] = {0.51f, 0.5f};
-    sprite->pickupCount = 2;
+    s.cave.pickups[0] = {0.49f, 0.5f};
+    s.cave.pickups[1] = {0.51f, 0.5f};
+    s.cave.pickupCount = 2;
     probe.pickups = true;
     probe.exit = true;
 
-    recordPicture();
+    showScene();
     // A cave loaded after the scene was recorded: only what the pass showed is tested.
-    game.picture.pickupCount = 1;
-    const ContactEvents events = game.runContactTests(probe);
+    s.shown.pickupCount = 1;
+    const ContactEvents events = runAsShown();
 
     EXPECT_EQ(events.pickupsTaken, 1);
-    EXPECT_EQ(game.lives, 6);
-    EXPECT_EQ(sprite->pickupPositions[0].x, 0.0f);
-    EXPECT_EQ(sprite->pickupPositions[1].x, 0.51f);
-    ASSERT_EQ(game.effectCount, 1);
-    EXPECT_EQ(game.effects.age[0], rules::pickupEffectAge);
-    EXPECT_EQ(game.effects.x[0], 0.49f);
-    EXPECT_TRUE(game.exitReached);
+    EXPECT_EQ(s.lives, 6);
+    EXPECT_EQ(s.cave.pickups[0].x, 0.0f);
+    EXPECT_EQ(s.cave.pickups[1].x, 0.51f);
+    ASSERT_EQ(s.effectCount, 1);
+    EXPECT_EQ(s.effects.age[0], rules::pickupEffectAge);
+    EXPECT_EQ(s.effects.x[0], 0.49f);
+    EXPECT_TRUE(s.exitReached);
 
     // The exit far above the play square is not asked about and keeps its last answer.
-    sprite->exitPosition = {0.5f, 0.2f};
+    s.cave.exit = {0.5f, 0.2f};
     probe.exit = false;
     probe.asked.clear();
     run();
     EXPECT_EQ(std::count(probe.asked.begin(), probe.asked.end(), "exit?"), 0);
-    EXPECT_TRUE(game.exitReached);
+    EXPECT_TRUE(s.exitReached);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-// The contact tests that end every play frame, run for real: walls into the stencil, each
+// The contact tests that end every play pass, run for real: walls into the stencil, each
 // object drawn over it inside an occlusion query. The fixture ship's hull reaches 0.0075
 // level units from its centre (its quad 0.01), the hook 0.00375, a pickup 0.00625, the
 // exit and the blocks 0.01.
@@ -35,10 +35,10 @@ protected:
 
     void expectCrashEffect(int row, float x, float y)
     {
-        EXPECT_EQ(game.effects.age[row], -3.0f);
-        EXPECT_EQ(game.effects.slot[row], static_cast<float>(slotExplosion));
-        EXPECT_EQ(game.effects.x[row], x);
-        EXPECT_EQ(game.effects.y[row], y);
+        EXPECT_EQ(s.effects.age[row], -3.0f);
+        EXPECT_EQ(s.effects.slot[row], static_cast<float>(slotExplosion));
+        EXPECT_EQ(s.effects.x[row], x);
+        EXPECT_EQ(s.effects.y[row], y);
     }
 
     // A wall box that begins offset to the right of the ship and runs on well past it.
@@ -64,7 +64,7 @@ TEST_F(ContactsTest, HookAnchorsOnWallsIsReleasedOutOfRangeAndDropsAShortRope)
         {"flying hook in open space flies on", 0.5f, 0.03f, false, true, 0, true, false},
         {"exactly at the range it flies on", 0, 0.06f, false, true, 0, true, false},
         {"just beyond the range it is released", 0, justBeyondRange, false, true, 0, false, false},
-        {"released and anchored in one frame ends dropped", 0.5f, 0.065f, true, true, 0, false, true},
+        {"released and anchored in one pass ends dropped", 0.5f, 0.065f, true, true, 0, false, true},
         {"a rope shorter than 0.01 drops the hook", 0.5f, 0.0095f, true, true, 0, false, true},
         {"a rope just over 0.01 holds", 0.5f, 0.0105f, true, true, 0, true, true},
         {"an anchored hook keeps its rope", 0.5f, 0.03f, true, true, 0.02f, true, false},
@@ -72,13 +72,13 @@ TEST_F(ContactsTest, HookAnchorsOnWallsIsReleasedOutOfRangeAndDropsAShortRope)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.shipX = c.shipX;
-        game.hookX = game.shipX + c.distance;
-        game.hookY = game.shipY;
-        game.hookActive = c.active;
-        game.ropeLength = c.ropeLength;
-        game.hookVelX = 0.004f;
-        game.hookVelY = 0.001f;
+        s = freshPlay();
+        s.shipX = c.shipX;
+        s.hookX = s.shipX + c.distance;
+        s.hookActive = c.active;
+        s.ropeLength = c.ropeLength;
+        s.hookVelX = 0.004f;
+        s.hookVelY = 0.001f;
         if (c.onWall)
             setWalls({wallFrom(c.distance)});
         else
@@ -86,28 +86,28 @@ TEST_F(ContactsTest, HookAnchorsOnWallsIsReleasedOutOfRangeAndDropsAShortRope)
 
         runContactsChecked();
 
-        EXPECT_EQ(game.hookActive, c.activeAfter);
+        EXPECT_EQ(s.hookActive, c.activeAfter);
         if (c.anchors) {
             // The distance from the ship, in single precision.
-            EXPECT_EQ(game.ropeLength, game.hookX - game.shipX);
-            EXPECT_EQ(game.hookVelX, 0.0f);
-            EXPECT_EQ(game.hookVelY, 0.0f);
+            EXPECT_EQ(s.ropeLength, s.hookX - s.shipX);
+            EXPECT_EQ(s.hookVelX, 0.0f);
+            EXPECT_EQ(s.hookVelY, 0.0f);
         } else {
-            EXPECT_EQ(game.ropeLength, c.ropeLength);
-            EXPECT_EQ(game.hookVelX, 0.004f) << "only anchoring stops the hook";
-            EXPECT_EQ(game.hookVelY, 0.001f);
+            EXPECT_EQ(s.ropeLength, c.ropeLength);
+            EXPECT_EQ(s.hookVelX, 0.004f) << "only anchoring stops the hook";
+            EXPECT_EQ(s.hookVelY, 0.001f);
         }
-        EXPECT_EQ(game.hookX, game.shipX + c.distance) << "the tests never move the hook";
-        EXPECT_FALSE(game.touchingWall) << "the wall is clear of the ship";
-        EXPECT_EQ(game.lives, 9);
+        EXPECT_EQ(s.hookX, s.shipX + c.distance) << "the tests never move the hook";
+        EXPECT_FALSE(s.touchingWall) << "the wall is clear of the ship";
+        EXPECT_EQ(s.lives, 9);
     }
 }
 
-TEST_F(ContactsTest, WallContactBouncesOnItsFirstFrameAndCostsALifePerProtectionSpan)
+TEST_F(ContactsTest, WallContactBouncesOnItsFirstPassAndCostsALifePerProtectionSpan)
 {
     struct Case {
         const char* name;
-        std::int32_t invulnerableFrames;
+        std::int32_t invulnerablePasses;
         std::int32_t livesAfter;
         std::int32_t invulnerableAfter;
     };
@@ -117,85 +117,74 @@ TEST_F(ContactsTest, WallContactBouncesOnItsFirstFrameAndCostsALifePerProtection
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.shipX = 0.5f;
-        game.shipY = 0.5f;
-        game.shipVelX = 0.001f;
-        game.shipVelY = 0.0005f;
-        game.lives = 9;
-        game.effectCount = 0;
-        game.wasColliding = false;
-        game.touchingWall = false;
-        game.invulnerableFrames = c.invulnerableFrames;
+        s = freshPlay();
+        s.shipVelX = 0.001f;
+        s.shipVelY = 0.0005f;
+        s.invulnerablePasses = c.invulnerablePasses;
         setWalls({wallFrom(0.005f)});
 
         runContactsChecked();
 
-        // Stepped back by one frame's motion, and sent back the way it came at half speed.
-        EXPECT_EQ(game.shipX, 0.5f - 0.001f);
-        EXPECT_EQ(game.shipY, 0.5f - 0.0005f);
-        EXPECT_EQ(game.shipVelX, -0.0005f);
-        EXPECT_EQ(game.shipVelY, -0.00025f);
-        EXPECT_TRUE(game.wasColliding);
-        EXPECT_TRUE(game.touchingWall) << "no hook can be fired while touching";
-        EXPECT_EQ(game.lives, c.livesAfter);
-        EXPECT_EQ(game.invulnerableFrames, c.invulnerableAfter);
-        EXPECT_FALSE(game.leaveRequested);
-        if (c.invulnerableFrames == 0) {
-            ASSERT_EQ(game.effectCount, 1);
+        // Stepped back by one pass's motion, and sent back the way it came at half speed.
+        EXPECT_EQ(s.shipX, 0.5f - 0.001f);
+        EXPECT_EQ(s.shipY, 0.5f - 0.0005f);
+        EXPECT_EQ(s.shipVelX, -0.0005f);
+        EXPECT_EQ(s.shipVelY, -0.00025f);
+        EXPECT_TRUE(s.wasColliding);
+        EXPECT_TRUE(s.touchingWall) << "no hook can be fired while touching";
+        EXPECT_EQ(s.lives, c.livesAfter);
+        EXPECT_EQ(s.invulnerablePasses, c.invulnerableAfter);
+        EXPECT_EQ(s.phase.mode, Mode::play);
+        if (c.invulnerablePasses == 0) {
+            ASSERT_EQ(s.effectCount, 1);
             // At the ship's place after the bounce.
-            expectCrashEffect(0, game.shipX, game.shipY);
+            expectCrashEffect(0, s.shipX, s.shipY);
         } else {
-            EXPECT_EQ(game.effectCount, 0);
+            EXPECT_EQ(s.effectCount, 0);
         }
     }
 
     // A contact that lasts.
-    game.shipX = 0.5f;
-    game.shipY = 0.5f;
-    game.shipVelX = 0.001f;
-    game.shipVelY = 0;
-    game.lives = 9;
-    game.effectCount = 0;
-    game.wasColliding = false;
-    game.invulnerableFrames = 0;
+    s = freshPlay();
+    s.shipVelX = 0.001f;
 
     runContactsChecked();
-    const float bouncedX = game.shipX;
-    ASSERT_EQ(game.lives, 8);
-    ASSERT_EQ(game.invulnerableFrames, 500);
+    const float bouncedX = s.shipX;
+    ASSERT_EQ(s.lives, 8);
+    ASSERT_EQ(s.invulnerablePasses, 500);
 
     // Still against the wall: no second bounce, and no life while protected (the play
-    // frame counts the protection down; 1 is its last frame).
+    // pass counts the protection down; 1 is its last pass).
     for (const std::int32_t protection : {500, 250, 1}) {
         SCOPED_TRACE(protection);
-        game.invulnerableFrames = protection;
+        s.invulnerablePasses = protection;
         runContactsChecked();
-        EXPECT_EQ(game.shipX, bouncedX);
-        EXPECT_EQ(game.shipVelX, -0.0005f);
-        EXPECT_TRUE(game.touchingWall);
-        EXPECT_EQ(game.lives, 8);
-        EXPECT_EQ(game.invulnerableFrames, protection);
+        EXPECT_EQ(s.shipX, bouncedX);
+        EXPECT_EQ(s.shipVelX, -0.0005f);
+        EXPECT_TRUE(s.touchingWall);
+        EXPECT_EQ(s.lives, 8);
+        EXPECT_EQ(s.invulnerablePasses, protection);
     }
 
     // Protection over while the contact lasts: one more life, still no bounce.
-    game.invulnerableFrames = 0;
+    s.invulnerablePasses = 0;
     runContactsChecked();
-    EXPECT_EQ(game.shipX, bouncedX);
-    EXPECT_EQ(game.lives, 7);
-    EXPECT_EQ(game.invulnerableFrames, 500);
-    ASSERT_EQ(game.effectCount, 2);
+    EXPECT_EQ(s.shipX, bouncedX);
+    EXPECT_EQ(s.lives, 7);
+    EXPECT_EQ(s.invulnerablePasses, 500);
+    ASSERT_EQ(s.effectCount, 2);
     expectCrashEffect(1, bouncedX, 0.5f);
 
     // Clear of the wall, then back on it: a fresh contact bounces again.
-    game.shipX = 0.4f;
+    s.shipX = 0.4f;
     runContactsChecked();
-    EXPECT_FALSE(game.wasColliding);
-    EXPECT_FALSE(game.touchingWall);
-    game.shipX = bouncedX;
+    EXPECT_FALSE(s.wasColliding);
+    EXPECT_FALSE(s.touchingWall);
+    s.shipX = bouncedX;
     runContactsChecked();
-    EXPECT_EQ(game.shipX, bouncedX + 0.0005f);
-    EXPECT_EQ(game.shipVelX, 0.00025f);
-    EXPECT_EQ(game.lives, 7) << "still protected";
+    EXPECT_EQ(s.shipX, bouncedX + 0.0005f);
+    EXPECT_EQ(s.shipVelX, 0.00025f);
+    EXPECT_EQ(s.lives, 7) << "still protected";
 }
 
 TEST_F(ContactsTest, BlocksCostALifeWithoutBounceAndNeverHoldTheHook)
@@ -204,7 +193,7 @@ TEST_F(ContactsTest, BlocksCostALifeWithoutBounceAndNeverHoldTheHook)
         const char* name;
         float blockOffset;
         bool wallToo;
-        std::int32_t invulnerableFrames;
+        std::int32_t invulnerablePasses;
         std::int32_t livesAfter;
         bool bounced;
     };
@@ -216,16 +205,10 @@ TEST_F(ContactsTest, BlocksCostALifeWithoutBounceAndNeverHoldTheHook)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.shipX = 0.5f;
-        game.shipVelX = 0.001f;
-        game.shipVelY = 0;
-        game.lives = 9;
-        game.effectCount = 0;
-        game.wasColliding = false;
-        game.touchingWall = false;
-        game.invulnerableFrames = c.invulnerableFrames;
-        sprite->blockCount = 0;
-        addBlock({game.shipX + c.blockOffset, game.shipY}, 0.001f, 0);
+        s = freshPlay();
+        s.shipVelX = 0.001f;
+        s.invulnerablePasses = c.invulnerablePasses;
+        addBlock({s.shipX + c.blockOffset, s.shipY}, 0.001f, 0);
         if (c.wallToo)
             setWalls({nearShip(-0.05f, 0.005f, 0.05f, 0.05f)});
         else
@@ -233,30 +216,28 @@ TEST_F(ContactsTest, BlocksCostALifeWithoutBounceAndNeverHoldTheHook)
 
         runContactsChecked();
 
-        EXPECT_EQ(game.lives, c.livesAfter);
-        EXPECT_EQ(game.shipX, c.bounced ? 0.5f - 0.001f : 0.5f);
-        EXPECT_EQ(game.touchingWall, c.wallToo) << "only walls block firing";
-        EXPECT_EQ(game.wasColliding, c.wallToo);
+        EXPECT_EQ(s.lives, c.livesAfter);
+        EXPECT_EQ(s.shipX, c.bounced ? 0.5f - 0.001f : 0.5f);
+        EXPECT_EQ(s.touchingWall, c.wallToo) << "only walls block firing";
+        EXPECT_EQ(s.wasColliding, c.wallToo);
         if (c.livesAfter < 9) {
-            EXPECT_EQ(game.invulnerableFrames, 500);
-            ASSERT_EQ(game.effectCount, 1);
-            expectCrashEffect(0, game.shipX, game.shipY);
+            EXPECT_EQ(s.invulnerablePasses, 500);
+            ASSERT_EQ(s.effectCount, 1);
+            expectCrashEffect(0, s.shipX, s.shipY);
         } else {
-            EXPECT_EQ(game.effectCount, 0);
+            EXPECT_EQ(s.effectCount, 0);
         }
     }
 
     // The hook is tested before the blocks join the mask: it flies through them.
-    sprite->blockCount = 0;
-    addBlock({game.shipX + 0.03f, game.shipY}, 0.001f, 0);
+    s = freshPlay();
+    addBlock({s.shipX + 0.03f, s.shipY}, 0.001f, 0);
     setWalls({});
-    game.hookActive = true;
-    game.ropeLength = 0;
-    game.hookX = game.shipX + 0.03f;
-    game.hookY = game.shipY;
+    s.hookActive = true;
+    s.hookX = s.shipX + 0.03f;
     runContactsChecked();
-    EXPECT_TRUE(game.hookActive);
-    EXPECT_EQ(game.ropeLength, 0.0f);
+    EXPECT_TRUE(s.hookActive);
+    EXPECT_EQ(s.ropeLength, 0.0f);
 }
 
 TEST_F(ContactsTest, PickupsAndTheExitCountWhereTheyOverlapWallsBlocksOrTheShip)
@@ -278,58 +259,55 @@ TEST_F(ContactsTest, PickupsAndTheExitCountWhereTheyOverlapWallsBlocksOrTheShip)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.lives = 5;
-        game.effectCount = 0;
-        game.exitReached = !c.reached;
-        sprite->pickupCount = 0;
-        sprite->blockCount = 0;
-        const LevelPoint pickup{game.shipX + c.pickupOffset, game.shipY};
+        s = freshPlay();
+        s.lives = 5;
+        s.exitReached = !c.reached;
+        const LevelPoint pickup{s.shipX + c.pickupOffset, s.shipY};
         addPickup(pickup);
-        sprite->exitPosition = {game.shipX + c.exitOffset, game.shipY};
+        s.cave.exit = {s.shipX + c.exitOffset, s.shipY};
         if (c.walls)
             setWalls({nearShip(0.048f, -0.01f, 0.06f, 0.01f), nearShip(-0.06f, -0.01f, -0.048f, 0.01f)});
         else
             setWalls({});
         if (c.blocks) {
             addBlock({pickup.x + 0.012f, pickup.y}, 0, 0.001f);
-            addBlock({sprite->exitPosition.x - 0.012f, pickup.y}, 0.001f, 0);
+            addBlock({s.cave.exit.x - 0.012f, pickup.y}, 0.001f, 0);
         }
 
         runContactsChecked();
 
-        EXPECT_EQ(game.exitReached, c.reached);
-        EXPECT_EQ(game.lives, c.reached ? 6 : 5) << "a pickup is a life";
-        EXPECT_FALSE(game.touchingWall);
+        EXPECT_EQ(s.exitReached, c.reached);
+        EXPECT_EQ(s.lives, c.reached ? 6 : 5) << "a pickup is a life";
+        EXPECT_FALSE(s.touchingWall);
         if (c.reached) {
-            EXPECT_EQ(sprite->pickupPositions[0].x, 0.0f) << "taken pickups are emptied";
-            EXPECT_EQ(sprite->pickupPositions[0].y, 0.0f);
-            ASSERT_EQ(game.effectCount, 1);
-            EXPECT_EQ(game.effects.age[0], 0.1f);
-            EXPECT_EQ(game.effects.slot[0], static_cast<float>(slotPickup));
-            EXPECT_EQ(game.effects.x[0], pickup.x);
-            EXPECT_EQ(game.effects.y[0], pickup.y);
+            EXPECT_EQ(s.cave.pickups[0].x, 0.0f) << "taken pickups are emptied";
+            EXPECT_EQ(s.cave.pickups[0].y, 0.0f);
+            ASSERT_EQ(s.effectCount, 1);
+            EXPECT_EQ(s.effects.age[0], 0.1f);
+            EXPECT_EQ(s.effects.slot[0], static_cast<float>(slotPickup));
+            EXPECT_EQ(s.effects.x[0], pickup.x);
+            EXPECT_EQ(s.effects.y[0], pickup.y);
         } else {
-            EXPECT_EQ(sprite->pickupPositions[0].x, pickup.x);
-            EXPECT_EQ(game.effectCount, 0);
+            EXPECT_EQ(s.cave.pickups[0].x, pickup.x);
+            EXPECT_EQ(s.effectCount, 0);
         }
     }
 
     // Only as many pickups as the pass's picture showed are tested: a cave loaded after the
     // scene was recorded waits for the next pass.
     setWalls({});
-    sprite->blockCount = 0;
-    sprite->pickupCount = 0;
-    game.lives = 5;
-    addPickup({game.shipX + 0.012f, game.shipY});
-    addPickup({game.shipX - 0.012f, game.shipY});
-    recordPicture();
-    game.picture.pickupCount = 1;
+    s = freshPlay();
+    s.lives = 5;
+    addPickup({s.shipX + 0.012f, s.shipY});
+    addPickup({s.shipX - 0.012f, s.shipY});
+    showScene();
+    s.shown.pickupCount = 1;
     runContactsAsShown();
-    EXPECT_EQ(game.lives, 6);
-    EXPECT_EQ(sprite->pickupPositions[1].x, game.shipX - 0.012f);
+    EXPECT_EQ(s.lives, 6);
+    EXPECT_EQ(s.cave.pickups[1].x, s.shipX - 0.012f);
 }
 
-TEST_F(ContactsTest, LosingTheLastLifeLeavesThenNothingCountsYetAPickupInTheSameFrameDoes)
+TEST_F(ContactsTest, LosingTheLastLifeLeavesThenNothingCountsYetAPickupInTheSamePassDoes)
 {
     struct Case {
         const char* name;
@@ -345,67 +323,58 @@ TEST_F(ContactsTest, LosingTheLastLifeLeavesThenNothingCountsYetAPickupInTheSame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.lives = 1;
-        game.leaveRequested = false;
-        game.invulnerableFrames = 0;
-        game.wasColliding = false;
-        sprite->blockCount = 0;
-        sprite->pickupCount = 0;
+        s = freshPlay();
+        s.lives = 1;
         setWalls({});
         if (c.wall)
             setWalls({wallFrom(0.005f)});
         if (c.block)
-            addBlock({game.shipX + 0.012f, game.shipY}, 0.001f, 0);
+            addBlock({s.shipX + 0.012f, s.shipY}, 0.001f, 0);
         if (c.pickup)
-            addPickup({game.shipX - 0.012f, game.shipY});
+            addPickup({s.shipX - 0.012f, s.shipY});
 
         runContactsChecked();
 
-        EXPECT_TRUE(game.leaveRequested);
-        EXPECT_EQ(game.lives, c.livesAfter);
+        EXPECT_EQ(s.phase.mode, Mode::leaving);
+        EXPECT_EQ(s.lives, c.livesAfter);
         if (c.pickup) {
-            EXPECT_EQ(sprite->pickupPositions[0].x, 0.0f);
+            EXPECT_EQ(s.cave.pickups[0].x, 0.0f);
         }
     }
 
     // From then on nothing counts until the game has been left. Everything is set to
     // count: the ship on a wall, the hook far out on the wall, a block, a pickup and the
     // exit on the ship.
-    sprite->blockCount = 0;
-    sprite->pickupCount = 0;
-    game.effectCount = 0;
-    game.invulnerableFrames = 0;
-    game.wasColliding = false;
-    game.touchingWall = false;
+    s = freshPlay();
+    s.phase.mode = Mode::leaving;
     setWalls({nearShip(0.005f, -0.05f, 0.1f, 0.05f)});
-    addBlock({game.shipX, game.shipY + 0.012f}, 0.001f, 0);
-    addPickup({game.shipX - 0.012f, game.shipY});
-    sprite->exitPosition = {game.shipX, game.shipY - 0.012f};
-    game.hookActive = true;
-    game.hookX = game.shipX + 0.07f;
-    game.hookVelX = 0.004f;
-    game.shipVelX = 0.001f;
-    game.lives = 3;
-    game.leaveRequested = true;
+    addBlock({s.shipX, s.shipY + 0.012f}, 0.001f, 0);
+    addPickup({s.shipX - 0.012f, s.shipY});
+    s.cave.exit = {s.shipX, s.shipY - 0.012f};
+    s.hookActive = true;
+    s.hookX = s.shipX + 0.07f;
+    s.hookVelX = 0.004f;
+    s.shipVelX = 0.001f;
+    s.lives = 3;
 
     for (const bool exitReached : {false, true}) {
         SCOPED_TRACE(exitReached);
-        game.exitReached = exitReached;
+        s.exitReached = exitReached;
 
         runContactsChecked();
 
-        EXPECT_EQ(game.exitReached, exitReached) << "kept";
-        EXPECT_EQ(game.lives, 3);
-        EXPECT_EQ(game.invulnerableFrames, 0);
-        EXPECT_EQ(game.shipX, 0.5f) << "no bounce";
-        EXPECT_FALSE(game.wasColliding);
-        EXPECT_FALSE(game.touchingWall);
-        EXPECT_TRUE(game.hookActive) << "not even released";
-        EXPECT_EQ(game.ropeLength, 0.0f);
-        EXPECT_EQ(game.hookVelX, 0.004f);
-        EXPECT_EQ(sprite->pickupPositions[0].x, game.shipX - 0.012f);
-        EXPECT_EQ(game.effectCount, 0);
-        EXPECT_TRUE(game.leaveRequested);
+        EXPECT_EQ(s.exitReached, exitReached) << "kept";
+        EXPECT_EQ(s.lives, 3);
+        EXPECT_EQ(s.invulnerablePasses, 0);
+        EXPECT_EQ(s.shipX, 0.5f) << "no bounce";
+        EXPECT_FALSE(s.wasColliding);
+        EXPECT_FALSE(s.touchingWall);
+        EXPECT_TRUE(s.hookActive) << "not even released";
+        EXPECT_EQ(s.ropeLength, 0.0f);
+        EXPECT_EQ(s.hookVelX, 0.004f);
+        EXPECT_EQ(s.cave.pickups[0].x, s.shipX - 0.012f);
+        EXPECT_EQ(s.effectCount, 0);
+        EXPECT_EQ(s.phase.mode, Mode::leaving);
     }
 }
 
@@ -430,33 +399,31 @@ TEST_F(ContactsTest, ObjectsExactlyOnATestWindowBoundAreNotTested)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sprite->pickupCount = 0;
+        s = freshPlay();
         const LevelPoint at = atScreenOffset(c.offsetX, c.offsetY);
         addPickup(at);
-        sprite->exitPosition = at;
+        s.cave.exit = at;
         // An exit that is not tested keeps its last result, whatever it was.
-        game.exitReached = !c.tested;
+        s.exitReached = !c.tested;
 
         runContactsChecked();
 
-        EXPECT_EQ(sprite->pickupPositions[0].x == 0, c.tested) << "pickup taken";
-        EXPECT_TRUE(game.exitReached);
+        EXPECT_EQ(s.cave.pickups[0].x == 0, c.tested) << "pickup taken";
+        EXPECT_TRUE(s.exitReached);
     }
 
     // A block goes into the mask only inside the window; a pickup beside it shows whether
     // it did.
     setWalls({});
-    sprite->exitPosition = {0.9f, 0.9f};
     for (const float blockOffset : {0.75f, 0.74f}) {
         SCOPED_TRACE(blockOffset);
-        sprite->blockCount = 0;
-        sprite->pickupCount = 0;
+        s = freshPlay();
         addBlock(atScreenOffset(blockOffset, 0.3f), 0.001f, 0);
         addPickup(atScreenOffset(0.71f, 0.3f));
 
         runContactsChecked();
 
-        EXPECT_EQ(sprite->pickupPositions[0].x == 0, blockOffset < 0.75f);
+        EXPECT_EQ(s.cave.pickups[0].x == 0, blockOffset < 0.75f);
     }
 }
 
@@ -477,42 +444,38 @@ TEST_F(ContactsTest, FaintTexelsAreOpenSpace)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.shipX = 0.5f;
-        game.shipVelX = 0;
-        game.lives = 9;
-        game.wasColliding = false;
-        game.invulnerableFrames = 0;
+        s = freshPlay();
         setWalls({wallFrom(c.wallOffset)}, c.wallAlpha);
 
         runContactsChecked();
 
-        EXPECT_EQ(game.touchingWall, c.contact);
-        EXPECT_EQ(game.lives, c.contact ? 8 : 9);
+        EXPECT_EQ(s.touchingWall, c.contact);
+        EXPECT_EQ(s.lives, c.contact ? 8 : 9);
     }
 }
 
 TEST_F(ContactsTest, SceneSlidOffFindsNothingAndForgetsTheExit)
 {
     setWalls({{-0.125f, -0.125f, 0.875f, 0.875f}});
-    addBlock({game.shipX + 0.012f, game.shipY}, 0.001f, 0);
-    addPickup({game.shipX - 0.012f, game.shipY});
-    sprite->exitPosition = {game.shipX, game.shipY};
-    game.exitReached = true;
-    game.hookActive = true;
-    game.hookX = game.shipX + 0.03f;
-    game.shipVelX = 0.001f;
-    game.slideOffset = -2;
+    addBlock({s.shipX + 0.012f, s.shipY}, 0.001f, 0);
+    addPickup({s.shipX - 0.012f, s.shipY});
+    s.cave.exit = {s.shipX, s.shipY};
+    s.exitReached = true;
+    s.hookActive = true;
+    s.hookX = s.shipX + 0.03f;
+    s.shipVelX = 0.001f;
+    s.slideOffset = -2;
 
     runContactsChecked();
 
-    EXPECT_EQ(game.sceneOffsetX, -2.25f);
-    EXPECT_FALSE(game.exitReached);
-    EXPECT_EQ(game.lives, 9);
-    EXPECT_FALSE(game.touchingWall);
-    EXPECT_EQ(game.shipX, 0.5f);
-    EXPECT_EQ(game.ropeLength, 0.0f);
-    EXPECT_TRUE(game.hookActive);
-    EXPECT_EQ(sprite->pickupPositions[0].x, game.shipX - 0.012f);
+    EXPECT_EQ(s.sceneOffsetX, -2.25f);
+    EXPECT_FALSE(s.exitReached);
+    EXPECT_EQ(s.lives, 9);
+    EXPECT_FALSE(s.touchingWall);
+    EXPECT_EQ(s.shipX, 0.5f);
+    EXPECT_EQ(s.ropeLength, 0.0f);
+    EXPECT_TRUE(s.hookActive);
+    EXPECT_EQ(s.cave.pickups[0].x, s.shipX - 0.012f);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/cues.h"
 #include "game/draw_picture.h"
+#include "level/exit_way.h"
 #include "render/shaders.h"
 #include "render/sprite.h"
 #include "support/gl_test.h"
@@ -168,6 +169,12 @@ TEST_F(CueDrawingTest, ReachRingStandsAtTheHooksRangeAndBrightensOnARecall)
 
 TEST_F(CueDrawingTest, CompassNeedlePointsFromTheShipToTheExit)
 {
+    // Where no rock lies between, the needle aims straight at the exit.
+    const auto aimAt = [&](LevelPoint exit) {
+        const NeedleAngle needle = needleAngle(picture.ship, exit);
+        picture.compassKnown = needle.known;
+        picture.compassAngle = needle.degrees;
+    };
     // The compass's centre: window pixel (702, 60) counted from the bottom.
     const cues::ScreenPoint centre = cues::compassCentre(aspect);
     const float cx = (centre.x + 1) * 400;
@@ -193,7 +200,7 @@ TEST_F(CueDrawingTest, CompassNeedlePointsFromTheShipToTheExit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clear(0);
-        picture.exit = c.exit;
+        aimAt(c.exit);
         drawCompassNeedle(picture);
 
         // The pointing end warm, the tail steel, nothing across.
@@ -212,8 +219,44 @@ TEST_F(CueDrawingTest, CompassNeedlePointsFromTheShipToTheExit)
 
     // With the exit at the ship only the hub shows.
     clear(0);
-    picture.exit = picture.ship;
+    aimAt(picture.ship);
     drawCompassNeedle(picture);
+    EXPECT_GT(pixelFrom(cx, cy, 0, 0)[0], 200);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(pixelFrom(cx, cy, pi * static_cast<float>(k) / 4, 10), nothing) << "step " << k;
+}
+
+// The needle can be turned to an angle in degrees, as the way to the exit gives it: the
+// same needle as for the bearing of that angle, pixel for pixel.
+TEST_F(CueDrawingTest, CompassNeedleTurnsToAnAngleInDegrees)
+{
+    const cues::ScreenPoint centre = cues::compassCentre(aspect);
+    const float cx = (centre.x + 1) * 400;
+    const float cy = (centre.y + 1) * 300;
+    // The face round the needle, in window pixels from the bottom left.
+    const auto face = [&] { return pixelsIn(static_cast<int>(cx) - 40, static_cast<int>(cy) - 40, 80, 80); };
+    const float pi = 3.14159265f;
+    for (const float degrees : {0.0f, 90.0f, 180.0f, -90.0f, 30.0f, -135.0f, 200.0f}) {
+        SCOPED_TRACE(testing::Message() << degrees << " degrees");
+        clear(0);
+        drawCompassNeedleAt(aspect, {true, degrees});
+        const std::vector<std::uint8_t> fromDegrees = face();
+        const float radians = degrees * pi / 180;
+        const Rgba tip = pixelFrom(cx, cy, radians, 12);
+        EXPECT_GT(tip[0], 150);
+        EXPECT_GT(tip[0], tip[2]);
+        EXPECT_GT(pixelFrom(cx, cy, radians + pi, 8)[2], 100) << "the tail opposite";
+        EXPECT_EQ(pixelFrom(cx, cy, radians + pi / 2, 12), nothing);
+
+        clear(0);
+        drawCompassNeedle(aspect, cues::Bearing{true, radians});
+        EXPECT_EQ(face(), fromDegrees);
+    }
+    expectStateKept();
+
+    // An angle not known shows the hub alone.
+    clear(0);
+    drawCompassNeedleAt(aspect, {false, 45});
     EXPECT_GT(pixelFrom(cx, cy, 0, 0)[0], 200);
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(pixelFrom(cx, cy, pi * static_cast<float>(k) / 4, 10), nothing) << "step " << k;

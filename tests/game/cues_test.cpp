@@ -1,14 +1,16 @@
 #include "game/contacts.h"
 #include "game/cues.h"
-#include "game/game.h"
+#include "game/game_state.h"
 #include "game/layout.h"
 #include "game/numbers.h"
-#include "render/sprite.h"
+#include "game/pass.h"
+#include "game/pass_rules.h"
+#include "support/game_states.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
+#include <vector>
 
 // The cues' geometry and timing, without a display: where the ring of the hook's reach
 // stands and whether the rules agree with it, which way the compass needle points, and
@@ -34,14 +36,6 @@ public:
     bool pickupTouches(const ContactView&, LevelPoint) override { return false; }
     bool exitTouches(const ContactView&, LevelPoint) override { return false; }
 };
-
-void loadFixtureCave(CCSprite& sprite, int)
-{
-    sprite.startPosition = {0.4f, 0.4f};
-    sprite.exitPosition = {0.8f, 0.8f};
-    sprite.blockCount = 0;
-    sprite.pickupCount = 0;
-}
 
 TEST(ReachRing, StandsWhereTheRulesCallAFlyingHookBack)
 {
@@ -74,24 +68,20 @@ TEST(ReachRing, AFlyingHookInsideItStaysAndOneOutsideIsCalledBack)
     const float ringUp = cues::reachRadii(aspect).y;
     for (const float share : {0.999f, 1.001f}) {
         SCOPED_TRACE(share);
-        CCGame game{nullptr, 800, 600};
-        game.sprite = std::make_shared<CCSprite>();
-        game.aspect = aspect;
-        game.menuSlide = rules::menuSlideAway;
-        game.lives = 5;
-        game.shipX = game.shipY = 0.5f;
-        game.hookActive = true;
+        GameState s = states::inPlayAt({0.5f, 0.5f});
+        ASSERT_EQ(s.aspect, aspect);
+        s.hookActive = true;
         // Straight up from the ship, at a share of the ring's screen radius.
-        game.hookX = game.shipX;
-        game.hookY = game.shipY - ringUp * share / layout::levelToScreen;
-        game.picture.ship = {game.shipX, game.shipY};
-        game.picture.hook = {game.hookX, game.hookY};
+        s.hookY = s.shipY - ringUp * share / layout::levelToScreen;
+        s.shown.ship = {s.shipX, s.shipY};
+        s.shown.hook = {s.hookX, s.hookY};
         ScriptedProbe probe;
+        RuleRun run(s);
 
-        const ContactEvents events = game.runContactTests(probe);
+        const ContactEvents events = runContactTests(run.pass, probe);
 
         EXPECT_EQ(events.released, share > 1);
-        EXPECT_EQ(game.hookActive, share < 1);
+        EXPECT_EQ(s.hookActive, share < 1);
     }
 }
 
@@ -139,35 +129,35 @@ TEST(Compass, StandsOnTheBorderStripsMedallion)
         << "the needle's tip and outline stay inside the rim";
 }
 
-// Passes driven as the main loop drives them, the contact tests answered from a script,
-// the game in play with the scene in place and the ring faded in.
+// Whole passes, the contact tests answered from a script, the game in play at the cave's
+// start with the scene in place and the ring faded in.
 struct Play {
-    Play()
+    Play() : s(states::inPlayAt({0.4f, 0.4f}))
     {
-        game.sprite = std::make_shared<CCSprite>();
-        game.loadCave = loadFixtureCave;
-        game.aspect = aspect;
-        game.lives = 5;
-        game.level = 1;
-        game.inMenu = false;
-        game.menuSlide = rules::menuSlideAway;
-        game.loadCave(*game.sprite, 0);
-        game.resetShip();
-        game.slideState = slide::still;
-        game.slideOffset = 0;
-        game.shipVelX = 0.001f;
+        s.cave.start = {0.4f, 0.4f};
+        s.cave.exit = {0.8f, 0.8f};
+        s.shipVelX = 0.001f;
         for (int i = 0; i < cues::reachFadePasses; ++i)
             pass();
     }
 
+    // A pass with the inputs given since the last one.
     void pass()
     {
-        game.update();
-        game.runPlayPass(probe);
+        last = runPass(s, inputs, probe, caves);
+        inputs.clear();
     }
 
-    // A click at window pixel (x, y), y up: the ship sits at (300, 300).
-    void click(float x, float y) { game.onMouseClick(x, y); }
+    // The play pass's rules alone, with no input and no motion step before them.
+    void playRules()
+    {
+        RuleRun run(s);
+        runPlayPass(run.pass, probe);
+        last = run.out;
+    }
+
+    // A click at picture pixel (x, y), y up, in the next pass: the ship sits at (300, 300).
+    void click(float x, float y) { inputs.push_back({PlayerInputKind::click, x, y}); }
     void fireRight() { click(600, 300); }
 
     // Passes until the flying hook is called back; the passes taken, 0 if it never is.
@@ -175,17 +165,20 @@ struct Play {
     {
         for (int i = 1; i <= 40; ++i) {
             pass();
-            if (!game.hookActive)
+            if (!s.hookActive)
                 return i;
         }
         return 0;
     }
 
-    float flash() const { return game.picture.recallFlash; }
-    float reach() const { return game.picture.reach; }
+    float flash() const { return last.picture.recallFlash; }
+    float reach() const { return last.picture.reach; }
 
-    CCGame game{nullptr, 800, 600};
+    GameState s;
     ScriptedProbe probe;
+    FixtureCaves caves;
+    std::vector<PlayerInput> inputs;
+    PassOutcome last;
 };
 
 TEST(CueTiming, AHookFlyingOutOfReachFlashesTheRingWhichFadesToNothing)
@@ -221,7 +214,7 @@ TEST(CueTiming, OnlyAFlyingHookCalledBackFlashes)
             [](Play& p) {
                 p.probe.hook = true;
                 p.pass();
-                EXPECT_GT(p.game.ropeLength, 0);
+                EXPECT_GT(p.s.ropeLength, 0);
             },
             false},
         {"a click lets the rope go and fires anew",
@@ -231,7 +224,7 @@ TEST(CueTiming, OnlyAFlyingHookCalledBackFlashes)
                 p.probe.hook = false;
                 p.click(300, 500);
                 p.pass();
-                EXPECT_TRUE(p.game.hookActive);
+                EXPECT_TRUE(p.s.hookActive);
             },
             false},
         // As after a bounce: the ship is put beyond the rope before the contact tests.
@@ -240,17 +233,17 @@ TEST(CueTiming, OnlyAFlyingHookCalledBackFlashes)
                 p.probe.hook = true;
                 p.pass();
                 p.probe.hook = false;
-                p.game.shipX = p.game.hookX - 2 * rules::hookRange;
-                p.game.runPlayPass(p.probe);
-                EXPECT_FALSE(p.game.hookActive);
+                p.s.shipX = p.s.hookX - 2 * rules::hookRange;
+                p.playRules();
+                EXPECT_FALSE(p.s.hookActive);
             },
             false},
         {"a hook touching rock only beyond reach is called back",
             [](Play& p) {
-                p.game.hookX = p.game.shipX + rules::hookRange * 1.5f;
+                p.s.hookX = p.s.shipX + rules::hookRange * 1.5f;
                 p.probe.hook = true;
                 p.pass();
-                EXPECT_FALSE(p.game.hookActive);
+                EXPECT_FALSE(p.s.hookActive);
             },
             true},
     };
@@ -259,7 +252,7 @@ TEST(CueTiming, OnlyAFlyingHookCalledBackFlashes)
         Play play;
         play.fireRight();
         play.pass();
-        ASSERT_TRUE(play.game.hookActive);
+        ASSERT_TRUE(play.s.hookActive);
 
         c.event(play);
 
@@ -271,24 +264,24 @@ TEST(CueTiming, TheRingShowsOnlyWhileTheLevelIsBeingPlayed)
 {
     struct Case {
         const char* name;
-        void (*hide)(CCGame&);
+        void (*hide)(GameState&);
     };
     const Case cases[] = {
-        {"quit sign", [](CCGame& g) { g.quitDialogOpen = true; }},
-        {"start-next sign", [](CCGame& g) { g.levelAdvancePending = true; }},
-        {"level complete", [](CCGame& g) { g.exitReached = true; }},
-        {"leaving", [](CCGame& g) { g.leaveRequested = true; }},
+        {"quit sign", [](GameState& s) { s.phase.signs = Signs::quit; }},
+        {"start-next sign", [](GameState& s) { s.phase.course = Course::startNext; }},
+        {"level complete", [](GameState& s) { s.exitReached = true; }},
+        {"leaving", [](GameState& s) { s.phase.mode = Mode::leaving; }},
         {"sliding in",
-            [](CCGame& g) {
-                g.slideState = slide::in;
-                g.slideOffset = -1;
+            [](GameState& s) {
+                s.slideState = slide::in;
+                s.slideOffset = -1;
             }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Play play;
         ASSERT_EQ(play.reach(), 1);
-        c.hide(play.game);
+        c.hide(play.s);
         // It fades out over reachFadePasses, and stays out.
         float last = play.reach();
         for (int i = 1; i < cues::reachFadePasses; ++i) {
@@ -305,12 +298,16 @@ TEST(CueTiming, TheRingShowsOnlyWhileTheLevelIsBeingPlayed)
 TEST(CueTiming, TheRingFadesInFromNothingWhenPlayStartsAndStaysSteadyWhileTheShipBlinks)
 {
     Play play;
-    // The first play pass after the title starts from nothing, whatever an earlier play
-    // picture held.
-    play.game.picture.kind = PictureKind::titleLeaving;
-    play.game.picture.reach = 1;
-    play.game.picture.recallFlash = 1;
+    // The first play pass after the title starts from nothing, whatever the cues held in
+    // the last play pass before it: here the title rises away for a pass, just after a
+    // recall.
+    play.s.menuSlide = rules::menuSlideAway - rules::titleStep;
+    play.s.reach = 1;
+    play.s.recallFlash = 1;
     play.pass();
+    ASSERT_EQ(play.last.picture.kind, PictureKind::titleLeaving);
+    play.pass();
+    ASSERT_EQ(play.last.picture.kind, PictureKind::play);
     EXPECT_NEAR(play.reach(), 1.0f / cues::reachFadePasses, 1e-6);
     EXPECT_EQ(play.flash(), 0);
     for (int i = 1; i < cues::reachFadePasses; ++i)
@@ -318,11 +315,11 @@ TEST(CueTiming, TheRingFadesInFromNothingWhenPlayStartsAndStaysSteadyWhileTheShi
     EXPECT_EQ(play.reach(), 1);
 
     // After a crash the ship blinks; the ring stays steady around it.
-    play.game.invulnerableFrames = rules::protectionFrames;
+    play.s.invulnerablePasses = rules::protectionPasses;
     bool blinked = false;
     for (int i = 0; i < 30; ++i) {
         play.pass();
-        blinked = blinked || !play.game.picture.shipVisible;
+        blinked = blinked || !play.last.picture.shipVisible;
         EXPECT_EQ(play.reach(), 1) << "pass " << i;
     }
     EXPECT_TRUE(blinked);

@@ -1,16 +1,28 @@
 #include "game/draw_picture.h"
-#include "game/game.h"
+#include "game/game_state.h"
+#include "game/lives_tally.h"
 #include "game/numbers.h"
+#include "game/pass_rules.h"
 #include "render/shaders.h"
 #include "render/slots.h"
+#include "render/smooth_sampling.h"
 #include "render/sprite.h"
+#include "render/textures.h"
+#include "support/game_states.h"
 #include "support/gl_test.h"
 
 #include <GL/glew.h>
+#include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 // The border's icons and the effects drawn for real through the plain program into the 800
 // by 600 test window, then read back. Screen position (x, y) lands on pixel ((x + 1) x 400,
@@ -59,11 +71,7 @@ protected:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         clear();
 
-        game.sprite = sprite;
-        game.shipX = 0.5f;
-        game.shipY = 0.5f;
         placeScene(picture);
-        placeScene(game.picture);
     }
 
     // The scene in place: the ship at pixel (300, 300).
@@ -72,7 +80,7 @@ protected:
         shown.kind = PictureKind::play;
         shown.aspect = aspect;
         shown.sceneOffsetX = aspect - 1;
-        shown.ship = {game.shipX, game.shipY};
+        shown.ship = {s.shipX, s.shipY};
     }
 
     void TearDown() override
@@ -91,6 +99,27 @@ protected:
     {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // The figures' image: a cell of its own colour for each glyph, sampled smoothly as the
+    // game samples the real one.
+    static Rgba figureColour(int cell)
+    {
+        return {static_cast<std::uint8_t>(20 * cell + 30), static_cast<std::uint8_t>(230 - 20 * cell), 90, 255};
+    }
+    void fillFigures()
+    {
+        constexpr int cellTexels = 8;
+        const int width = cellTexels * livesTally::figureCount;
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < cellTexels; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgba colour = figureColour(x / cellTexels);
+                pixels.insert(pixels.end(), colour.begin(), colour.end());
+            }
+        }
+        uploadTexture(sprite->textures[slotLivesFigures], pixels.data(), width, cellTexels, TextureWrap::clamp);
+        sampleSmoothly(sprite->textures[slotLivesFigures]);
     }
 
     // A picture with one effect in it.
@@ -115,27 +144,29 @@ protected:
     }
 
     std::shared_ptr<CCSprite> sprite;
-    CCGame game{nullptr, 800, 600};
+    // The ship at (0.5, 0.5), the scene in place.
+    GameState s = states::inPlayAt({0.5f, 0.5f});
     Picture picture;
 };
 
 TEST_F(HudTest, LifeIconsStandInRowsOfThreeFromTheTopRight)
 {
-    const int counts[] = {0, 1, 4, 12, 36, -2};
+    const int counts[] = {0, 1, 4, 9, 10, 12, 36, -2};
     for (const int lives : counts) {
         SCOPED_TRACE(lives);
         clear();
 
         drawLives(*sprite, {lives, 1, 1}, aspect);
 
-        // Twelve rows fit on the screen; the twelfth (centre 0.96 below it) only in part.
+        // At most nine, the places of the LIVES frame; nothing where a fourth row would be,
+        // or below.
         for (int i = 0; i < 36; ++i) {
             const Rgba pixel = pixelAt(iconPixelX(i), iconPixelY(540, i));
-            EXPECT_EQ(pixel, i < lives ? shipColour : nothing) << "icon " << i;
+            EXPECT_EQ(pixel, i < std::min(lives, 9) ? shipColour : nothing) << "icon " << i;
         }
     }
-    // Four rows for twelve lives, the last centred at 0.32 on the screen.
-    EXPECT_EQ(iconPixelY(540, 11), 396);
+    // Three rows for nine lives, the last centred at 0.48 on the screen.
+    EXPECT_EQ(iconPixelY(540, 8), 444);
 }
 
 TEST_F(HudTest, LifeIconIsAQuadOfScaleEightHundredths)
@@ -151,21 +182,98 @@ TEST_F(HudTest, LifeIconIsAQuadOfScaleEightHundredths)
     EXPECT_EQ(pixelAt(654, 515), nothing);
 }
 
-// A damaged progress file can hold any count; only the icons that can be seen are drawn.
-TEST_F(HudTest, HugeLivesCountDrawsOnlyTheRowsOnTheScreen)
+// A damaged progress file can hold any count: nine icons and the count's glyphs are drawn,
+// however many lives there are.
+TEST_F(HudTest, HugeLivesCountDrawsNineIconsAndItsCount)
 {
     struct Case {
         int lives;
-        GLuint icons;
+        GLuint quads; // nine icons and a glyph a figure of the count
     };
-    const Case cases[] = {{12, 12}, {36, 36}, {37, 36}, {INT_MAX, 36}};
+    const Case cases[] = {{9, 9}, {12, 9 + 2}, {36, 9 + 3}, {INT_MAX, 9 + 11}};
+    fillFigures();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lives);
         const HudPicture hud{c.lives, 1, 1};
-        // Each icon is one quad, two triangles.
-        EXPECT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { drawLives(*sprite, hud, aspect); }), 2 * c.icons);
+        // Each quad is two triangles.
+        EXPECT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { drawLives(*sprite, hud, aspect); }), 2 * c.quads);
     }
-    EXPECT_EQ(pixelAt(654, 2), shipColour) << "the partly visible bottom row is drawn";
+    // Without the figures' image the count is left out.
+    glDeleteTextures(1, &sprite->textures[slotLivesFigures]);
+    sprite->textures[slotLivesFigures] = 0;
+    EXPECT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { drawLives(*sprite, {12, 1, 1}, aspect); }), 2 * 9u);
+}
+
+// The lives beyond the nine places are counted in gold figures, "+3", on the plate at the
+// foot of the LIVES frame. The figures here are cells of one colour each.
+TEST_F(HudTest, LivesBeyondNineAreCountedOnThePlateInsideTheFrame)
+{
+    fillFigures();
+    struct Case {
+        const char* name;
+        int lives;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"a tenth life", 10, "+1"},
+        {"twelve", 12, "+3"},
+        {"a hundred and eight", 108, "+99"},
+        {"a damaged progress file's count", 1234, "+1225"},
+    };
+    // The plate's middle: window pixel (702, 403) from the bottom; a figure every 10.5
+    // pixels across it.
+    const float plateX = 702;
+    const int plateY = 403;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        drawLives(*sprite, {c.lives, 1, 1}, aspect);
+        const int length = static_cast<int>(std::strlen(c.count));
+        for (int i = 0; i < length; ++i) {
+            const float x = plateX + (static_cast<float>(i) - static_cast<float>(length - 1) * 0.5f) * 10.5f;
+            const Rgba expected = figureColour(livesTally::figureCell(c.count[i]));
+            const Rgba pixel = pixelAt(static_cast<int>(std::floor(x)), plateY);
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(pixel[channel], expected[channel], 2) << "figure " << i << ", channel " << channel;
+        }
+        // Inside the frame, between its places and its foot; nothing below it.
+        for (const int y : {plateY - 12, plateY + 12})
+            EXPECT_EQ(pixelAt(static_cast<int>(plateX), y), nothing) << "row " << y;
+        EXPECT_EQ(pixelAt(iconPixelX(9), iconPixelY(540, 9)), nothing) << "no tenth icon";
+    }
+    // Nine lives or fewer have no count.
+    clear();
+    drawLives(*sprite, {9, 1, 1}, aspect);
+    EXPECT_EQ(pixelAt(static_cast<int>(plateX), plateY), nothing);
+    // The icons and the next quads are drawn with the whole texture again.
+    clear();
+    drawLives(*sprite, {12, 1, 1}, aspect);
+    sprite->drawQuad(slotPickup, 0.5f, -0.5f, 0.08f, 0.08f);
+    EXPECT_EQ(pixelAt(600, 150), pickupColour);
+}
+
+TEST(LivesTally, CountsTheLivesBeyondNine)
+{
+    struct Case {
+        std::int32_t lives;
+        const char* count;
+    };
+    const Case cases[] = {
+        {INT_MIN, ""},
+        {-1, ""},
+        {0, ""},
+        {9, ""},
+        {10, "+1"},
+        {19, "+10"},
+        {INT_MAX, "+2147483638"},
+    };
+    for (const Case& c : cases) {
+        const livesTally::Count count = livesTally::countFor(c.lives);
+        EXPECT_EQ(std::string(count.glyphs, static_cast<std::size_t>(count.length)), c.count) << c.lives;
+    }
+    for (const char glyph : std::string("+0123456789"))
+        EXPECT_EQ(livesTally::figureGlyphs[livesTally::figureCell(glyph)], glyph);
+    EXPECT_EQ(livesTally::figureCell('-'), -1);
 }
 
 TEST_F(HudTest, LevelIconsCountUpToSevenAndDimThoseBeforeTheRun)
@@ -221,15 +329,17 @@ TEST_F(HudTest, EffectsAgedByThePassesAreDrawnEveryPassAndFadedOutOnTheLast)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.effectCount = 0;
-        game.spawnEffect(c.age, c.slot, game.shipX, game.shipY);
+        s = states::inPlayAt({0.5f, 0.5f});
+        spawnEffect(s, c.age, c.slot, s.shipX, s.shipY);
 
         for (int pass = 1; pass <= c.passes; ++pass) {
             clear();
-            game.ageEffects();
+            // Each pass records its effects in a picture of its own.
+            Picture aged;
+            placeScene(aged);
+            ageEffects(s, aged);
             // Counted as primitives: near its end a crash is far smaller than a pixel.
-            ASSERT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { drawEffects(*sprite, game.picture); }), 2u)
-                << "pass " << pass;
+            ASSERT_EQ(count(GL_PRIMITIVES_GENERATED, [&] { drawEffects(*sprite, aged); }), 2u) << "pass " << pass;
             if (pass == 1) {
                 const Rgba pixel = pixelAt(300, 300);
                 for (int channel = 0; channel < 3; ++channel)
@@ -307,6 +417,134 @@ TEST_F(HudTest, EffectsLeaveFullAlphaBehind)
     clear();
     sprite->drawQuad(slotPickup, 0.5f, -0.5f, 0.08f, 0.08f);
     EXPECT_EQ(pixelAt(600, 150), pickupColour);
+}
+
+// A picked-up life swells from the pickup's size to most of the picture: it is drawn from
+// an image of its own, at the same place and size as the pickup's would be, once that is
+// loaded. Other effects keep their own images.
+TEST_F(HudTest, APickedUpLifeSwellsInAnImageOfItsOwn)
+{
+    const Rgba effectColour{255, 128, 0, 255};
+    struct Case {
+        const char* name;
+        bool ownImage;
+        int slot;
+        Rgba shown;
+    };
+    const Case cases[] = {
+        {"a picked-up life", true, slotPickup, effectColour},
+        {"a picked-up life before its image is loaded", false, slotPickup, pickupColour},
+        {"a crash", true, slotExplosion, crashColour},
+    };
+    // As the play picture draws its effects: the whole texture across the quad.
+    sprite->setTexTransform(0, 0, 1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ownImage) {
+            fillSlot(slotPickupEffect, effectColour);
+            sampleSmoothly(sprite->textures[slotPickupEffect]);
+        } else {
+            glDeleteTextures(1, &sprite->textures[slotPickupEffect]);
+            sprite->textures[slotPickupEffect] = 0;
+        }
+        for (const float scale : {0.025f, 0.5f}) {
+            clear();
+            showEffect(c.slot, picture.ship, scale, 1);
+            drawEffects(*sprite, picture);
+            // A square reaching scale x 300 pixels each way from the ship.
+            const int half = static_cast<int>(scale * 300);
+            // Within it (its outermost pixels may blend with the texture's clamped border).
+            const int inside = half * 2 / 3;
+            EXPECT_EQ(pixelAt(300, 300), c.shown) << "scale " << scale;
+            EXPECT_EQ(pixelAt(300 + inside, 300 - inside), c.shown) << "scale " << scale;
+            EXPECT_EQ(pixelAt(300 + half + 1, 300), nothing) << "scale " << scale;
+            EXPECT_EQ(pixelAt(300, 300 - half - 2), nothing) << "scale " << scale;
+        }
+    }
+}
+
+// The real images, drawn as large as a picked-up life grows while it can still be seen:
+// the edge of its glass orb is a circle, where the pickup's own small image, magnified,
+// would show it in steps of nine pixels. And the smooth samplers a large window draws with
+// leave the effect's own sampling alone.
+class PickupEffectImage : public HudTest {
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        for (const auto& [slot, name] : {std::pair{slotPickup, "oneup"}, std::pair{slotPickupEffect, "oneupEffect"}}) {
+            sf::Image image;
+            ASSERT_TRUE(image.loadFromFile(std::string(QUILLMOOR_BUILD_DIR) + "/Resources/" + name + ".png")) << name;
+            uploadTexture(sprite->textures[slot], image, TextureWrap::clamp);
+        }
+        sampleSmoothly(sprite->textures[slotPickupEffect]);
+        // As the play picture draws its effects: the whole texture across the quad.
+        sprite->setTexTransform(0, 0, 1, 1);
+    }
+
+    // The spread of the orb's edge round the ship at a scale: the radius at which the
+    // green first falls below a threshold, from the largest to the smallest of 72
+    // directions, in pixels.
+    double edgeSpread(float scale)
+    {
+        clear();
+        showEffect(slotPickup, picture.ship, scale, 1);
+        drawEffects(*sprite, picture);
+        // The orb's edge lies 17 of the image's 30 units from its middle.
+        const float edge = scale * 300 * 17 / 30;
+        const std::vector<std::uint8_t> pixels = pixelsIn(0, 0, 600, 600);
+        double least = 1e9;
+        double most = 0;
+        for (int k = 0; k < 72; ++k) {
+            const double angle = 6.283185307 * k / 72;
+            for (double r = edge * 0.85; r < edge * 1.15; r += 0.25) {
+                const auto x = static_cast<std::size_t>(std::floor(300 + r * std::cos(angle)));
+                const auto y = static_cast<std::size_t>(std::floor(300 + r * std::sin(angle)));
+                if (pixels[(y * 600 + x) * 4 + 1] < greenAtTheEdge) {
+                    least = std::min(least, r);
+                    most = std::max(most, r);
+                    break;
+                }
+            }
+        }
+        return most - least;
+    }
+
+    static constexpr int greenAtTheEdge = 110;
+};
+
+TEST_F(PickupEffectImage, TheOrbStaysRoundAtLargeSizes)
+{
+    // A pixel's rounding either side of the circle.
+    for (const float scale : {0.5f, 0.75f, 0.95f})
+        EXPECT_LT(edgeSpread(scale), 2.5) << "scale " << scale;
+    // As it was drawn before: the pickup's own image, magnified in steps.
+    glDeleteTextures(1, &sprite->textures[slotPickupEffect]);
+    sprite->textures[slotPickupEffect] = 0;
+    EXPECT_GT(edgeSpread(0.75f), 5);
+}
+
+TEST_F(PickupEffectImage, TheSmoothSamplersLeaveItsOwnSamplingAlone)
+{
+    SmoothSampling smoothing;
+    ASSERT_TRUE(smoothing.create());
+    for (const float scale : {0.025f, 0.1f, 0.6f}) {
+        SCOPED_TRACE(scale);
+        clear();
+        showEffect(slotPickup, picture.ship, scale, 0.9f);
+        drawEffects(*sprite, picture);
+        const std::vector<std::uint8_t> own = pixelsIn(0, 0, 600, 600);
+
+        clear();
+        smoothing.begin(false);
+        drawEffects(*sprite, picture);
+        GLint bound = 0;
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_SAMPLER_BINDING, &bound);
+        smoothing.end();
+        EXPECT_NE(bound, 0) << "the sampler is given back";
+        EXPECT_EQ(pixelsIn(0, 0, 600, 600), own);
+    }
 }
 
 } // namespace

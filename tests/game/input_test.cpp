@@ -1,12 +1,12 @@
-#include "game/game.h"
-#include "render/sprite.h"
+#include "level/level_table.h"
+#include "support/game_states.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <vector>
 
-// Menu actions that start play load a cave and need OpenGL; they are tested in
-// menu_start_test.cpp. Everything here stays in the menu or in play.
+// The pointer and the click on the title, its signs and in play. The caves Play enters are
+// fixtures here; the real loading of each way into play is in menu_start_test.cpp.
 namespace {
 
 struct Point {
@@ -23,21 +23,19 @@ constexpr Point newGameButton{411, 241};
 constexpr Point quitYes{255, 248};
 constexpr Point nowhere{700, 50};
 
+// On the title at rest, a game going on at level 4 with 6 lives.
+GameState onTitleAtLevel4()
+{
+    GameState s = states::onTitle();
+    s.level = 4;
+    s.lives = 6;
+    return s;
+}
+
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        game.sprite = std::make_shared<CCSprite>();
-        game.aspect = 0.75f;
-        game.inMenu = true;
-        game.level = 4;
-        game.lives = 6;
-        game.shipX = 0.5f;
-        game.shipY = 0.5f;
-    }
-
-    void moveTo(Point p) { game.onMouseMove(p.x, p.y); }
-    void clickAt(Point p) { game.onMouseClick(p.x, p.y); }
+    void moveTo(Point p) { onMouseMove(run.pass, p.x, p.y); }
+    void clickAt(Point p) { onMouseClick(run.pass, p.x, p.y); }
     void moveAndClick(Point p)
     {
         moveTo(p);
@@ -45,13 +43,10 @@ protected:
     }
 
     // In play with the scene in place and nothing showing.
-    void enterPlay()
-    {
-        game.inMenu = false;
-        game.menuSlide = 2;
-    }
+    void enterPlay() { s = states::inPlayAt({0.5f, 0.5f}); }
 
-    CCGame game{nullptr, 800, 600};
+    GameState s = onTitleAtLevel4();
+    RuleRun run{s};
 };
 
 TEST_F(InputTest, PointerHoversTheItemOrButtonUnderIt)
@@ -90,28 +85,28 @@ TEST_F(InputTest, PointerHoversTheItemOrButtonUnderIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.newContinueOpen = c.dialogOpen;
-        game.hoveredMenuItem = 3;
-        game.hoveredDialogButton = 1;
+        s.phase.signs = c.dialogOpen ? Signs::newContinue : Signs::none;
+        s.hoveredMenuItem = 3;
+        s.hoveredDialogButton = 1;
 
-        game.onMouseMove(c.x, c.y);
+        onMouseMove(run.pass, c.x, c.y);
 
-        EXPECT_EQ(game.hoveredMenuItem, c.item);
-        EXPECT_EQ(game.hoveredDialogButton, c.button);
+        EXPECT_EQ(s.hoveredMenuItem, c.item);
+        EXPECT_EQ(s.hoveredDialogButton, c.button);
     }
 }
 
 TEST_F(InputTest, NothingHoversInPlay)
 {
     enterPlay();
-    game.newContinueOpen = true;
-    game.hoveredMenuItem = 2;
-    game.hoveredDialogButton = 2;
+    s.phase.signs = Signs::newContinue;
+    s.hoveredMenuItem = 2;
+    s.hoveredDialogButton = 2;
 
     moveTo(playItem);
-    EXPECT_EQ(game.hoveredMenuItem, 0);
+    EXPECT_EQ(s.hoveredMenuItem, 0);
     moveTo(continueButton);
-    EXPECT_EQ(game.hoveredDialogButton, 0);
+    EXPECT_EQ(s.hoveredDialogButton, 0);
 }
 
 TEST_F(InputTest, ClickActsOnTheLastHoverNotOnItsOwnPosition)
@@ -119,13 +114,13 @@ TEST_F(InputTest, ClickActsOnTheLastHoverNotOnItsOwnPosition)
     moveTo(soundItem);
     clickAt(quitItem);
 
-    EXPECT_TRUE(game.musicOn);
-    EXPECT_FALSE(game.quitDialogOpen);
-    EXPECT_EQ(game.hoveredMenuItem, 0);
+    EXPECT_TRUE(s.musicOn);
+    EXPECT_FALSE(quitSignOpen(s.phase));
+    EXPECT_EQ(s.hoveredMenuItem, 0);
 
     // The action cleared the hover: a second click without a move does nothing.
     clickAt(soundItem);
-    EXPECT_TRUE(game.musicOn);
+    EXPECT_TRUE(s.musicOn);
 }
 
 TEST_F(InputTest, ClickInAGapDoesNothing)
@@ -134,27 +129,27 @@ TEST_F(InputTest, ClickInAGapDoesNothing)
     for (const Point& gap : gaps) {
         SCOPED_TRACE(gap.y);
         moveAndClick(gap);
-        EXPECT_TRUE(game.inMenu);
-        EXPECT_FALSE(game.musicOn);
-        EXPECT_FALSE(game.quitDialogOpen);
-        EXPECT_FALSE(game.newContinueOpen);
-        EXPECT_FALSE(game.hookActive);
+        EXPECT_TRUE(onTitle(s.phase));
+        EXPECT_FALSE(s.musicOn);
+        EXPECT_FALSE(quitSignOpen(s.phase));
+        EXPECT_FALSE(newContinueSignOpen(s.phase));
+        EXPECT_FALSE(s.hookActive);
     }
 }
 
 TEST_F(InputTest, SoundStopsAndRestartsTheMusic)
 {
     moveAndClick(soundItem);
-    EXPECT_TRUE(game.musicOn);
-    EXPECT_TRUE(game.music.isPlaying());
+    EXPECT_TRUE(s.musicOn);
+    EXPECT_EQ(run.out.requests.music, MusicChange::play);
 
     moveAndClick(soundItem);
-    EXPECT_FALSE(game.musicOn);
-    EXPECT_FALSE(game.music.isPlaying());
+    EXPECT_FALSE(s.musicOn);
+    EXPECT_EQ(run.out.requests.music, MusicChange::stop);
 
     moveAndClick(soundItem);
-    EXPECT_TRUE(game.musicOn);
-    EXPECT_TRUE(game.music.isPlaying());
+    EXPECT_TRUE(s.musicOn);
+    EXPECT_EQ(run.out.requests.music, MusicChange::play);
 }
 
 TEST_F(InputTest, QuitSignAnswersOnlyToYesAndClosesOnAnyClick)
@@ -178,90 +173,137 @@ TEST_F(InputTest, QuitSignAnswersOnlyToYesAndClosesOnAnyClick)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.leaveRequested = false;
-        game.escapeRequested = true;
+        s = onTitleAtLevel4();
+        s.escapeRequested = true;
         moveAndClick(quitItem);
-        ASSERT_TRUE(game.quitDialogOpen);
+        ASSERT_TRUE(quitSignOpen(s.phase));
 
         // Yes is tested on the click itself, whatever the pointer last hovered.
         moveTo(soundItem);
         clickAt({c.x, c.y});
 
-        EXPECT_FALSE(game.quitDialogOpen);
-        EXPECT_EQ(game.leaveRequested, c.leaves);
-        EXPECT_FALSE(game.musicOn);
-        EXPECT_TRUE(game.escapeRequested);
+        EXPECT_FALSE(quitSignOpen(s.phase));
+        EXPECT_EQ(leavingRequested(s.phase), c.leaves);
+        EXPECT_FALSE(s.musicOn);
+        EXPECT_TRUE(s.escapeRequested);
     }
 }
 
 TEST_F(InputTest, PlayAfterALostGameOpensTheNewGameContinueSign)
 {
-    game.canContinue = true;
+    s.canContinue = true;
     moveAndClick(playItem);
 
-    EXPECT_TRUE(game.newContinueOpen);
-    EXPECT_TRUE(game.inMenu);
-    EXPECT_EQ(game.hoveredMenuItem, 0);
+    EXPECT_TRUE(newContinueSignOpen(s.phase));
+    EXPECT_TRUE(onTitle(s.phase));
+    EXPECT_EQ(s.hoveredMenuItem, 0);
 
     // Without a move the click finds no button: it only closes the sign.
     clickAt(playItem);
-    EXPECT_FALSE(game.newContinueOpen);
-    EXPECT_TRUE(game.inMenu);
-    EXPECT_EQ(game.level, 4);
-    EXPECT_EQ(game.lives, 6);
+    EXPECT_FALSE(newContinueSignOpen(s.phase));
+    EXPECT_TRUE(onTitle(s.phase));
+    EXPECT_EQ(s.level, 4);
+    EXPECT_EQ(s.lives, 6);
+}
+
+// Play starts the cave of the level reached afresh, whatever course the last cave was left
+// in, and also when Yes on the title's quit sign came in the same pass.
+TEST_F(InputTest, PlayEntersTheCaveOnAFreshCourse)
+{
+    struct Case {
+        const char* name;
+        Mode mode;
+        Course course;
+    };
+    const Case cases[] = {
+        {"left while playing", Mode::title, Course::playing},
+        {"left after the exit", Mode::title, Course::levelComplete},
+        {"left as the next cave slid in", Mode::title, Course::nextCave},
+        {"left at the start-next sign", Mode::title, Course::startNext},
+        {"quit confirmed in the same pass", Mode::quitting, Course::playing},
+    };
+    const int row = levelRow(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s = onTitleAtLevel4();
+        s.phase.mode = c.mode;
+        s.phase.course = c.course;
+        s.lives = 5;
+        s.livesAtLevelStart = 9;
+        run.caves.entered.clear();
+        run.caves.given[row] = true;
+        run.caves.caves[row].start = {0.25f, 0.625f};
+
+        moveAndClick(playItem);
+
+        EXPECT_EQ(run.caves.entered, std::vector<int>{row});
+        EXPECT_EQ(s.phase.mode, Mode::play);
+        EXPECT_EQ(s.phase.course, Course::playing);
+        EXPECT_EQ(s.phase.signs, Signs::none);
+        EXPECT_FALSE(leavingRequested(s.phase));
+        EXPECT_FALSE(levelCompleted(s.phase));
+        EXPECT_FALSE(nextLevelPending(s.phase));
+        EXPECT_EQ(s.shipX, 0.25f);
+        EXPECT_EQ(s.shipY, 0.625f);
+        EXPECT_EQ(s.slideState, slide::in);
+        EXPECT_EQ(s.slideOffset, rules::slideOutEnd);
+        EXPECT_EQ(s.level, 4);
+        EXPECT_EQ(s.livesAtLevelStart, 5) << "quitting the level gives back the lives it was entered with";
+    }
 }
 
 TEST_F(InputTest, OverlaysTakeTheClickBeforeWhatLiesUnderThem)
 {
     // Quit sign over the New game / Continue sign.
-    game.canContinue = true;
+    s.canContinue = true;
     moveAndClick(playItem);
     moveTo(newGameButton);
-    game.quitDialogOpen = true;
+    s.phase.signs = Signs::quitOverNewContinue;
     clickAt(newGameButton);
-    EXPECT_FALSE(game.quitDialogOpen);
-    EXPECT_TRUE(game.newContinueOpen);
-    EXPECT_TRUE(game.inMenu);
-    EXPECT_EQ(game.level, 4);
+    EXPECT_FALSE(quitSignOpen(s.phase));
+    EXPECT_TRUE(newContinueSignOpen(s.phase));
+    EXPECT_TRUE(onTitle(s.phase));
+    EXPECT_EQ(s.level, 4);
 
     // The New game / Continue sign over the menu: the hovered Sound item is not toggled.
     moveTo(soundItem);
     clickAt(soundItem);
-    EXPECT_FALSE(game.newContinueOpen);
-    EXPECT_FALSE(game.musicOn);
+    EXPECT_FALSE(newContinueSignOpen(s.phase));
+    EXPECT_FALSE(s.musicOn);
 
     // The menu over play: a click on nothing fires no hook.
     moveAndClick(nowhere);
-    EXPECT_TRUE(game.inMenu);
-    EXPECT_FALSE(game.hookActive);
+    EXPECT_TRUE(onTitle(s.phase));
+    EXPECT_FALSE(s.hookActive);
 }
 
 TEST_F(InputTest, PlayClickFiresTheHookOnlyWhenNothingHoldsIt)
 {
     struct Case {
         const char* name;
-        bool CCGame::*flag;
+        Phase phase;
+        bool touchingWall;
         bool fires;
     };
     const Case cases[] = {
-        {"free", nullptr, true},
-        {"touching a wall", &CCGame::touchingWall, false},
-        {"level complete", &CCGame::levelComplete, false},
-        {"quit sign", &CCGame::quitDialogOpen, false},
-        {"level ready", &CCGame::levelAdvancePending, false},
+        {"free", {Mode::play, Course::playing, Signs::none}, false, true},
+        {"touching a wall", {Mode::play, Course::playing, Signs::none}, true, false},
+        {"level complete", {Mode::play, Course::levelComplete, Signs::none}, false, false},
+        {"next cave sliding in", {Mode::play, Course::nextCave, Signs::none}, false, false},
+        {"quit sign", {Mode::play, Course::playing, Signs::quit}, false, false},
+        {"level ready", {Mode::play, Course::startNext, Signs::none}, false, false},
         // Leaving does not hold the hook.
-        {"leaving", &CCGame::leaveRequested, true},
+        {"leaving", {Mode::leaving, Course::playing, Signs::none}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CCGame play(nullptr, 800, 600);
-        play.aspect = 0.75f;
-        play.menuSlide = 2;
-        if (c.flag)
-            play.*c.flag = true;
+        GameState play = states::inPlayAt({0.5f, 0.5f});
+        play.phase = c.phase;
+        play.touchingWall = c.touchingWall;
+        RuleRun inPlay(play);
 
-        play.onMouseMove(450, 450);
-        play.onMouseClick(450, 450);
+        onMouseMove(inPlay.pass, 450, 450);
+        onMouseClick(inPlay.pass, 450, 450);
 
         EXPECT_EQ(play.hookActive, c.fires);
         EXPECT_FLOAT_EQ(play.hookVelX, c.fires ? 0.005f : 0.0f);
@@ -272,29 +314,29 @@ TEST_F(InputTest, PlayClickFiresTheHookOnlyWhenNothingHoldsIt)
 TEST_F(InputTest, ClickThatStartsTheNextLevelFiresNothingAndTheNextOneFires)
 {
     enterPlay();
-    game.levelAdvancePending = true;
+    s.phase.course = Course::startNext;
 
     clickAt({450, 300});
-    EXPECT_FALSE(game.levelAdvancePending);
-    EXPECT_FALSE(game.hookActive);
+    EXPECT_FALSE(nextLevelPending(s.phase));
+    EXPECT_FALSE(s.hookActive);
 
     clickAt({450, 300});
-    EXPECT_TRUE(game.hookActive);
-    EXPECT_FLOAT_EQ(game.hookVelX, 0.005f);
+    EXPECT_TRUE(s.hookActive);
+    EXPECT_FLOAT_EQ(s.hookVelX, 0.005f);
 }
 
 TEST_F(InputTest, QuitSignInPlayIsDismissedWithoutFiring)
 {
     enterPlay();
-    game.quitDialogOpen = true;
+    s.phase.signs = Signs::quit;
 
     clickAt(nowhere);
-    EXPECT_FALSE(game.quitDialogOpen);
-    EXPECT_FALSE(game.leaveRequested);
-    EXPECT_FALSE(game.hookActive);
+    EXPECT_FALSE(quitSignOpen(s.phase));
+    EXPECT_FALSE(leavingRequested(s.phase));
+    EXPECT_FALSE(s.hookActive);
 
     clickAt(quitYes);
-    EXPECT_TRUE(game.hookActive) << "the sign is gone, so this click fires";
+    EXPECT_TRUE(s.hookActive) << "the sign is gone, so this click fires";
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "game/game.h"
+#include "level/load_level.h"
 #include "render/sprite.h"
+#include "support/game_states.h"
 #include "support/gl_test.h"
 #include "support/temp_folder.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,12 +22,12 @@ struct Pixel {
 };
 
 // Where each cave's start marker sits, and the level position that gives.
-struct Cave {
+struct CaveMap {
     const char* name;
     Pixel start;
     LevelPoint startPosition;
 };
-const Cave caves[] = {
+const CaveMap caveMaps[] = {
     {"cave1", {24, 40}, {0.25f, 0.5f}},
     {"cave2", {40, 16}, {0.5f, 0.125f}},
     {"cave3", {16, 24}, {0.125f, 0.25f}},
@@ -44,17 +44,11 @@ protected:
         GlTest::SetUp();
         const std::string resources = folder.file("Resources");
         std::filesystem::create_directory(resources);
-        for (const Cave& cave : caves) {
-            writeImage(resources + "/" + cave.name + "c.png", mapSide, mapSide, mapWithStart(cave.start));
-            writeSolidImage(resources + "/" + cave.name + "bt.png", 8, 8, {128, 128, 255, 255});
-            writeSolidImage(resources + "/" + cave.name + ".png", 8, 8, {40, 40, 40, 255});
+        for (const CaveMap& map : caveMaps) {
+            writeImage(resources + "/" + map.name + "c.png", mapSide, mapSide, mapWithStart(map.start));
+            writeSolidImage(resources + "/" + map.name + "bt.png", 8, 8, {128, 128, 255, 255});
+            writeSolidImage(resources + "/" + map.name + ".png", 8, 8, {40, 40, 40, 255});
         }
-
-        game.sprite = std::make_shared<CCSprite>();
-        game.aspect = 0.75f;
-        game.inMenu = true;
-        game.shipX = 0.9f;
-        game.shipY = 0.9f;
     }
 
     // Transparent rock-free cave with a run of eight start-marker pixels.
@@ -71,12 +65,23 @@ protected:
 
     void moveAndClick(float x, float y)
     {
-        game.onMouseMove(x, y);
-        game.onMouseClick(x, y);
+        onMouseMove(pass, x, y);
+        onMouseClick(pass, x, y);
     }
 
+    // The caves as the game reads them, from the files of the working folder.
+    class LoadedCaves : public CaveSource {
+    public:
+        void load(int row, Cave& cave) override { loadLevelRow(sprite, cave, row); }
+
+        CCSprite sprite;
+    };
+
     TempFolder folder;
-    CCGame game{nullptr, 800, 600};
+    GameState s = states::onTitle();
+    LoadedCaves caves;
+    PassOutcome out;
+    Pass pass{s, out, caves};
 };
 
 TEST_F(MenuStartTest, EachWayIntoPlayLoadsItsCaveAndPutsTheShipAtTheStart)
@@ -101,39 +106,40 @@ TEST_F(MenuStartTest, EachWayIntoPlayLoadsItsCaveAndPutsTheShipAtTheStart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedWorkingDirectory inFolder(folder.path());
-        game.inMenu = true;
-        game.canContinue = c.canContinue;
-        game.level = 9;
-        game.runStartLevel = 8;
-        game.lives = 4;
-        game.livesAtLevelStart = 7;
-        game.spareSetting = 5;
-        game.slideState = 0;
-        game.slideOffset = 0;
-        game.levelComplete = true;
+        s = states::onTitle();
+        // The ship away from every cave's start, so that each case sees it put there.
+        s.shipX = 0.9f;
+        s.shipY = 0.9f;
+        s.canContinue = c.canContinue;
+        s.level = 9;
+        s.runStartLevel = 8;
+        s.lives = 4;
+        s.livesAtLevelStart = 7;
+        s.spareSetting = 5;
+        s.phase.course = Course::levelComplete;
 
         moveAndClick(playItemX, playItemY);
         if (c.canContinue) {
-            ASSERT_TRUE(game.newContinueOpen);
+            ASSERT_TRUE(newContinueSignOpen(s.phase));
             moveAndClick(c.buttonX, c.buttonY);
         }
 
         EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.front().text;
-        EXPECT_FALSE(game.inMenu);
-        EXPECT_FALSE(game.newContinueOpen);
-        EXPECT_EQ(game.canContinue, c.canContinue) << "a new game keeps the choice for later";
-        EXPECT_EQ(game.hoveredMenuItem, 0);
-        EXPECT_EQ(game.level, c.level);
-        EXPECT_EQ(game.runStartLevel, c.runStartLevel);
-        EXPECT_EQ(game.lives, c.lives);
-        EXPECT_EQ(game.livesAtLevelStart, c.livesAtLevelStart);
-        EXPECT_EQ(game.spareSetting, c.spareSetting);
+        EXPECT_FALSE(onTitle(s.phase));
+        EXPECT_FALSE(newContinueSignOpen(s.phase));
+        EXPECT_EQ(s.canContinue, c.canContinue) << "a new game keeps the choice for later";
+        EXPECT_EQ(s.hoveredMenuItem, 0);
+        EXPECT_EQ(s.level, c.level);
+        EXPECT_EQ(s.runStartLevel, c.runStartLevel);
+        EXPECT_EQ(s.lives, c.lives);
+        EXPECT_EQ(s.livesAtLevelStart, c.livesAtLevelStart);
+        EXPECT_EQ(s.spareSetting, c.spareSetting);
 
-        EXPECT_EQ(game.shipX, caves[c.cave].startPosition.x);
-        EXPECT_EQ(game.shipY, caves[c.cave].startPosition.y);
-        EXPECT_EQ(game.slideState, 1);
-        EXPECT_EQ(game.slideOffset, -2.0f);
-        EXPECT_FALSE(game.levelComplete);
+        EXPECT_EQ(s.shipX, caveMaps[c.cave].startPosition.x);
+        EXPECT_EQ(s.shipY, caveMaps[c.cave].startPosition.y);
+        EXPECT_EQ(s.slideState, 1);
+        EXPECT_EQ(s.slideOffset, -2.0f);
+        EXPECT_FALSE(levelCompleted(s.phase));
     }
 }
 

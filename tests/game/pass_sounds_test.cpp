@@ -1,21 +1,18 @@
-#include "app/game_loop.h"
 #include "game/contacts.h"
 #include "game/game.h"
-#include "game/hit_boxes.h"
 #include "game/numbers.h"
-#include "render/sprite.h"
-#include "support/temp_folder.h"
+#include "level/level_table.h"
+#include "support/game_states.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-// Which sounds each pass asks for, without a display or an audio device: passes driven as
-// the main loop drives them (input, update, the pass's rules, then its sounds handed out),
-// with the contact tests answered from a script.
+// Which sounds each pass asks for, without a display or an audio device: whole passes with
+// the contact tests answered from a script, and of their sounds the ones the game plays
+// (soundsHeard, as the shell chooses them).
 namespace {
 
 class ScriptedProbe : public ContactProbe {
@@ -39,12 +36,13 @@ private:
     int shipQuestions = 0;
 };
 
-void loadFixtureCave(CCSprite& sprite, int)
+// Every cave: open space, the start far from the exit.
+Cave fixtureCave()
 {
-    sprite.startPosition = {0.4f, 0.4f};
-    sprite.exitPosition = {0.8f, 0.8f};
-    sprite.blockCount = 0;
-    sprite.pickupCount = 0;
+    Cave cave;
+    cave.start = {0.4f, 0.4f};
+    cave.exit = {0.8f, 0.8f};
+    return cave;
 }
 
 // Pointer positions, y upwards from the bottom of the window.
@@ -57,72 +55,66 @@ constexpr float nowhereX = 700, nowhereY = 50;
 // Up and to the right of the ship, far enough for a rope.
 constexpr float hookClickX = 600, hookClickY = 500;
 
-// A game driven pass by pass, as the main loop drives it: the pass's input, then update,
-// the rules and the sounds handed out.
+// A game driven pass by pass: the inputs given since the last pass go to the next, and of
+// its sounds those the shell would play are kept in heard.
 struct Session {
     Session()
     {
-        game.sprite = std::make_shared<CCSprite>();
-        game.loadCave = loadFixtureCave;
-        game.aspect = 0.75f;
-        game.sceneOffsetX = -0.25f;
-        game.lives = 5;
-        game.livesAtLevelStart = 5;
-        game.level = 1;
-        game.runStartLevel = 1;
-        game.musicOn = true;
+        for (int row = 0; row < caveCount; ++row) {
+            caves.given[row] = true;
+            caves.caves[row] = fixtureCave();
+        }
+        state.musicOn = true;
     }
 
-    // At rest on the title.
+    // At rest on the title; the Sound item as it was.
     void inMenu()
     {
-        game.inMenu = true;
-        game.menuSlide = 0;
+        const bool soundOn = state.musicOn;
+        state = states::onTitle();
+        state.musicOn = soundOn;
     }
 
     // Playing with the scene in place, the ship drifting slowly right in open space.
     void inPlay()
     {
-        game.inMenu = false;
-        game.menuSlide = rules::menuSlideAway;
-        game.loadCave(*game.sprite, 0);
-        game.resetShip();
-        game.slideState = slide::still;
-        game.slideOffset = 0;
-        game.sceneOffsetX = -0.25f;
-        game.shipVelX = 0.001f;
+        const bool soundOn = state.musicOn;
+        state = states::inPlayAt(fixtureCave().start);
+        state.cave = fixtureCave();
+        state.shipVelX = 0.001f;
+        state.musicOn = soundOn;
     }
 
     void pass()
     {
-        game.update();
-        if (game.inMenu) {
-            game.runTitlePass();
-        } else if (game.menuSlide < rules::menuSlideAway) {
-            game.runMenuSlidePass();
-        } else {
-            game.runPlayPass(probe);
-        }
-        game.playPassSounds();
+        const PassOutcome out = runPass(state, inputs, probe, caves);
+        inputs.clear();
+        heard = soundsHeard(out.sounds, state, paused);
     }
 
+    void move(float x, float y) { inputs.push_back({PlayerInputKind::move, x, y}); }
+    void clickOnly(float x, float y) { inputs.push_back({PlayerInputKind::click, x, y}); }
     void click(float x, float y)
     {
-        game.onMouseMove(x, y);
-        game.onMouseClick(x, y);
+        move(x, y);
+        clickOnly(x, y);
     }
-    void escape() { deliverInput(game, {InputKind::escape}); }
+    void escape() { inputs.push_back({PlayerInputKind::escape}); }
 
     std::vector<std::string> played() const
     {
         std::vector<std::string> names;
-        for (const SoundEvent& event : game.soundsPlayed)
+        for (const SoundEvent& event : heard)
             names.emplace_back(soundName(event.sound));
         return names;
     }
 
-    CCGame game{nullptr, 800, 600};
+    GameState state = states::onTitle();
+    FixtureCaves caves;
     ScriptedProbe probe;
+    std::vector<PlayerInput> inputs;
+    bool paused = false;
+    PassSounds heard;
 };
 
 // Each event of the game: what sets the scene (its sounds are not listened to), then the
@@ -148,69 +140,67 @@ const EventCase eventCases[] = {
             s.inPlay();
             s.click(hookClickX, hookClickY);
         },
-        [](Session& s) { s.game.hookX = s.game.shipX + 2 * rules::hookRange; }, {"release"}},
+        [](Session& s) { s.state.hookX = s.state.shipX + 2 * rules::hookRange; }, {"release"}},
     {"wall crash", [](Session& s) { s.inPlay(); }, [](Session& s) { s.probe.shipOnWalls = true; }, {"crash"}},
     {"block hit", [](Session& s) { s.inPlay(); }, [](Session& s) { s.probe.shipOnBlocks = true; }, {"block"}},
     {"life picked up",
         [](Session& s) {
             s.inPlay();
-            CCSprite& cave = *s.game.sprite;
-            cave.pickupPositions[0] = {s.game.shipX + 0.01f, s.game.shipY};
-            cave.pickupCount = 1;
+            s.state.cave.pickups[0] = {s.state.shipX + 0.01f, s.state.shipY};
+            s.state.cave.pickupCount = 1;
         },
         [](Session& s) { s.probe.pickups = true; }, {"pickup"}},
     {"exit reached",
         [](Session& s) {
             s.inPlay();
-            s.game.sprite->exitPosition = {s.game.shipX + 0.01f, s.game.shipY};
+            s.state.cave.exit = {s.state.shipX + 0.01f, s.state.shipY};
         },
         [](Session& s) { s.probe.exit = true; }, {"exit"}},
-    {"level complete", [](Session& s) { s.inPlay(); }, [](Session& s) { s.game.exitReached = true; }, {"complete"}},
+    {"level complete", [](Session& s) { s.inPlay(); }, [](Session& s) { s.state.exitReached = true; }, {"complete"}},
     {"next level started",
         [](Session& s) {
             s.inPlay();
-            s.game.levelAdvancePending = true;
+            s.state.phase.course = Course::startNext;
         },
         [](Session& s) { s.click(hookClickX, hookClickY); }, {"start"}},
     {"last life lost",
         [](Session& s) {
             s.inPlay();
-            s.game.lives = 1;
+            s.state.lives = 1;
         },
         [](Session& s) { s.probe.shipOnWalls = true; }, {"crash"}},
     {"game over", [](Session& s) { s.inPlay(); },
         [](Session& s) {
-            s.game.lives = 0;
-            s.game.leaveRequested = true;
+            s.state.lives = 0;
+            s.state.phase.mode = Mode::leaving;
         },
         {"gameover"}},
-    {"menu item hovered", [](Session& s) { s.inMenu(); }, [](Session& s) { s.game.onMouseMove(playItemX, playItemY); },
-        {"hover"}},
+    {"menu item hovered", [](Session& s) { s.inMenu(); }, [](Session& s) { s.move(playItemX, playItemY); }, {"hover"}},
     {"pointer moved on within the item",
         [](Session& s) {
             s.inMenu();
-            s.game.onMouseMove(playItemX, playItemY);
+            s.move(playItemX, playItemY);
         },
-        [](Session& s) { s.game.onMouseMove(playItemX + 20, playItemY); }, {}},
+        [](Session& s) { s.move(playItemX + 20, playItemY); }, {}},
     {"pointer moved to the next item",
         [](Session& s) {
             s.inMenu();
-            s.game.onMouseMove(playItemX, playItemY);
+            s.move(playItemX, playItemY);
         },
-        [](Session& s) { s.game.onMouseMove(soundItemX, soundItemY); }, {"hover"}},
+        [](Session& s) { s.move(soundItemX, soundItemY); }, {"hover"}},
     {"dialog button hovered",
         [](Session& s) {
             s.inMenu();
-            s.game.newContinueOpen = true;
+            s.state.phase.signs = Signs::newContinue;
         },
-        [](Session& s) { s.game.onMouseMove(newGameX, newGameY); }, {"hover"}},
+        [](Session& s) { s.move(newGameX, newGameY); }, {"hover"}},
     {"dialog button clicked",
         [](Session& s) {
             s.inMenu();
-            s.game.newContinueOpen = true;
-            s.game.onMouseMove(newGameX, newGameY);
+            s.state.phase.signs = Signs::newContinue;
+            s.move(newGameX, newGameY);
         },
-        [](Session& s) { s.game.onMouseClick(newGameX, newGameY); }, {"click"}},
+        [](Session& s) { s.clickOnly(newGameX, newGameY); }, {"click"}},
     {"Play clicked", [](Session& s) { s.inMenu(); }, [](Session& s) { s.click(playItemX, playItemY); },
         {"hover", "click"}},
     {"a click on nothing in the menu", [](Session& s) { s.inMenu(); }, [](Session& s) { s.click(nowhereX, nowhereY); },
@@ -229,7 +219,7 @@ const EventCase eventCases[] = {
             s.inPlay();
             s.escape();
         },
-        [](Session& s) { s.game.onMouseClick(quitYesX, quitYesY); }, {"click", "gameover"}},
+        [](Session& s) { s.clickOnly(quitYesX, quitYesY); }, {"click", "gameover"}},
     {"the quit sign dismissed",
         [](Session& s) {
             s.inPlay();
@@ -262,25 +252,25 @@ TEST(PassSounds, EachEventIsHeardOnceInItsOwnPass)
 TEST(PassSounds, NothingIsHeardWhileTheSoundItemIsOff)
 {
     Session session;
-    session.game.musicOn = false;
+    session.state.musicOn = false;
     session.inPlay();
     session.pass();
     session.click(hookClickX, hookClickY);
     session.probe.shipOnWalls = true;
     session.pass();
     EXPECT_EQ(session.played(), std::vector<std::string>{});
-    EXPECT_EQ(session.game.lives, 4) << "the crash itself happened";
+    EXPECT_EQ(session.state.lives, rules::startingLives - 1) << "the crash itself happened";
 
     session.inMenu();
     session.pass();
     session.click(soundItemX, soundItemY);
     session.pass();
-    EXPECT_TRUE(session.game.musicOn);
+    EXPECT_TRUE(session.state.musicOn);
     EXPECT_EQ(session.played(), (std::vector<std::string>{"hover", "click"}));
 
     session.click(soundItemX + 10, soundItemY);
     session.pass();
-    EXPECT_FALSE(session.game.musicOn);
+    EXPECT_FALSE(session.state.musicOn);
     EXPECT_EQ(session.played(), std::vector<std::string>{});
 }
 
@@ -289,12 +279,12 @@ TEST(PassSounds, NothingIsHeardWhilePausedNorAfterwards)
     Session session;
     session.inPlay();
     session.pass();
-    session.game.setPaused(true);
+    session.paused = true;
     session.click(hookClickX, hookClickY);
     session.pass();
     EXPECT_EQ(session.played(), std::vector<std::string>{});
 
-    session.game.setPaused(false);
+    session.paused = false;
     session.pass();
     EXPECT_EQ(session.played(), std::vector<std::string>{}) << "nothing held back from the paused pass";
     session.probe.shipOnWalls = true;
@@ -317,14 +307,14 @@ TEST(PassSounds, SoundsArePlacedWhereTheyHappen)
         {"the hook fired from the ship", [](Session& s) { s.click(hookClickX, hookClickY); }, -0.25f, false},
         {"a pickup a twentieth to the right",
             [](Session& s) {
-                s.game.sprite->pickupPositions[0] = {s.game.shipX + 0.05f, s.game.shipY};
-                s.game.sprite->pickupCount = 1;
+                s.state.cave.pickups[0] = {s.state.shipX + 0.05f, s.state.shipY};
+                s.state.cave.pickupCount = 1;
                 s.probe.pickups = true;
             },
             -0.25f + 0.3f, false},
         {"the exit just below the screen",
             [](Session& s) {
-                s.game.sprite->exitPosition = {s.game.shipX - 0.05f, s.game.shipY + 0.13f};
+                s.state.cave.exit = {s.state.shipX - 0.05f, s.state.shipY + 0.13f};
                 s.probe.exit = true;
             },
             -0.25f - 0.3f, true},
@@ -332,14 +322,14 @@ TEST(PassSounds, SoundsArePlacedWhereTheyHappen)
         {"the Quit item",
             [](Session& s) {
                 s.inMenu();
-                s.game.onMouseMove(quitItemX, quitItemY);
+                s.move(quitItemX, quitItemY);
             },
             -0.25f, false},
         {"the New game button",
             [](Session& s) {
                 s.inMenu();
-                s.game.newContinueOpen = true;
-                s.game.onMouseMove(newGameX, newGameY);
+                s.state.phase.signs = Signs::newContinue;
+                s.move(newGameX, newGameY);
             },
             (367 + 455) / 2 / 400.0f - 1, false},
     };
@@ -350,8 +340,8 @@ TEST(PassSounds, SoundsArePlacedWhereTheyHappen)
         session.pass();
         p.happen(session);
         session.pass();
-        ASSERT_EQ(session.game.soundsPlayed.size(), 1);
-        const SoundEvent& event = *session.game.soundsPlayed.begin();
+        ASSERT_EQ(session.heard.size(), 1);
+        const SoundEvent& event = *session.heard.begin();
         EXPECT_NEAR(event.pan, p.pan, 0.01f);
         EXPECT_EQ(event.outsidePlaySquare, p.outside);
     }
@@ -365,11 +355,11 @@ TEST(PassSounds, AFlurryOfSoundsKeepsTheFirstOnes)
     session.inMenu();
     session.pass();
     for (int move = 0; move < 3 * PassSounds::capacity; ++move)
-        session.game.onMouseMove(move % 2 ? playItemX : soundItemX, move % 2 ? playItemY : soundItemY);
+        session.move(move % 2 ? playItemX : soundItemX, move % 2 ? playItemY : soundItemY);
     session.pass();
-    EXPECT_EQ(session.game.soundsPlayed.size(), PassSounds::capacity);
+    EXPECT_EQ(session.heard.size(), PassSounds::capacity);
     session.pass();
-    EXPECT_TRUE(session.game.soundsPlayed.empty());
+    EXPECT_TRUE(session.heard.empty());
 }
 
 } // namespace

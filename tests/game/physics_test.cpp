@@ -1,10 +1,9 @@
-#include "game/game.h"
-#include "render/sprite.h"
+#include "game/numbers.h"
+#include "support/game_states.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -16,48 +15,41 @@ class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        game.sprite = std::make_shared<CCSprite>();
-        game.aspect = 0.75f;
-        game.menuSlide = 2;
-        game.shipX = 0.5f;
-        game.shipY = 0.5f;
-        game.hookX = 0.5f;
-        game.hookY = 0.5f;
-        game.shipVelX = 0.001f;
-        game.shipVelY = 0.0005f;
+        s.shipVelX = 0.001f;
+        s.shipVelY = 0.0005f;
     }
 
-    float shipDistanceFromHook() const { return std::hypot(game.shipX - game.hookX, game.shipY - game.hookY); }
+    float shipDistanceFromHook() const { return std::hypot(s.shipX - s.hookX, s.shipY - s.hookY); }
 
-    CCGame game{nullptr, 800, 600};
+    GameState s = states::inPlayAt({0.5f, 0.5f});
 };
 
 TEST_F(PhysicsTest, FlyingHookAndShipEachMoveByTheirVelocity)
 {
-    game.hookActive = true;
-    game.hookVelX = -0.004f;
-    game.hookVelY = 0.003f;
+    s.hookActive = true;
+    s.hookVelX = -0.004f;
+    s.hookVelY = 0.003f;
 
-    game.update();
+    update(s);
 
-    EXPECT_FLOAT_EQ(game.hookX, 0.496f);
-    EXPECT_FLOAT_EQ(game.hookY, 0.503f);
-    EXPECT_FLOAT_EQ(game.shipX, 0.501f);
-    EXPECT_FLOAT_EQ(game.shipY, 0.5005f);
-    EXPECT_FLOAT_EQ(game.shipVelX, 0.001f);
-    EXPECT_FLOAT_EQ(game.shipVelY, 0.0005f);
+    EXPECT_FLOAT_EQ(s.hookX, 0.496f);
+    EXPECT_FLOAT_EQ(s.hookY, 0.503f);
+    EXPECT_FLOAT_EQ(s.shipX, 0.501f);
+    EXPECT_FLOAT_EQ(s.shipY, 0.5005f);
+    EXPECT_FLOAT_EQ(s.shipVelX, 0.001f);
+    EXPECT_FLOAT_EQ(s.shipVelY, 0.0005f);
 }
 
 TEST_F(PhysicsTest, StowedHookTakesTheShipsPreviousPosition)
 {
-    game.hookX = 0.1f;
-    game.hookY = 0.9f;
+    s.hookX = 0.1f;
+    s.hookY = 0.9f;
     for (int step = 0; step < 3; ++step) {
-        const float shipXBefore = game.shipX;
-        const float shipYBefore = game.shipY;
-        game.update();
-        EXPECT_EQ(game.hookX, shipXBefore);
-        EXPECT_EQ(game.hookY, shipYBefore);
+        const float shipXBefore = s.shipX;
+        const float shipYBefore = s.shipY;
+        update(s);
+        EXPECT_EQ(s.hookX, shipXBefore);
+        EXPECT_EQ(s.hookY, shipYBefore);
     }
 }
 
@@ -65,27 +57,28 @@ TEST_F(PhysicsTest, SignsAndTheLevelSequenceFreezeAllMotion)
 {
     struct Case {
         const char* name;
-        bool CCGame::*flag;
+        Course course;
+        Signs signs;
     };
     const Case cases[] = {
-        {"level ready", &CCGame::levelAdvancePending},
-        {"level complete", &CCGame::levelComplete},
-        {"quit sign", &CCGame::quitDialogOpen},
+        {"level ready", Course::startNext, Signs::none},
+        {"level complete", Course::levelComplete, Signs::none},
+        {"next cave come to rest", Course::nextCave, Signs::none},
+        {"quit sign", Course::playing, Signs::quit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CCGame frozen(nullptr, 800, 600);
-        frozen.menuSlide = 2;
-        frozen.shipX = 0.5f;
+        GameState frozen = states::inPlayAt({0.5f, 0.5f});
+        frozen.phase.course = c.course;
+        frozen.phase.signs = c.signs;
         frozen.shipVelX = 0.001f;
         frozen.hookActive = true;
         frozen.hookVelX = 0.01f;
-        frozen.*c.flag = true;
 
-        frozen.update();
+        update(frozen);
 
         EXPECT_EQ(frozen.shipX, 0.5f);
-        EXPECT_EQ(frozen.hookX, 0.0f);
+        EXPECT_EQ(frozen.hookX, 0.5f);
     }
 }
 
@@ -93,7 +86,7 @@ TEST_F(PhysicsTest, SceneSlideStopsMotionOnlyOnceTheTitleIsAwayInPlay)
 {
     struct Case {
         const char* name;
-        bool inMenu;
+        bool onTitle;
         float menuSlide;
         bool slides;
     };
@@ -104,16 +97,15 @@ TEST_F(PhysicsTest, SceneSlideStopsMotionOnlyOnceTheTitleIsAwayInPlay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CCGame sliding(nullptr, 800, 600);
-        sliding.inMenu = c.inMenu;
+        GameState sliding = c.onTitle ? states::onTitle() : states::inPlayAt({0, 0});
         sliding.menuSlide = c.menuSlide;
-        sliding.slideState = 1;
+        sliding.slideState = slide::in;
         sliding.slideOffset = -2;
         sliding.shipVelX = 0.001f;
         // Even a frozen game slides its scene.
-        sliding.quitDialogOpen = c.slides;
+        sliding.phase.signs = c.slides ? Signs::quit : Signs::none;
 
-        sliding.update();
+        update(sliding);
 
         if (c.slides) {
             EXPECT_FLOAT_EQ(sliding.slideOffset, -1.95f);
@@ -144,17 +136,17 @@ TEST_F(PhysicsTest, SlideInTakes41StepsAndSlideOut101)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.slideState = c.state;
-        game.slideOffset = c.from;
+        s.slideState = c.state;
+        s.slideOffset = c.from;
         for (int step = 1; step < c.steps; ++step) {
-            game.update();
-            ASSERT_EQ(game.slideState, c.state) << "ended after step " << step;
+            update(s);
+            ASSERT_EQ(s.slideState, c.state) << "ended after step " << step;
         }
-        EXPECT_NEAR(game.slideOffset, c.to, 1e-5f);
-        game.update();
-        EXPECT_EQ(game.slideState, 0);
-        EXPECT_EQ(game.slideOffset, c.to);
-        EXPECT_EQ(game.shipX, 0.5f) << "nothing moves while the scene slides";
+        EXPECT_NEAR(s.slideOffset, c.to, 1e-5f);
+        update(s);
+        EXPECT_EQ(s.slideState, 0);
+        EXPECT_EQ(s.slideOffset, c.to);
+        EXPECT_EQ(s.shipX, 0.5f) << "nothing moves while the scene slides";
     }
 }
 
@@ -171,24 +163,24 @@ TEST_F(PhysicsTest, AnchoredShipSwingsOnTheRopesCircleInItsOwnSense)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.hookActive = true;
-        game.hookVelX = 0;
-        game.hookVelY = 0;
-        game.hookX = 0.5f;
-        game.hookY = 0.5f;
-        game.ropeLength = 0.02f;
-        game.shipX = 0.52f;
-        game.shipY = 0.5f;
-        game.shipVelX = 0;
-        game.shipVelY = c.velY;
+        s.hookActive = true;
+        s.hookVelX = 0;
+        s.hookVelY = 0;
+        s.hookX = 0.5f;
+        s.hookY = 0.5f;
+        s.ropeLength = 0.02f;
+        s.shipX = 0.52f;
+        s.shipY = 0.5f;
+        s.shipVelX = 0;
+        s.shipVelY = c.velY;
 
         float turned = 0;
-        float angle = std::atan2(game.shipY - game.hookY, game.shipX - game.hookX);
+        float angle = std::atan2(s.shipY - s.hookY, s.shipX - s.hookX);
         for (int frame = 0; frame < 200; ++frame) {
-            game.update();
+            update(s);
             ASSERT_NEAR(shipDistanceFromHook(), 0.02f, 1e-6f) << "frame " << frame;
-            ASSERT_NEAR(std::hypot(game.shipVelX, game.shipVelY), ropeSpeed, 1e-8f);
-            const float next = std::atan2(game.shipY - game.hookY, game.shipX - game.hookX);
+            ASSERT_NEAR(std::hypot(s.shipVelX, s.shipVelY), ropeSpeed, 1e-8f);
+            const float next = std::atan2(s.shipY - s.hookY, s.shipX - s.hookX);
             float step = next - angle;
             if (step > 3.2f)
                 step -= 6.2831855f;
@@ -198,7 +190,7 @@ TEST_F(PhysicsTest, AnchoredShipSwingsOnTheRopesCircleInItsOwnSense)
             turned += step;
             angle = next;
         }
-        EXPECT_EQ(game.hookX, 0.5f);
+        EXPECT_EQ(s.hookX, 0.5f);
         // Each step goes 0.002 at 45 degrees off the radius before the rope pulls it back.
         const float perStep = std::atan2(ropeSpeed * std::sin(quarterTurn), 0.02f + ropeSpeed * std::cos(quarterTurn));
         EXPECT_NEAR(turned * c.sense, 200 * perStep, 0.05f);
@@ -207,21 +199,21 @@ TEST_F(PhysicsTest, AnchoredShipSwingsOnTheRopesCircleInItsOwnSense)
 
 TEST_F(PhysicsTest, ShipInsideTheRopesCircleFliesFree)
 {
-    game.hookActive = true;
-    game.hookX = 0.5f;
-    game.hookY = 0.5f;
-    game.ropeLength = 0.05f;
-    game.shipX = 0.52f;
-    game.shipY = 0.5f;
-    game.shipVelX = -0.001f;
-    game.shipVelY = 0.0007f;
+    s.hookActive = true;
+    s.hookX = 0.5f;
+    s.hookY = 0.5f;
+    s.ropeLength = 0.05f;
+    s.shipX = 0.52f;
+    s.shipY = 0.5f;
+    s.shipVelX = -0.001f;
+    s.shipVelY = 0.0007f;
 
-    game.update();
+    update(s);
 
-    EXPECT_FLOAT_EQ(game.shipX, 0.519f);
-    EXPECT_FLOAT_EQ(game.shipY, 0.5007f);
-    EXPECT_EQ(game.shipVelX, -0.001f);
-    EXPECT_EQ(game.shipVelY, 0.0007f);
+    EXPECT_FLOAT_EQ(s.shipX, 0.519f);
+    EXPECT_FLOAT_EQ(s.shipY, 0.5007f);
+    EXPECT_EQ(s.shipVelX, -0.001f);
+    EXPECT_EQ(s.shipVelY, 0.0007f);
 }
 
 // constrainRope on its own: the ship has already moved past the rope's length.
@@ -247,70 +239,70 @@ TEST_F(PhysicsTest, RopeTurnsTheVelocityToTheNearerSide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.hookX = 0.5f;
-        game.hookY = 0.5f;
-        game.ropeLength = 0.01f;
-        game.shipX = 0.5f + c.dx;
-        game.shipY = 0.5f + c.dy;
-        game.shipVelX = c.velX;
-        game.shipVelY = c.velY;
-        const float dx = game.shipX - game.hookX;
-        const float dy = game.shipY - game.hookY;
+        s.hookX = 0.5f;
+        s.hookY = 0.5f;
+        s.ropeLength = 0.01f;
+        s.shipX = 0.5f + c.dx;
+        s.shipY = 0.5f + c.dy;
+        s.shipVelX = c.velX;
+        s.shipVelY = c.velY;
+        const float dx = s.shipX - s.hookX;
+        const float dy = s.shipY - s.hookY;
         const float theta = std::atan2(dy, dx);
 
-        game.constrainRope();
+        constrainRope(s);
 
         const float psi = c.plusSide ? theta + quarterTurn : theta - quarterTurn;
-        EXPECT_FLOAT_EQ(game.shipVelX, ropeSpeed * std::cos(psi));
-        EXPECT_FLOAT_EQ(game.shipVelY, ropeSpeed * std::sin(psi));
+        EXPECT_FLOAT_EQ(s.shipVelX, ropeSpeed * std::cos(psi));
+        EXPECT_FLOAT_EQ(s.shipVelY, ropeSpeed * std::sin(psi));
         // Pulled back along the same ray onto the circle.
         EXPECT_NEAR(shipDistanceFromHook(), 0.01f, 1e-7f);
-        EXPECT_NEAR(std::atan2(game.shipY - game.hookY, game.shipX - game.hookX), theta, 1e-5f);
+        EXPECT_NEAR(std::atan2(s.shipY - s.hookY, s.shipX - s.hookX), theta, 1e-5f);
     }
 }
 
 TEST_F(PhysicsTest, DroppedRopeLongerThanAStepLeavesTheShipFree)
 {
-    game.hookActive = false;
-    game.ropeLength = 0.05f;
-    game.shipVelX = 0.0015f;
-    game.shipVelY = -0.0004f;
+    s.hookActive = false;
+    s.ropeLength = 0.05f;
+    s.shipVelX = 0.0015f;
+    s.shipVelY = -0.0004f;
 
     for (int frame = 0; frame < 20; ++frame)
-        game.update();
+        update(s);
 
-    EXPECT_NEAR(game.shipX, 0.53f, 1e-6f);
-    EXPECT_NEAR(game.shipY, 0.492f, 1e-6f);
-    EXPECT_EQ(game.shipVelX, 0.0015f);
-    EXPECT_EQ(game.shipVelY, -0.0004f);
+    EXPECT_NEAR(s.shipX, 0.53f, 1e-6f);
+    EXPECT_NEAR(s.shipY, 0.492f, 1e-6f);
+    EXPECT_EQ(s.shipVelX, 0.0015f);
+    EXPECT_EQ(s.shipVelY, -0.0004f);
 }
 
 // A rope left shorter than one step (anchored closer than the shortest rope, or by a
 // stowed hook touching a wall) measures from where the ship just was.
 TEST_F(PhysicsTest, DroppedRopeShorterThanAStepPullsTheShipBackEveryStep)
 {
-    game.hookActive = false;
-    game.ropeLength = 0.0005f;
-    game.shipVelX = 0.001f;
-    game.shipVelY = 0;
+    s.hookActive = false;
+    s.ropeLength = 0.0005f;
+    s.shipVelX = 0.001f;
+    s.shipVelY = 0;
 
-    game.update();
+    update(s);
 
-    EXPECT_EQ(game.hookX, 0.5f);
+    EXPECT_EQ(s.hookX, 0.5f);
     EXPECT_NEAR(shipDistanceFromHook(), 0.0005f, 1e-7f);
-    EXPECT_NEAR(game.shipX, 0.5005f, 1e-7f);
+    EXPECT_NEAR(s.shipX, 0.5005f, 1e-7f);
     // Straight along the rope: the tie turns to the smaller angle.
-    EXPECT_FLOAT_EQ(game.shipVelX, 0.0014142136f);
-    EXPECT_FLOAT_EQ(game.shipVelY, -0.0014142136f);
+    EXPECT_FLOAT_EQ(s.shipVelX, 0.0014142136f);
+    EXPECT_FLOAT_EQ(s.shipVelY, -0.0014142136f);
 
     // The next step is 0.002 long, again beyond the rope.
-    const float previousX = game.shipX;
-    const float previousY = game.shipY;
-    game.update();
-    EXPECT_EQ(game.hookX, previousX);
-    EXPECT_EQ(game.hookY, previousY);
+    const float previousX = s.shipX;
+    const float previousY = s.shipY;
+    update(s);
+    EXPECT_EQ(s.hookX, previousX);
+    EXPECT_EQ(s.hookY, previousY);
     EXPECT_NEAR(shipDistanceFromHook(), 0.0005f, 1e-7f);
-    EXPECT_NEAR(std::hypot(game.shipVelX, game.shipVelY), ropeSpeed, 1e-8f);
+    EXPECT_NEAR(std::hypot(s.shipVelX, s.shipVelY), ropeSpeed, 1e-8f);
 }
 
 TEST_F(PhysicsTest, LaunchAimsAtTheClickFromTheCentreOfThePlaySquare)
@@ -331,82 +323,80 @@ TEST_F(PhysicsTest, LaunchAimsAtTheClickFromTheCentreOfThePlaySquare)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.ropeLength = 0.03f;
-        game.hookActive = false;
-        game.hookX = 0.2f;
+        s.ropeLength = 0.03f;
+        s.hookActive = false;
+        s.hookX = 0.2f;
 
-        game.launchHook(c.x, c.y);
+        launchHook(s, c.x, c.y);
 
-        EXPECT_NEAR(game.hookVelX, c.velX, 1e-8f);
-        EXPECT_NEAR(game.hookVelY, c.velY, 1e-8f);
-        EXPECT_TRUE(game.hookActive);
-        EXPECT_EQ(game.ropeLength, 0.0f);
-        EXPECT_EQ(game.hookX, game.shipX);
-        EXPECT_EQ(game.hookY, game.shipY);
+        EXPECT_NEAR(s.hookVelX, c.velX, 1e-8f);
+        EXPECT_NEAR(s.hookVelY, c.velY, 1e-8f);
+        EXPECT_TRUE(s.hookActive);
+        EXPECT_EQ(s.ropeLength, 0.0f);
+        EXPECT_EQ(s.hookX, s.shipX);
+        EXPECT_EQ(s.hookY, s.shipY);
     }
 }
 
 TEST_F(PhysicsTest, FiringWhileAnchoredDropsTheRopeAndKeepsTheShipsVelocity)
 {
-    game.hookActive = true;
-    game.ropeLength = 0.02f;
-    game.hookX = 0.48f;
-    game.shipVelX = 0.0012f;
-    game.shipVelY = -0.0016f;
+    s.hookActive = true;
+    s.ropeLength = 0.02f;
+    s.hookX = 0.48f;
+    s.shipVelX = 0.0012f;
+    s.shipVelY = -0.0016f;
 
-    game.launchHook(450, 300);
-    game.update();
+    launchHook(s, 450, 300);
+    update(s);
 
-    EXPECT_EQ(game.ropeLength, 0.0f);
-    EXPECT_EQ(game.shipVelX, 0.0012f);
-    EXPECT_EQ(game.shipVelY, -0.0016f);
-    EXPECT_FLOAT_EQ(game.hookX, 0.505f);
-    EXPECT_EQ(game.hookY, 0.5f);
+    EXPECT_EQ(s.ropeLength, 0.0f);
+    EXPECT_EQ(s.shipVelX, 0.0012f);
+    EXPECT_EQ(s.shipVelY, -0.0016f);
+    EXPECT_FLOAT_EQ(s.hookX, 0.505f);
+    EXPECT_EQ(s.hookY, 0.5f);
 }
 
+// The level's course and the leaving are the mode machine's: entering play starts them
+// afresh (input_test.cpp, PlayEntersTheCaveOnAFreshCourse).
 TEST_F(PhysicsTest, ResetShipPutsTheShipAtTheStartAndTheSceneOutOfView)
 {
-    game.sprite->startPosition = {0.25f, 0.75f};
-    game.shipVelX = 0.3f;
-    game.shipVelY = 0.3f;
-    game.hookVelX = 0.3f;
-    game.hookVelY = 0.3f;
-    game.hookActive = true;
-    game.hookX = 0.125f;
-    game.hookY = 0.375f;
-    game.ropeLength = 0.3f;
-    game.slideState = 2;
-    game.slideOffset = -1;
-    game.levelComplete = true;
-    game.levelAdvancePending = true;
-    game.invulnerableFrames = 300;
-    game.touchingWall = true;
-    game.leaveRequested = true;
-    game.leaveShown = true;
-    game.wasColliding = true;
+    s.cave.start = {0.25f, 0.75f};
+    s.shipVelX = 0.3f;
+    s.shipVelY = 0.3f;
+    s.hookVelX = 0.3f;
+    s.hookVelY = 0.3f;
+    s.hookActive = true;
+    s.hookX = 0.125f;
+    s.hookY = 0.375f;
+    s.ropeLength = 0.3f;
+    s.slideState = 2;
+    s.slideOffset = -1;
+    s.invulnerablePasses = 300;
+    s.touchingWall = true;
+    s.leaveShown = true;
+    s.wasColliding = true;
+    s.viewJumped = false;
 
-    game.resetShip();
+    resetShip(s);
 
-    EXPECT_EQ(game.shipX, 0.25f);
-    EXPECT_EQ(game.shipY, 0.75f);
-    EXPECT_EQ(game.shipVelX, 0.0001f);
-    EXPECT_EQ(game.shipVelY, 0.0f);
-    EXPECT_EQ(game.hookVelX, 0.0f);
-    EXPECT_EQ(game.hookVelY, 0.0f);
-    EXPECT_FALSE(game.hookActive);
-    EXPECT_EQ(game.ropeLength, 0.0f);
-    EXPECT_EQ(game.slideState, 1);
-    EXPECT_EQ(game.slideOffset, -2.0f);
-    EXPECT_FALSE(game.levelComplete);
-    EXPECT_FALSE(game.levelAdvancePending);
-    EXPECT_EQ(game.invulnerableFrames, 0);
-    EXPECT_FALSE(game.touchingWall);
-    EXPECT_FALSE(game.leaveRequested);
-    EXPECT_FALSE(game.leaveShown);
-    EXPECT_FALSE(game.wasColliding);
+    EXPECT_EQ(s.shipX, 0.25f);
+    EXPECT_EQ(s.shipY, 0.75f);
+    EXPECT_EQ(s.shipVelX, 0.0001f);
+    EXPECT_EQ(s.shipVelY, 0.0f);
+    EXPECT_EQ(s.hookVelX, 0.0f);
+    EXPECT_EQ(s.hookVelY, 0.0f);
+    EXPECT_FALSE(s.hookActive);
+    EXPECT_EQ(s.ropeLength, 0.0f);
+    EXPECT_EQ(s.slideState, 1);
+    EXPECT_EQ(s.slideOffset, -2.0f);
+    EXPECT_EQ(s.invulnerablePasses, 0);
+    EXPECT_FALSE(s.touchingWall);
+    EXPECT_FALSE(s.leaveShown);
+    EXPECT_FALSE(s.wasColliding);
+    EXPECT_TRUE(s.viewJumped) << "the next picture does not blend from the last";
     // The hook is left where it was; the first motion step brings it to the ship.
-    EXPECT_EQ(game.hookX, 0.125f);
-    EXPECT_EQ(game.hookY, 0.375f);
+    EXPECT_EQ(s.hookX, 0.125f);
+    EXPECT_EQ(s.hookY, 0.375f);
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "game/contact_probe_gl.h"
 #include "game/contacts.h"
-#include "game/game.h"
+#include "game/game_state.h"
 #include "game/layout.h"
+#include "game/pass_rules.h"
 #include "render/shaders.h"
 #include "render/slots.h"
 #include "render/sprite.h"
 #include "render/textures.h"
+#include "support/game_states.h"
 #include "support/gl_test.h"
 
 #include <GL/glew.h>
@@ -19,10 +21,11 @@
 #include <memory>
 #include <vector>
 
-// A game in play, drawn for real through both shader programs into the 800 by 600 test
-// window, over small fixture textures of plain colours. With the scene in place the ship
-// is at pixel (300, 300), and one level unit spans 2400 pixels each way: a level offset d
-// from the ship lands 2400 d pixels away (upwards for a negative level y).
+// A game in play, its contact tests asked and its pictures drawn for real through both
+// shader programs into the 800 by 600 test window, over small fixture textures of plain
+// colours. With the scene in place the ship is at pixel (300, 300), and one level unit
+// spans 2400 pixels each way: a level offset d from the ship lands 2400 d pixels away
+// (upwards for a negative level y).
 namespace play {
 
 constexpr float pixelsPerUnit = 2400;
@@ -77,29 +80,13 @@ protected:
         fillSlot(slotStartNext, startNextColour);
         fillSlot(slotLevelComplete, levelCompleteColour);
         fillSlot(slotGameOver, gameOverColour);
-        glGenQueries(1, &game.occlusionQuery);
+        glGenQueries(1, &occlusionQuery);
 
-        // The state the start-up leaves behind.
+        // The OpenGL state the start-up leaves behind.
         glViewport(0, 0, 800, 600);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         sprite->useProgram(litProgram);
-
-        game.sprite = sprite;
-        game.aspect = 0.75f;
-        game.sceneOffsetX = -0.25f;
-        game.inMenu = false;
-        game.menuSlide = 2;
-        game.lives = 9;
-        game.livesAtLevelStart = 9;
-        game.level = 1;
-        game.runStartLevel = 1;
-        game.shipX = 0.5f;
-        game.shipY = 0.5f;
-        game.hookX = game.shipX;
-        game.hookY = game.shipY;
-        // Far out of every window unless a test moves it.
-        sprite->exitPosition = {0.9f, 0.9f};
     }
 
     void TearDown() override
@@ -108,7 +95,7 @@ protected:
         glDeleteProgram(sprite->programs[litProgram]);
         glDeleteProgram(sprite->programs[plainProgram]);
         glDeleteTextures(textureSlotCount, sprite->textures);
-        glDeleteQueries(1, &game.occlusionQuery);
+        glDeleteQueries(1, &occlusionQuery);
         const GLuint buffers[]
             = {sprite->positionBuffer, sprite->colorBuffer, sprite->indexBuffer, sprite->texCoordBuffer};
         glDeleteBuffers(4, buffers);
@@ -152,58 +139,48 @@ protected:
     // A box given by its offsets from the ship, in level units.
     Box nearShip(float left, float top, float right, float bottom) const
     {
-        return {game.shipX + left, game.shipY + top, game.shipX + right, game.shipY + bottom};
+        return {s.shipX + left, s.shipY + top, s.shipX + right, s.shipY + bottom};
     }
 
     // A level position placed at screen offsets (x, y) from the ship.
     LevelPoint atScreenOffset(float x, float y) const
     {
-        return {game.shipX + x / (game.aspect * layout::levelToScreen), game.shipY - y / layout::levelToScreen};
+        return {s.shipX + x / (s.aspect * layout::levelToScreen), s.shipY - y / layout::levelToScreen};
     }
 
-    // The pass's picture, as the scene's rules record it, from the state now: the contact
-    // tests judge the hook and the exit where it shows them.
-    void recordPicture()
+    // The scene as the pass's scene rules show it, from the state now: the contact tests
+    // judge the hook and the exit where it shows them.
+    void showScene()
     {
-        Picture& p = game.picture;
-        p.kind = PictureKind::play;
-        p.aspect = game.aspect;
-        p.sceneOffsetX = game.aspect - 1 + game.slideOffset;
-        p.ship = {game.shipX, game.shipY};
-        p.hook = {game.hookX, game.hookY};
-        p.pickupCount = sprite->pickupCount;
-        p.exit = sprite->exitPosition;
+        s.shown
+            = {s.aspect - 1 + s.slideOffset, {s.shipX, s.shipY}, {s.hookX, s.hookY}, s.cave.exit, s.cave.pickupCount};
     }
 
-    // The contact tests on the graphics card, with the picture they follow.
-    void runContacts()
+    // The contact tests on the graphics card, with the scene they follow.
+    ContactEvents runContacts()
     {
-        recordPicture();
-        runContactsAsShown();
+        showScene();
+        return runContactsAsShown();
     }
 
-    void runContactsAsShown()
+    // A probe lives for one pass: as it ends it turns colour writes back on and the tests off.
+    ContactEvents runContactsAsShown()
     {
-        GlContactProbe probe(*sprite, game.occlusionQuery);
-        game.runContactTests(probe);
+        GlContactProbe probe(*sprite, occlusionQuery);
+        RuleRun run(s);
+        return runContactTests(run.pass, probe);
     }
 
     // The window pixel of a level position while the scene is in place.
-    int pixelX(float x) const { return static_cast<int>(std::floor(300 + (x - game.shipX) * pixelsPerUnit)); }
-    int pixelY(float y) const { return static_cast<int>(std::floor(300 + (game.shipY - y) * pixelsPerUnit)); }
+    int pixelX(float x) const { return static_cast<int>(std::floor(300 + (x - s.shipX) * pixelsPerUnit)); }
+    int pixelY(float y) const { return static_cast<int>(std::floor(300 + (s.shipY - y) * pixelsPerUnit)); }
     Rgba pixelOf(LevelPoint p) const { return pixelAt(pixelX(p.x), pixelY(p.y)); }
 
-    void addPickup(LevelPoint p) { sprite->pickupPositions[sprite->pickupCount++] = p; }
+    void addPickup(LevelPoint p) { s.cave.pickups[s.cave.pickupCount++] = p; }
 
     void addBlock(LevelPoint p, float velX, float velY)
     {
-        const int i = sprite->blockCount++;
-        sprite->blockX[i] = p.x;
-        sprite->blockY[i] = p.y;
-        sprite->blockVelX[i] = velX;
-        sprite->blockVelY[i] = velY;
-        sprite->blockRoomNeg[i] = 1;
-        sprite->blockRoomPos[i] = 1;
+        s.cave.blocks[s.cave.blockCount++] = {p.x, p.y, velX, velY, 1, 1};
     }
 
     static void clearScreen()
@@ -212,8 +189,19 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
+    // Play with the scene in place, the ship at (0.5, 0.5) and nine lives, the exit far out
+    // of every window unless a test moves it.
+    static GameState freshPlay()
+    {
+        GameState state = states::inPlayAt({0.5f, 0.5f});
+        state.cave.exit = {0.9f, 0.9f};
+        return state;
+    }
+
     std::shared_ptr<CCSprite> sprite;
-    CCGame game{nullptr, 800, 600};
+    // The one occlusion query every contact test reuses.
+    GLuint occlusionQuery = 0;
+    GameState s = freshPlay();
 };
 
 } // namespace play

@@ -1,12 +1,15 @@
+#include "game/contact_probe_gl.h"
 #include "game/draw_picture.h"
-#include "game/game.h"
 #include "game/layout.h"
 #include "game/numbers.h"
+#include "game/pass.h"
+#include "game/pass_rules.h"
 #include "play_fixture.h"
 #include "render/shaders.h"
 #include "render/slots.h"
 #include "render/sprite.h"
 #include "render/textures.h"
+#include "support/game_states.h"
 #include "support/gl_test.h"
 
 #include <GL/glew.h>
@@ -100,30 +103,21 @@ using namespace play;
 // The border strip covers the window from pixel 595 right; see-through but in one test.
 const Rgba borderColour{60, 60, 200, 255};
 
-bool caveLoaded = false;
-
-void noteCaveLoad(CCSprite&, int)
-{
-    caveLoaded = true;
-}
-
 class PlayFrameTest : public PlayFixture {
 protected:
     void SetUp() override
     {
         PlayFixture::SetUp();
-        caveLoaded = false;
-        game.loadCave = noteCaveLoad;
         // The hook waits right of the ship, so neither it nor the tether covers the hull.
-        game.hookX = game.shipX + 0.02f;
+        s.hookX = s.shipX + 0.02f;
 
         // The same scene by hand, for the drawing alone.
         picture.kind = PictureKind::play;
-        picture.aspect = game.aspect;
-        picture.sceneOffsetX = game.aspect - 1;
-        picture.ship = {game.shipX, game.shipY};
-        picture.hook = {game.hookX, game.hookY};
-        picture.exit = sprite->exitPosition;
+        picture.aspect = s.aspect;
+        picture.sceneOffsetX = s.aspect - 1;
+        picture.ship = {s.shipX, s.shipY};
+        picture.hook = {s.hookX, s.hookY};
+        picture.exit = s.cave.exit;
     }
 
     // A level position placed at screen offsets (x, y) from the ship.
@@ -156,14 +150,15 @@ protected:
 TEST_F(PlayFrameTest, BlocksAreDrawnWhereTheRulesRecordedThemBeforeTheirStep)
 {
     // A step of 12 pixels a pass, so the drawing shows which place it used.
-    const LevelPoint horizontal{game.shipX + 0.1f, game.shipY - 0.09f};
-    const LevelPoint vertical{game.shipX - 0.1f, game.shipY - 0.09f};
+    const LevelPoint horizontal{s.shipX + 0.1f, s.shipY - 0.09f};
+    const LevelPoint vertical{s.shipX - 0.1f, s.shipY - 0.09f};
     addBlock(horizontal, 0.005f, 0);
     addBlock(vertical, 0, 0.005f);
 
-    game.runSceneRules();
-    ASSERT_EQ(sprite->blockX[0], horizontal.x + 0.005f) << "the blocks have moved";
-    drawPicture(*sprite, game.picture);
+    RuleRun run(s);
+    runSceneRules(run.pass);
+    ASSERT_EQ(s.cave.blocks[0].x, horizontal.x + 0.005f) << "the blocks have moved";
+    drawPicture(*sprite, run.out.picture);
 
     // Each block is 24 pixels (0.01 level units) each way from where it stood.
     EXPECT_EQ(pixelOf({horizontal.x - 0.0085f, horizontal.y}), horizontalBlockColour);
@@ -293,6 +288,8 @@ TEST_F(PlayFrameTest, CuesLieUnderTheShipTheHookTheObjectsAndTheSigns)
     // the ship, sits on the ring straight above it.
     picture.hook = {picture.ship.x - 0.04f, picture.ship.y};
     picture.exit = {picture.ship.x + 0.001f, picture.ship.y - rules::hookRange};
+    picture.compassKnown = true;
+    picture.compassAngle = 90;
     picture.tetherGrey = 1;
     picture.hud = {1, 1, 1};
 
@@ -340,67 +337,71 @@ TEST_F(PlayFrameTest, PlayPassesAllocateNothing)
 {
     // Everything a pass can draw and test: blocks, pickups, effects, the exit, the hook and
     // the tether, a wall the ship is in, then each sign and the quit sign.
-    addBlock({game.shipX + 0.05f, game.shipY - 0.05f}, 0.001f, 0);
-    addBlock({game.shipX - 0.05f, game.shipY - 0.05f}, 0, 0.001f);
-    sprite->pickupPositions[sprite->pickupCount++] = {game.shipX - 0.03f, game.shipY + 0.05f};
-    sprite->exitPosition = {game.shipX - 0.06f, game.shipY + 0.05f};
-    game.spawnEffect(rules::crashEffectAge, slotExplosion, game.shipX, game.shipY);
-    game.spawnEffect(rules::pickupEffectAge, slotPickup, game.shipX, game.shipY);
-    game.hookActive = true;
-    setWalls({{game.shipX + 0.005f, game.shipY - 0.05f, game.shipX + 0.05f, game.shipY + 0.05f}});
+    addBlock({s.shipX + 0.05f, s.shipY - 0.05f}, 0.001f, 0);
+    addBlock({s.shipX - 0.05f, s.shipY - 0.05f}, 0, 0.001f);
+    addPickup({s.shipX - 0.03f, s.shipY + 0.05f});
+    s.cave.exit = {s.shipX - 0.06f, s.shipY + 0.05f};
+    spawnEffect(s, rules::crashEffectAge, slotExplosion, s.shipX, s.shipY);
+    spawnEffect(s, rules::pickupEffectAge, slotPickup, s.shipX, s.shipY);
+    s.hookActive = true;
+    setWalls({{s.shipX + 0.005f, s.shipY - 0.05f, s.shipX + 0.05f, s.shipY + 0.05f}});
 
+    // Any cave the passes entered would be noted here.
+    FixtureCaves caves;
+    const std::vector<PlayerInput> noInput;
     bool signsSeen[4] = {};
     bool quitSignSeen = false;
     int crashes = 0;
+    // A whole pass, as the game runs and shows it.
     const auto pass = [&] {
-        game.update();
-        game.runFrame();
-        signsSeen[static_cast<int>(game.picture.sign)] = true;
-        quitSignSeen = quitSignSeen || game.picture.quitSign;
+        GlContactProbe probe(*sprite, occlusionQuery);
+        const PassOutcome out = runPass(s, noInput, probe, caves);
+        drawPicture(*sprite, out.picture);
+        signsSeen[static_cast<int>(out.picture.sign)] = true;
+        quitSignSeen = quitSignSeen || out.picture.quitSign;
     };
     // Each stage puts the game in its state, so the whole run can be repeated.
     const auto playThrough = [&] {
-        game.inMenu = false;
-        game.levelComplete = game.levelAdvancePending = game.leaveRequested = game.leaveShown = false;
-        game.wasColliding = false;
-        game.invulnerableFrames = 0;
-        game.slideState = slide::still;
-        game.slideOffset = 0;
-        const std::int32_t livesBefore = game.lives;
+        s.phase = {Mode::play, Course::playing, Signs::none};
+        s.leaveShown = false;
+        s.wasColliding = false;
+        s.invulnerablePasses = 0;
+        s.slideState = slide::still;
+        s.slideOffset = 0;
+        const std::int32_t livesBefore = s.lives;
         for (int i = 0; i < 5; ++i)
             pass();
-        crashes = livesBefore - game.lives;
+        crashes = livesBefore - s.lives;
         // The exit reached: the level-complete slide, stopped before the next cave.
-        game.exitReached = true;
+        s.exitReached = true;
         for (int i = 0; i < 60; ++i)
             pass();
-        game.levelComplete = false;
-        game.levelAdvancePending = true;
-        game.slideState = slide::still;
-        game.slideOffset = 0;
+        s.phase.course = Course::startNext;
+        s.slideState = slide::still;
+        s.slideOffset = 0;
         for (int i = 0; i < 5; ++i)
             pass();
-        game.quitDialogOpen = true;
+        s.phase.signs = Signs::quit;
         for (int i = 0; i < 5; ++i)
             pass();
-        // Yes on the quit sign: the leave slide back to the menu.
-        game.quitDialogOpen = false;
-        game.escapeRequested = true;
-        game.leaveRequested = true;
-        for (int i = 0; i < 200 && !game.inMenu; ++i)
+        // Yes on the quit sign: the leave slide back to the title.
+        s.phase.signs = Signs::none;
+        s.escapeRequested = true;
+        s.phase.mode = Mode::leaving;
+        for (int i = 0; i < 200 && !onTitle(s.phase); ++i)
             pass();
     };
 
     // The graphics driver compiles its shader variants on first use; then the passes run.
     playThrough();
-    ASSERT_TRUE(game.inMenu);
+    ASSERT_TRUE(onTitle(s.phase));
     allocations = 0;
     countingAllocations = true;
     playThrough();
     countingAllocations = false;
     EXPECT_EQ(allocations, 0);
 
-    EXPECT_FALSE(caveLoaded);
+    EXPECT_TRUE(caves.entered.empty());
     EXPECT_EQ(crashes, 1) << "the passes crashed into the wall, so the contact paths ran";
     EXPECT_TRUE(signsSeen[static_cast<int>(SignKind::levelComplete)]);
     EXPECT_TRUE(signsSeen[static_cast<int>(SignKind::startNext)]);

@@ -1,12 +1,10 @@
-#include "game/game.h"
 #include "game/numbers.h"
 #include "render/slots.h"
-#include "render/sprite.h"
+#include "support/game_states.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 // The scene's rules of a play pass, without a display: what the pass records for the
 // picture, and what it decides on the way (the blink, the blocks' motion, the effects'
@@ -16,68 +14,49 @@ namespace {
 
 class SceneRulesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        game.sprite = sprite;
-        game.aspect = 0.75f;
-        game.inMenu = false;
-        game.menuSlide = rules::menuSlideAway;
-        game.lives = 9;
-        game.level = 1;
-        game.runStartLevel = 1;
-        game.shipX = 0.5f;
-        game.shipY = 0.5f;
-        game.hookX = game.shipX;
-        game.hookY = game.shipY;
-        // Fast enough that the boost leaves it alone unless a test slows it down.
-        game.shipVelX = 0.002f;
-        tetherPulse = 0;
-    }
+    // Fast enough that the boost leaves it alone unless a test slows it down.
+    void SetUp() override { s.shipVelX = 0.002f; }
 
     void addBlock(LevelPoint p, float velX, float velY)
     {
-        const int i = sprite->blockCount++;
-        sprite->blockX[i] = p.x;
-        sprite->blockY[i] = p.y;
-        sprite->blockVelX[i] = velX;
-        sprite->blockVelY[i] = velY;
-        sprite->blockRoomNeg[i] = 1;
-        sprite->blockRoomPos[i] = 1;
+        s.cave.blocks[s.cave.blockCount++] = {p.x, p.y, velX, velY, 1, 1};
     }
 
-    std::shared_ptr<CCSprite> sprite = std::make_shared<CCSprite>();
-    CCGame game{nullptr, 800, 600};
+    const Picture& picture() const { return run.out.picture; }
+
+    GameState s = states::inPlayAt({0.5f, 0.5f});
+    RuleRun run{s};
 };
 
 TEST_F(SceneRulesTest, PictureHoldsThisPassesSceneAndNothingLeftFromTheLast)
 {
     // A picture left by an earlier pass with more in it than this scene has.
-    game.picture.kind = PictureKind::title;
-    game.picture.sign = SignKind::levelComplete;
-    game.picture.blockCount = 5;
-    game.picture.pickupCount = 7;
-    game.picture.effectCount = 3;
-    game.menuSlide = 0.5f;
+    run.out.picture.kind = PictureKind::title;
+    run.out.picture.sign = SignKind::levelComplete;
+    run.out.picture.blockCount = 5;
+    run.out.picture.pickupCount = 7;
+    run.out.picture.effectCount = 3;
+    s.menuSlide = 0.5f;
 
-    game.slideOffset = -0.5f;
-    game.hookX = 0.53f;
-    game.hookY = 0.47f;
-    game.lives = 4;
-    game.level = 6;
-    game.runStartLevel = 3;
-    sprite->pickupCount = 2;
-    sprite->pickupPositions[0] = {0, 0};
-    sprite->pickupPositions[1] = {0.55f, 0.45f};
-    sprite->exitPosition = {0.7f, 0.3f};
+    s.slideOffset = -0.5f;
+    s.hookX = 0.53f;
+    s.hookY = 0.47f;
+    s.lives = 4;
+    s.level = 6;
+    s.runStartLevel = 3;
+    s.cave.pickupCount = 2;
+    s.cave.pickups[0] = {0, 0};
+    s.cave.pickups[1] = {0.55f, 0.45f};
+    s.cave.exit = {0.7f, 0.3f};
 
-    game.runSceneRules();
+    runSceneRules(run.pass);
 
-    const Picture& shown = game.picture;
+    const Picture& shown = picture();
     EXPECT_EQ(shown.kind, PictureKind::play);
     EXPECT_EQ(shown.aspect, 0.75f);
     EXPECT_EQ(shown.sceneOffsetX, -0.75f) << "aspect - 1 + slideOffset";
-    EXPECT_EQ(game.sceneOffsetX, -0.75f);
-    EXPECT_EQ(game.menuSlide, rules::menuSlideAway) << "the title is gone once play shows";
+    EXPECT_EQ(s.sceneOffsetX, -0.75f);
+    EXPECT_EQ(s.menuSlide, rules::menuSlideAway) << "the title is gone once play shows";
     EXPECT_EQ(shown.ship.x, 0.5f);
     EXPECT_EQ(shown.ship.y, 0.5f);
     EXPECT_EQ(shown.hook.x, 0.53f);
@@ -97,17 +76,24 @@ TEST_F(SceneRulesTest, PictureHoldsThisPassesSceneAndNothingLeftFromTheLast)
     EXPECT_EQ(shown.hud.lives, 4);
     EXPECT_EQ(shown.hud.level, 6);
     EXPECT_EQ(shown.hud.runStartLevel, 3);
+    // The contact rules judge the hook and the exit where this picture shows them.
+    EXPECT_EQ(s.shown.sceneOffsetX, -0.75f);
+    EXPECT_EQ(s.shown.hook.x, 0.53f);
+    EXPECT_EQ(s.shown.hook.y, 0.47f);
+    EXPECT_EQ(s.shown.ship.x, 0.5f);
+    EXPECT_EQ(s.shown.exit.x, 0.7f);
+    EXPECT_EQ(s.shown.pickupCount, 2);
 }
 
 TEST_F(SceneRulesTest, ShipBlinksSlowlyThenFasterWhileProtected)
 {
     // After a crash the first five passes hide the ship, the sixth shows it.
-    game.invulnerableFrames = rules::protectionFrames;
+    s.invulnerablePasses = rules::protectionPasses;
     for (int pass = 1; pass <= 6; ++pass) {
-        game.runSceneRules();
-        EXPECT_EQ(game.picture.shipVisible, pass == 6) << "pass " << pass;
+        runSceneRules(run.pass);
+        EXPECT_EQ(picture().shipVisible, pass == 6) << "pass " << pass;
     }
-    EXPECT_EQ(game.invulnerableFrames, rules::protectionFrames - 6);
+    EXPECT_EQ(s.invulnerablePasses, rules::protectionPasses - 6);
 
     // Periods 10, 6 and 2 by the passes left after this one, showing the first half of each.
     struct Case {
@@ -129,10 +115,10 @@ TEST_F(SceneRulesTest, ShipBlinksSlowlyThenFasterWhileProtected)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.invulnerableFrames = c.before;
-        game.runSceneRules();
-        EXPECT_EQ(game.picture.shipVisible, c.shows);
-        EXPECT_EQ(game.invulnerableFrames, c.before > 0 ? c.before - 1 : 0);
+        s.invulnerablePasses = c.before;
+        runSceneRules(run.pass);
+        EXPECT_EQ(picture().shipVisible, c.shows);
+        EXPECT_EQ(s.invulnerablePasses, c.before > 0 ? c.before - 1 : 0);
     }
 }
 
@@ -145,41 +131,40 @@ TEST_F(SceneRulesTest, BlocksAreRecordedThenMovedOnlyWhileTheLevelIsPlayed)
     struct Case {
         const char* name;
         float slideOffset;
-        bool CCGame::*flag;
+        Phase phase;
         std::int32_t slideState;
         bool moves;
     };
     const Case cases[] = {
-        {"playing", 0, nullptr, slide::still, true},
-        {"scene sliding", -0.5f, nullptr, slide::in, false},
-        {"next level waiting", 0, &CCGame::levelAdvancePending, slide::still, false},
-        {"level complete", 0, &CCGame::levelComplete, slide::out, false},
-        {"leaving", 0, &CCGame::leaveRequested, slide::out, false},
-        {"quit sign", 0, &CCGame::quitDialogOpen, slide::still, false},
+        {"playing", 0, {Mode::play, Course::playing, Signs::none}, slide::still, true},
+        {"scene sliding", -0.5f, {Mode::play, Course::playing, Signs::none}, slide::in, false},
+        {"next cave come to rest", 0, {Mode::play, Course::nextCave, Signs::none}, slide::still, false},
+        {"next level waiting", 0, {Mode::play, Course::startNext, Signs::none}, slide::still, false},
+        {"level complete", 0, {Mode::play, Course::levelComplete, Signs::none}, slide::out, false},
+        {"leaving", 0, {Mode::leaving, Course::playing, Signs::none}, slide::out, false},
+        {"quit sign", 0, {Mode::play, Course::playing, Signs::quit}, slide::still, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sprite->blockCount = 0;
+        s.cave.blockCount = 0;
         addBlock(horizontal, 0.005f, 0);
         addBlock(vertical, 0, 0.005f);
         addBlock(farAway, -0.005f, 0);
-        game.slideOffset = c.slideOffset;
-        game.slideState = c.slideState;
-        game.levelAdvancePending = game.levelComplete = game.leaveRequested = game.quitDialogOpen = false;
-        if (c.flag)
-            game.*c.flag = true;
+        s.slideOffset = c.slideOffset;
+        s.slideState = c.slideState;
+        s.phase = c.phase;
 
-        game.runSceneRules();
+        runSceneRules(run.pass);
 
         const float step = c.moves ? 0.005f : 0;
-        EXPECT_EQ(sprite->blockX[0], horizontal.x + step);
-        EXPECT_EQ(sprite->blockY[0], horizontal.y);
-        EXPECT_EQ(sprite->blockX[1], vertical.x);
-        EXPECT_EQ(sprite->blockY[1], vertical.y + step);
-        EXPECT_EQ(sprite->blockX[2], farAway.x - step);
+        EXPECT_EQ(s.cave.blocks[0].x, horizontal.x + step);
+        EXPECT_EQ(s.cave.blocks[0].y, horizontal.y);
+        EXPECT_EQ(s.cave.blocks[1].x, vertical.x);
+        EXPECT_EQ(s.cave.blocks[1].y, vertical.y + step);
+        EXPECT_EQ(s.cave.blocks[2].x, farAway.x - step);
 
         // Shown where each stood before this pass's step.
-        const Picture& shown = game.picture;
+        const Picture& shown = picture();
         ASSERT_EQ(shown.blockCount, 3);
         EXPECT_EQ(shown.blocks[0].at.x, horizontal.x);
         EXPECT_EQ(shown.blocks[0].at.y, horizontal.y);
@@ -211,34 +196,34 @@ TEST_F(SceneRulesTest, LowSpeedBoostSpeedsUpASlowShipAlongItsCourse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.shipVelX = c.velX;
-        game.shipVelY = c.velY;
+        s.shipVelX = c.velX;
+        s.shipVelY = c.velY;
 
-        game.applyLowSpeedBoost();
+        applyLowSpeedBoost(s);
 
         const float factor = c.boosted ? 1.1f : 1.0f;
-        EXPECT_FLOAT_EQ(game.shipVelX, c.velX * factor);
-        EXPECT_FLOAT_EQ(game.shipVelY, c.velY * factor);
+        EXPECT_FLOAT_EQ(s.shipVelX, c.velX * factor);
+        EXPECT_FLOAT_EQ(s.shipVelY, c.velY * factor);
     }
 }
 
 TEST_F(SceneRulesTest, SlowShipIsSpedUpInEveryPlayPass)
 {
     // Also while nothing moves: here the quit sign shows.
-    game.quitDialogOpen = true;
-    game.shipVelX = rules::startVelX;
-    game.shipVelY = 0;
-    const auto speed = [this] { return std::sqrt(game.shipVelX * game.shipVelX + game.shipVelY * game.shipVelY); };
+    s.phase.signs = Signs::quit;
+    s.shipVelX = rules::startVelX;
+    s.shipVelY = 0;
+    const auto speed = [this] { return std::sqrt(s.shipVelX * s.shipVelX + s.shipVelY * s.shipVelY); };
     for (int pass = 1; pass <= 28; ++pass)
-        game.runSceneRules();
+        runSceneRules(run.pass);
     EXPECT_LT(speed(), rules::lowSpeed);
-    game.runSceneRules();
+    runSceneRules(run.pass);
     EXPECT_GE(speed(), rules::lowSpeed);
     EXPECT_LT(speed(), rules::lowSpeed * rules::lowSpeedBoost);
-    const float reached = game.shipVelX;
-    game.runSceneRules();
-    EXPECT_EQ(game.shipVelX, reached) << "fast enough: left alone";
-    EXPECT_EQ(game.shipVelY, 0.0f);
+    const float reached = s.shipVelX;
+    runSceneRules(run.pass);
+    EXPECT_EQ(s.shipVelX, reached) << "fast enough: left alone";
+    EXPECT_EQ(s.shipVelY, 0.0f);
 }
 
 TEST_F(SceneRulesTest, EffectsLiveTheirNumberOfPassesAndAreShownOnTheLast)
@@ -259,14 +244,14 @@ TEST_F(SceneRulesTest, EffectsLiveTheirNumberOfPassesAndAreShownOnTheLast)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.effectCount = 0;
-        game.spawnEffect(c.age, c.slot, 0.25f, 0.75f);
+        s.effectCount = 0;
+        spawnEffect(s, c.age, c.slot, 0.25f, 0.75f);
 
         float lastScale = c.grows ? 0 : 1;
         for (int pass = 1; pass <= c.passes; ++pass) {
             SCOPED_TRACE(pass);
-            game.runSceneRules();
-            const Picture& shown = game.picture;
+            runSceneRules(run.pass);
+            const Picture& shown = picture();
             ASSERT_EQ(shown.effectCount, 1);
             const EffectPicture& effect = shown.effects[0];
             EXPECT_EQ(effect.slot, c.slot);
@@ -279,22 +264,22 @@ TEST_F(SceneRulesTest, EffectsLiveTheirNumberOfPassesAndAreShownOnTheLast)
             EXPECT_EQ(effect.scale > lastScale, c.grows);
             lastScale = effect.scale;
             if (pass < c.passes) {
-                EXPECT_NE(game.effects.age[0], 0.0f);
+                EXPECT_NE(s.effects.age[0], 0.0f);
                 EXPECT_GT(effect.alpha, 0.0f);
             } else {
-                EXPECT_EQ(game.effects.age[0], 0.0f) << "freed on its last pass";
+                EXPECT_EQ(s.effects.age[0], 0.0f) << "freed on its last pass";
                 EXPECT_LE(effect.alpha, 0.0f) << "faded out on its last pass";
             }
         }
-        game.runSceneRules();
-        EXPECT_EQ(game.picture.effectCount, 0);
-        EXPECT_EQ(game.effectCount, 1) << "the row stays in the table, free";
+        runSceneRules(run.pass);
+        EXPECT_EQ(picture().effectCount, 0);
+        EXPECT_EQ(s.effectCount, 1) << "the row stays in the table, free";
     }
 }
 
 TEST_F(SceneRulesTest, CrashStaysOpaqueThenFadesWithItsAge)
 {
-    game.spawnEffect(rules::crashEffectAge, slotExplosion, game.shipX, game.shipY);
+    spawnEffect(s, rules::crashEffectAge, slotExplosion, s.shipX, s.shipY);
     struct Sample {
         int pass;
         float alpha;
@@ -302,49 +287,49 @@ TEST_F(SceneRulesTest, CrashStaysOpaqueThenFadesWithItsAge)
     // Age -2 after 20 passes, -1 after 40, -0.5 after 50, -0.2 after 56.
     const Sample samples[] = {{20, 1}, {40, 1}, {50, 0.5f}, {56, 0.2f}};
     int pass = 0;
-    for (const Sample& s : samples) {
-        while (pass < s.pass) {
-            game.ageEffects();
+    for (const Sample& sample : samples) {
+        while (pass < sample.pass) {
+            ageEffects(s, run.out.picture);
             ++pass;
         }
-        ASSERT_EQ(game.picture.effectCount, 1);
-        EXPECT_NEAR(game.picture.effects[0].alpha, s.alpha, 1e-4f) << "pass " << pass;
+        ASSERT_EQ(picture().effectCount, 1);
+        EXPECT_NEAR(picture().effects[0].alpha, sample.alpha, 1e-4f) << "pass " << pass;
     }
 }
 
 TEST_F(SceneRulesTest, OnlyLiveEffectsAreShownInTheirRowsOrder)
 {
-    game.spawnEffect(rules::crashEffectAge, slotExplosion, 0.1f, 0.1f);
-    game.spawnEffect(0, slotPickup, 0.2f, 0.2f);
-    game.spawnEffect(rules::pickupEffectAge, slotPickup, 0.3f, 0.3f);
-    ASSERT_EQ(game.effectCount, 2) << "an effect of age 0 takes a row that stays free";
+    spawnEffect(s, rules::crashEffectAge, slotExplosion, 0.1f, 0.1f);
+    spawnEffect(s, 0, slotPickup, 0.2f, 0.2f);
+    spawnEffect(s, rules::pickupEffectAge, slotPickup, 0.3f, 0.3f);
+    ASSERT_EQ(s.effectCount, 2) << "an effect of age 0 takes a row that stays free";
 
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass);
-        game.ageEffects();
-        ASSERT_EQ(game.picture.effectCount, 2);
-        EXPECT_EQ(game.picture.effects[0].slot, slotExplosion);
-        EXPECT_EQ(game.picture.effects[0].at.x, 0.1f);
-        EXPECT_EQ(game.picture.effects[1].slot, slotPickup);
-        EXPECT_EQ(game.picture.effects[1].at.x, 0.3f);
+        ageEffects(s, run.out.picture);
+        ASSERT_EQ(picture().effectCount, 2);
+        EXPECT_EQ(picture().effects[0].slot, slotExplosion);
+        EXPECT_EQ(picture().effects[0].at.x, 0.1f);
+        EXPECT_EQ(picture().effects[1].slot, slotPickup);
+        EXPECT_EQ(picture().effects[1].at.x, 0.3f);
     }
 
     // With the first row free, the live one comes first in the picture.
-    game.effects.age[0] = 0;
-    game.ageEffects();
-    ASSERT_EQ(game.picture.effectCount, 1);
-    EXPECT_EQ(game.picture.effects[0].at.x, 0.3f);
+    s.effects.age[0] = 0;
+    ageEffects(s, run.out.picture);
+    ASSERT_EQ(picture().effectCount, 1);
+    EXPECT_EQ(picture().effects[0].at.x, 0.3f);
 }
 
 TEST_F(SceneRulesTest, TetherPulsesThroughTenGreysOnePerPlayPass)
 {
     for (int pass = 1; pass <= 20; ++pass) {
         SCOPED_TRACE(pass);
-        game.runSceneRules();
+        runSceneRules(run.pass);
         const int inCycle = pass % 10;
         const float grey = 0.1f * static_cast<float>(inCycle);
-        EXPECT_NEAR(game.picture.tetherGrey, grey, 1e-6f);
-        EXPECT_EQ(tetherPulse, game.picture.tetherGrey);
+        EXPECT_NEAR(picture().tetherGrey, grey, 1e-6f);
+        EXPECT_EQ(s.tetherPulse, picture().tetherGrey);
     }
 }
 

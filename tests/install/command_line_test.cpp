@@ -107,7 +107,13 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest,
         CommandCase{"OptionInAnotherCase", {"--Version"}, Reply::usageError, "quillmoor: unknown option '--Version'"},
         CommandCase{"Argument", {"cave3"}, Reply::usageError, "quillmoor: unexpected argument 'cave3'"},
         CommandCase{"LoneDash", {"-"}, Reply::usageError, "quillmoor: unexpected argument '-'"},
-        CommandCase{"EmptyArgument", {""}, Reply::usageError, "quillmoor: unexpected argument ''"}),
+        CommandCase{"EmptyArgument", {""}, Reply::usageError, "quillmoor: unexpected argument ''"},
+        CommandCase{"SpeedTakesItsValue", {"--speed", "70", "--version"}, Reply::version},
+        CommandCase{"SpeedOfAnotherPercent", {"--speed", "50"}, Reply::usageError,
+            "quillmoor: option '--speed' does not take '50'"},
+        CommandCase{"SpeedWithoutAValue", {"--speed"}, Reply::usageError, "quillmoor: option '--speed' needs a value"},
+        CommandCase{"SpeedTakesTheNextArgumentAsItsValue", {"--speed", "--version"}, Reply::usageError,
+            "quillmoor: option '--speed' does not take '--version'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The help names the progress file this very run would use, as the game works it out.

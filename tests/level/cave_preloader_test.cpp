@@ -1,6 +1,7 @@
 // The next cave read ahead, against reading it at its moment with loadLevelRow, on the real
 // OpenGL of the machine: the same objects, the same textures, the same boxes in the same
 // order, and nothing of the new cave in the game before its load.
+#include "level/cave.h"
 #include "level/cave_preloader.h"
 #include "level/level_table.h"
 #include "level/load_level.h"
@@ -74,30 +75,40 @@ std::vector<std::uint8_t> patterned(int width, int height, std::uint8_t seed)
     return pixels;
 }
 
-// Everything a load decides: the level arrays and the four textures of slots 0 and 21.
-void expectSameCave(const CCSprite& actual, const CCSprite& expected)
+// A cave as a load leaves it: its objects, and its textures in slots 0 and 21.
+struct LoadedCave {
+    CCSprite sprite;
+    Cave cave;
+};
+
+// Everything a load decides: the cave's objects and the four textures of slots 0 and 21.
+void expectSameCave(const LoadedCave& actualCave, const LoadedCave& expectedCave)
 {
-    EXPECT_EQ(actual.startPosition.x, expected.startPosition.x);
-    EXPECT_EQ(actual.startPosition.y, expected.startPosition.y);
-    EXPECT_EQ(actual.exitPosition.x, expected.exitPosition.x);
-    EXPECT_EQ(actual.exitPosition.y, expected.exitPosition.y);
+    const Cave& actual = actualCave.cave;
+    const Cave& expected = expectedCave.cave;
+    EXPECT_EQ(actual.start.x, expected.start.x);
+    EXPECT_EQ(actual.start.y, expected.start.y);
+    EXPECT_EQ(actual.exit.x, expected.exit.x);
+    EXPECT_EQ(actual.exit.y, expected.exit.y);
     ASSERT_EQ(actual.blockCount, expected.blockCount);
     for (int i = 0; i < expected.blockCount; ++i) {
-        EXPECT_EQ(actual.blockX[i], expected.blockX[i]) << "block " << i;
-        EXPECT_EQ(actual.blockY[i], expected.blockY[i]) << "block " << i;
-        EXPECT_EQ(actual.blockVelX[i], expected.blockVelX[i]) << "block " << i;
-        EXPECT_EQ(actual.blockVelY[i], expected.blockVelY[i]) << "block " << i;
-        EXPECT_EQ(actual.blockRoomNeg[i], expected.blockRoomNeg[i]) << "block " << i;
-        EXPECT_EQ(actual.blockRoomPos[i], expected.blockRoomPos[i]) << "block " << i;
+        EXPECT_EQ(actual.blocks[i].x, expected.blocks[i].x) << "block " << i;
+        EXPECT_EQ(actual.blocks[i].y, expected.blocks[i].y) << "block " << i;
+        EXPECT_EQ(actual.blocks[i].velX, expected.blocks[i].velX) << "block " << i;
+        EXPECT_EQ(actual.blocks[i].velY, expected.blocks[i].velY) << "block " << i;
+        EXPECT_EQ(actual.blocks[i].roomNeg, expected.blocks[i].roomNeg) << "block " << i;
+        EXPECT_EQ(actual.blocks[i].roomPos, expected.blocks[i].roomPos) << "block " << i;
     }
     ASSERT_EQ(actual.pickupCount, expected.pickupCount);
     for (int i = 0; i < expected.pickupCount; ++i) {
-        EXPECT_EQ(actual.pickupPositions[i].x, expected.pickupPositions[i].x) << "pickup " << i;
-        EXPECT_EQ(actual.pickupPositions[i].y, expected.pickupPositions[i].y) << "pickup " << i;
+        EXPECT_EQ(actual.pickups[i].x, expected.pickups[i].x) << "pickup " << i;
+        EXPECT_EQ(actual.pickups[i].y, expected.pickups[i].y) << "pickup " << i;
     }
     for (const int slot : {slotLevelWalls, slotLevelBackground}) {
-        EXPECT_TRUE(readTexture(actual.textures[slot]) == readTexture(expected.textures[slot])) << "slot " << slot;
-        EXPECT_TRUE(readTexture(actual.bumpTextures[slot]) == readTexture(expected.bumpTextures[slot]))
+        EXPECT_TRUE(readTexture(actualCave.sprite.textures[slot]) == readTexture(expectedCave.sprite.textures[slot]))
+            << "slot " << slot;
+        EXPECT_TRUE(
+            readTexture(actualCave.sprite.bumpTextures[slot]) == readTexture(expectedCave.sprite.bumpTextures[slot]))
             << "slot " << slot;
     }
 }
@@ -127,27 +138,27 @@ protected:
         return folder.file("Resources/" + name + extension);
     }
 
-    // A render context that has already played a cave: its start and exit are those the
-    // next cave keeps when its map marks none.
-    static CCSprite playedSprite()
+    // A cave that has already been played: its start and exit are those the next cave keeps
+    // when its map marks none.
+    static LoadedCave playedCave()
     {
-        CCSprite sprite;
-        sprite.startPosition = {0.25f, 0.75f};
-        sprite.exitPosition = {0.5f, 0.125f};
-        sprite.blockCount = 3;
-        sprite.pickupCount = 4;
-        return sprite;
+        LoadedCave played;
+        played.cave.start = {0.25f, 0.75f};
+        played.cave.exit = {0.5f, 0.125f};
+        played.cave.blockCount = 3;
+        played.cave.pickupCount = 4;
+        return played;
     }
 
     // The load the preloader stands in for, its boxes recorded apart.
-    CCSprite loadedAtItsMoment(int row, std::vector<RecordedMessage>& boxes)
+    LoadedCave loadedAtItsMoment(int row, std::vector<RecordedMessage>& boxes)
     {
-        CCSprite sprite = playedSprite();
+        LoadedCave loaded = playedCave();
         const std::size_t before = recorder.messages.size();
-        loadLevelRow(sprite, row);
+        loadLevelRow(loaded.sprite, loaded.cave, row);
         boxes.assign(recorder.messages.begin() + static_cast<long>(before), recorder.messages.end());
         recorder.messages.resize(before);
-        return sprite;
+        return loaded;
     }
 
     TempFolder folder;
@@ -189,10 +200,10 @@ TEST_P(Preload, LoadsWhatLoadLevelRowWouldWithItsBoxesAtTheLoad)
     if (c.missing)
         std::filesystem::remove(resource(levelImages[c.row].*c.missing, ".png"));
     std::vector<RecordedMessage> expectedBoxes;
-    const CCSprite expected = loadedAtItsMoment(c.row, expectedBoxes);
+    const LoadedCave expected = loadedAtItsMoment(c.row, expectedBoxes);
 
-    CCSprite sprite = playedSprite();
-    const CCSprite before = sprite;
+    LoadedCave loaded = playedCave();
+    const LoadedCave before = loaded;
     CavePreloader preloader(maxTextureSide());
     preloader.prepare(c.row);
     // Strips of 100 rows a pass: a partly uploaded cave gets three passes (its map's 300 rows
@@ -206,14 +217,14 @@ TEST_P(Preload, LoadsWhatLoadLevelRowWouldWithItsBoxesAtTheLoad)
         EXPECT_TRUE(preloader.ready() || c.missing);
     }
     EXPECT_TRUE(recorder.messages.empty()) << "a box before the load";
-    EXPECT_EQ(sprite.blockCount, before.blockCount) << "objects before the load";
-    EXPECT_EQ(sprite.startPosition.x, before.startPosition.x);
-    EXPECT_EQ(sprite.textures[slotLevelWalls], 0u) << "a texture before the load";
+    EXPECT_EQ(loaded.cave.blockCount, before.cave.blockCount) << "objects before the load";
+    EXPECT_EQ(loaded.cave.start.x, before.cave.start.x);
+    EXPECT_EQ(loaded.sprite.textures[slotLevelWalls], 0u) << "a texture before the load";
 
-    preloader.load(sprite, c.row);
+    preloader.load(loaded.sprite, loaded.cave, c.row);
 
     EXPECT_EQ(recorder.messages, expectedBoxes);
-    expectSameCave(sprite, expected);
+    expectSameCave(loaded, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Caves, Preload, ::testing::ValuesIn(preloadCases),
@@ -222,12 +233,12 @@ INSTANTIATE_TEST_SUITE_P(Caves, Preload, ::testing::ValuesIn(preloadCases),
 TEST_F(CavePreloaderTest, AnotherCaveThanThePreparedOneIsReadAtItsLoad)
 {
     std::vector<RecordedMessage> boxes;
-    const CCSprite expected = loadedAtItsMoment(4, boxes);
+    const LoadedCave expected = loadedAtItsMoment(4, boxes);
     CavePreloader preloader(maxTextureSide());
     preloader.prepare(2);
-    CCSprite sprite = playedSprite();
-    preloader.load(sprite, 4);
-    expectSameCave(sprite, expected);
+    LoadedCave loaded = playedCave();
+    preloader.load(loaded.sprite, loaded.cave, 4);
+    expectSameCave(loaded, expected);
     EXPECT_EQ(preloader.loadsUnprepared(), 1);
     EXPECT_FALSE(preloader.holds(2));
 }
@@ -238,20 +249,20 @@ TEST_F(CavePreloaderTest, TheCaveInTheSlotsLoadedAgainGetsItsObjectsBack)
 {
     CavePreloader preloader(maxTextureSide());
     preloader.prepare(2);
-    CCSprite sprite = playedSprite();
-    preloader.load(sprite, 2);
+    LoadedCave loaded = playedCave();
+    preloader.load(loaded.sprite, loaded.cave, 2);
     std::vector<RecordedMessage> boxes;
-    const CCSprite expected = loadedAtItsMoment(2, boxes);
-    const std::uint32_t walls = sprite.textures[slotLevelWalls];
+    const LoadedCave expected = loadedAtItsMoment(2, boxes);
+    const std::uint32_t walls = loaded.sprite.textures[slotLevelWalls];
 
-    sprite.blockX[0] += 0.25f;
-    sprite.pickupPositions[1] = {0, 0};
+    loaded.cave.blocks[0].x += 0.25f;
+    loaded.cave.takePickup(1);
     preloader.prepare(2);
     EXPECT_FALSE(preloader.holds(2)) << "nothing to read";
-    preloader.load(sprite, 2);
+    preloader.load(loaded.sprite, loaded.cave, 2);
 
-    expectSameCave(sprite, expected);
-    EXPECT_EQ(sprite.textures[slotLevelWalls], walls);
+    expectSameCave(loaded, expected);
+    EXPECT_EQ(loaded.sprite.textures[slotLevelWalls], walls);
     EXPECT_EQ(preloader.loadsUnprepared(), 0);
 }
 
@@ -260,16 +271,16 @@ TEST_F(CavePreloaderTest, TheCaveInTheSlotsLoadedAgainGetsItsObjectsBack)
 TEST_F(CavePreloaderTest, DroppingACaveWhileItIsReadLeavesNothingBehind)
 {
     std::vector<RecordedMessage> boxes;
-    const CCSprite expected = loadedAtItsMoment(4, boxes);
-    CCSprite sprite = playedSprite();
+    const LoadedCave expected = loadedAtItsMoment(4, boxes);
+    LoadedCave loaded = playedCave();
     {
         CavePreloader preloader(maxTextureSide());
         preloader.prepare(2);
         preloader.prepare(4);
-        preloader.load(sprite, 4);
+        preloader.load(loaded.sprite, loaded.cave, 4);
         preloader.prepare(2);
     }
-    expectSameCave(sprite, expected);
+    expectSameCave(loaded, expected);
     EXPECT_TRUE(recorder.messages.empty());
 }
 

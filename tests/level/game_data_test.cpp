@@ -1,3 +1,4 @@
+#include "level/cave.h"
 #include "level/game_data.h"
 #include "render/render_test.h"
 #include "render/slots.h"
@@ -5,6 +6,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -42,6 +44,8 @@ const char* const imageNames[] = {
     "oneup",
     "explosion1",
     "paused",
+    "oneupEffect",
+    "livesFigures",
 };
 
 Rgba colourOf(const std::string& name)
@@ -86,6 +90,8 @@ const SlotContents catalogue[] = {
     {slotExplosion, "explosion1", nullptr},
     // After the 23 steps, without a line.
     {slotPaused, "paused", nullptr},
+    {slotPickupEffect, "oneupEffect", nullptr},
+    {slotLivesFigures, "livesFigures", nullptr},
 };
 
 std::string progressLine(int step)
@@ -127,6 +133,7 @@ protected:
     }
 
     std::vector<std::string> events;
+    Cave firstCave;
     StatusLineObserver previousObserver;
     MessagePresenter previousPresenter;
 };
@@ -134,7 +141,7 @@ protected:
 TEST_F(LoadingSequence, paintsTheTwentyThreeLinesAndFillsTheCatalogue)
 {
     CCSprite loaded(&window());
-    loadGameData(loaded, 800, 600);
+    loadGameData(loaded, firstCave, 800, 600);
 
     EXPECT_EQ(events, allProgressLines());
     EXPECT_NE(loaded.positionBuffer, 0u);
@@ -157,7 +164,7 @@ TEST_F(LoadingSequence, paintsTheTwentyThreeLinesAndFillsTheCatalogue)
 TEST_F(LoadingSequence, stepOneReadsTheFirstCaveIntoTheWallAndBackgroundSlots)
 {
     CCSprite loaded(&window());
-    loadGameData(loaded, 800, 600);
+    loadGameData(loaded, firstCave, 800, 600);
 
     for (int slot = 0; slot < textureSlotCount; ++slot) {
         EXPECT_NE(loaded.textures[slot], 0u) << "slot " << slot;
@@ -180,7 +187,7 @@ TEST_F(LoadingSequence, imagesDecodedAheadKeepTheStepsAndTheirBoxes)
     std::shared_ptr<GameDataImages> ahead = startDecodingGameData();
 
     CCSprite loaded(&window());
-    EXPECT_TRUE(loadGameData(loaded, 800, 600, std::move(ahead)));
+    EXPECT_TRUE(loadGameData(loaded, firstCave, 800, 600, std::move(ahead)));
 
     std::vector<std::string> expected = allProgressLines();
     expected.insert(expected.begin() + 4, loadFailureBox);
@@ -194,10 +201,10 @@ TEST_F(LoadingSequence, imagesDecodedAheadKeepTheStepsAndTheirBoxes)
 TEST_F(LoadingSequence, tellsWhetherTheFirstCaveWasReadWhole)
 {
     CCSprite whole(&window());
-    EXPECT_TRUE(loadGameData(whole, 800, 600));
+    EXPECT_TRUE(loadGameData(whole, firstCave, 800, 600));
     std::filesystem::remove(resources + "/cave1bt.png");
     CCSprite damaged(&window());
-    EXPECT_FALSE(loadGameData(damaged, 800, 600));
+    EXPECT_FALSE(loadGameData(damaged, firstCave, 800, 600));
 }
 
 struct MissingImage {
@@ -219,7 +226,7 @@ TEST_P(OneImageMissing, showsOneBoxAtItsStepAndRunsEveryLaterStep)
     std::filesystem::remove(resources + "/" + row.name + ".png");
 
     CCSprite loaded(&window());
-    loadGameData(loaded, 800, 600);
+    loadGameData(loaded, firstCave, 800, 600);
 
     std::vector<std::string> expected = allProgressLines();
     expected.insert(expected.begin() + row.step, loadFailureBox);
@@ -235,5 +242,33 @@ INSTANTIATE_TEST_SUITE_P(Images, OneImageMissing,
     ::testing::Values(MissingImage{"empty", 0}, MissingImage{"cave1", 1}, MissingImage{"exit", 3},
         MissingImage{"ship5_bmp", 4}, MissingImage{"explosion1", 23}),
     [](const ::testing::TestParamInfo<MissingImage>& info) { return info.param.name; });
+
+// The images drawn smoothly at sizes of their own come last, without lines. One that is
+// missing is reported after the last line and leaves its slot empty, so that the drawing
+// does without it; every other slot is filled.
+TEST_F(LoadingSequence, aMissingSmoothImageIsReportedAndLeavesItsSlotEmpty)
+{
+    for (const auto& [slot, name] :
+        {std::pair{slotPickupEffect, "oneupEffect"}, std::pair{slotLivesFigures, "livesFigures"}}) {
+        SCOPED_TRACE(name);
+        events.clear();
+        writeResource("oneupEffect.png", 8, 8, colourOf("oneupEffect"));
+        writeResource("livesFigures.png", 8, 8, colourOf("livesFigures"));
+        std::filesystem::remove(resources + "/" + name + ".png");
+
+        CCSprite loaded(&window());
+        loadGameData(loaded, firstCave, 800, 600);
+
+        std::vector<std::string> expected = allProgressLines();
+        expected.push_back(loadFailureBox);
+        EXPECT_EQ(events, expected);
+        EXPECT_EQ(loaded.textures[slot], 0u);
+        for (const SlotContents& entry : catalogue) {
+            if (entry.slot != slot) {
+                EXPECT_EQ(firstTexel(loaded.textures[entry.slot]), colourOf(entry.colour)) << "slot " << entry.slot;
+            }
+        }
+    }
+}
 
 } // namespace

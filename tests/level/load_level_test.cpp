@@ -1,5 +1,6 @@
 // loadLevel against the real OpenGL of the machine: what ends up in the textures of slots 0
 // and 21, and what a missing map leaves behind.
+#include "level/cave.h"
 #include "level/load_level.h"
 #include "map_fixture.h"
 #include "render/slots.h"
@@ -94,21 +95,22 @@ TEST_F(LoadLevelTest, RecordsTheObjectsAndUploadsTheMapWithoutMarkers)
 {
     writeCave("rockc", "rockbt", "rock");
     TestMap expected = caveMap();
-    const CCSprite parsed = expected.parse();
+    const Cave parsed = expected.parse();
     ASSERT_NE(expected.pixels, caveMap().pixels);
 
     CCSprite sprite;
-    loadLevel("rockc", sprite, "rockbt", "rock");
+    Cave cave;
+    loadLevel("rockc", sprite, cave, "rockbt", "rock");
 
     EXPECT_TRUE(recorder.messages.empty());
-    EXPECT_EQ(sprite.startPosition.x, parsed.startPosition.x);
-    EXPECT_EQ(sprite.startPosition.y, parsed.startPosition.y);
-    EXPECT_EQ(sprite.exitPosition.x, parsed.exitPosition.x);
-    EXPECT_EQ(sprite.exitPosition.y, parsed.exitPosition.y);
-    ASSERT_EQ(sprite.pickupCount, 1);
-    EXPECT_EQ(sprite.pickupPositions[0].x, parsed.pickupPositions[0].x);
-    ASSERT_EQ(sprite.blockCount, 1);
-    EXPECT_EQ(sprite.blockRoomNeg[0], parsed.blockRoomNeg[0]);
+    EXPECT_EQ(cave.start.x, parsed.start.x);
+    EXPECT_EQ(cave.start.y, parsed.start.y);
+    EXPECT_EQ(cave.exit.x, parsed.exit.x);
+    EXPECT_EQ(cave.exit.y, parsed.exit.y);
+    ASSERT_EQ(cave.pickupCount, 1);
+    EXPECT_EQ(cave.pickups[0].x, parsed.pickups[0].x);
+    ASSERT_EQ(cave.blockCount, 1);
+    EXPECT_EQ(cave.blocks[0].roomNeg, parsed.blocks[0].roomNeg);
 
     const TextureImage walls = readTexture(sprite.textures[slotLevelWalls]);
     EXPECT_EQ(walls.width, 16);
@@ -120,7 +122,8 @@ TEST_F(LoadLevelTest, MapWrapsMirroredAndTheBackgroundClamps)
 {
     writeCave("rockc", "rockbt", "rock");
     CCSprite sprite;
-    loadLevel("rockc", sprite, "rockbt", "rock");
+    Cave cave;
+    loadLevel("rockc", sprite, cave, "rockbt", "rock");
 
     const std::pair<GLint, GLint> mirrored{GL_MIRRORED_REPEAT, GL_MIRRORED_REPEAT};
     const std::pair<GLint, GLint> clamped{GL_CLAMP, GL_CLAMP};
@@ -144,20 +147,21 @@ TEST_F(LoadLevelTest, MissingMapKeepsThePreviousStartAndExit)
 {
     writeCave("rockc", "rockbt", "rock");
     CCSprite sprite;
-    loadLevel("rockc", sprite, "rockbt", "rock");
-    const LevelPoint start = sprite.startPosition;
-    const LevelPoint exit = sprite.exitPosition;
+    Cave cave;
+    loadLevel("rockc", sprite, cave, "rockbt", "rock");
+    const LevelPoint start = cave.start;
+    const LevelPoint exit = cave.exit;
 
-    loadLevel("nosuchc", sprite, "rockbt", "rock");
+    loadLevel("nosuchc", sprite, cave, "rockbt", "rock");
 
     const std::vector<RecordedMessage> oneBox = {{"Img load failure", "Failed to load file"}};
     EXPECT_EQ(recorder.messages, oneBox);
-    EXPECT_EQ(sprite.blockCount, 0);
-    EXPECT_EQ(sprite.pickupCount, 0);
-    EXPECT_EQ(sprite.startPosition.x, start.x);
-    EXPECT_EQ(sprite.startPosition.y, start.y);
-    EXPECT_EQ(sprite.exitPosition.x, exit.x);
-    EXPECT_EQ(sprite.exitPosition.y, exit.y);
+    EXPECT_EQ(cave.blockCount, 0);
+    EXPECT_EQ(cave.pickupCount, 0);
+    EXPECT_EQ(cave.start.x, start.x);
+    EXPECT_EQ(cave.start.y, start.y);
+    EXPECT_EQ(cave.exit.x, exit.x);
+    EXPECT_EQ(cave.exit.y, exit.y);
     // An empty texture takes the old cave's place.
     EXPECT_NE(sprite.textures[slotLevelWalls], 0u);
     EXPECT_EQ(readTexture(sprite.textures[slotLevelWalls]).width, 0);
@@ -167,10 +171,11 @@ TEST_F(LoadLevelTest, RowLoadsTheCaveOfTheTable)
 {
     writeCave("cave3c", "cave3bt", "cave3");
     CCSprite sprite;
-    loadLevelRow(sprite, 2);
+    Cave cave;
+    loadLevelRow(sprite, cave, 2);
     EXPECT_TRUE(recorder.messages.empty());
-    EXPECT_EQ(sprite.startPosition.y, caveMap().parse().startPosition.y);
-    EXPECT_EQ(sprite.blockCount, 1);
+    EXPECT_EQ(cave.start.y, caveMap().parse().start.y);
+    EXPECT_EQ(cave.blockCount, 1);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "level/cave.h"
 #include "level/map_parser.h"
-#include "render/sprite.h"
 
 #include <array>
 #include <cstdint>
@@ -51,14 +51,14 @@ struct TestMap {
             setAt(indexOf(column, row) + i, grey(code));
     }
 
-    // Parses the pixels in place into sprite, as loadLevel does.
-    void parseInto(CCSprite& sprite) { parseLevelMap(pixels.data(), width, height, sprite); }
+    // Parses the pixels in place into cave, as loadLevel does.
+    void parseInto(Cave& cave) { parseLevelMap(pixels.data(), width, height, cave); }
 
-    CCSprite parse()
+    Cave parse()
     {
-        CCSprite sprite;
-        parseInto(sprite);
-        return sprite;
+        Cave cave;
+        parseInto(cave);
+        return cave;
     }
 
     int width;

@@ -1,8 +1,8 @@
 // How long reading a cave takes: parsing a 2048 by 2048 map against decoding its PNG, the
 // step that precedes every parse. Medians over repetitions:
 //   map_parser_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include "level/cave.h"
 #include "level/map_parser.h"
-#include "render/sprite.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <benchmark/benchmark.h>
@@ -84,13 +84,13 @@ std::vector<std::uint8_t> makeBlockMap()
 void parse(benchmark::State& state, const std::vector<std::uint8_t>& source)
 {
     std::vector<std::uint8_t> pixels;
-    CCSprite sprite;
+    Cave cave;
     for (auto _ : state) {
         state.PauseTiming();
         pixels = source;
         state.ResumeTiming();
-        parseLevelMap(pixels.data(), caveSize, caveSize, sprite);
-        benchmark::DoNotOptimize(sprite.blockCount);
+        parseLevelMap(pixels.data(), caveSize, caveSize, cave);
+        benchmark::DoNotOptimize(cave.blockCount);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * caveSize * caveSize);

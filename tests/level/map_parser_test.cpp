@@ -31,12 +31,12 @@ TEST(MarkerRuns, RunLengthDecidesHowManyObjects)
         SCOPED_TRACE(c.name);
         TestMap map(side, side);
         map.run(3, 5, markerPickup, c.length);
-        const CCSprite sprite = map.parse();
+        const Cave cave = map.parse();
 
-        ASSERT_EQ(sprite.pickupCount, c.pickups);
+        ASSERT_EQ(cave.pickupCount, c.pickups);
         for (int i = 0; i < c.pickups; ++i) {
-            EXPECT_EQ(sprite.pickupPositions[i].x, (3 + 8 * i - 4) / 32.0f);
-            EXPECT_EQ(sprite.pickupPositions[i].y, (5 - 4) / 32.0f);
+            EXPECT_EQ(cave.pickups[i].x, (3 + 8 * i - 4) / 32.0f);
+            EXPECT_EQ(cave.pickups[i].y, (5 - 4) / 32.0f);
         }
         // Erased runs turn transparent; what is left of the grey stays as ordinary rock.
         const int erased = c.pickups * markerRunLength;
@@ -70,24 +70,24 @@ TEST(MarkerRuns, EachCodeNamesItsObject)
         SCOPED_TRACE("code " + std::to_string(c.code));
         TestMap map(side, side);
         map.run(12, 20, c.code);
-        const CCSprite sprite = map.parse();
+        const Cave cave = map.parse();
 
-        ASSERT_EQ(sprite.blockCount, c.blocks);
-        ASSERT_EQ(sprite.pickupCount, c.pickups);
+        ASSERT_EQ(cave.blockCount, c.blocks);
+        ASSERT_EQ(cave.pickupCount, c.pickups);
         if (c.blocks == 1) {
-            EXPECT_EQ(sprite.blockX[0], expected.x);
-            EXPECT_EQ(sprite.blockY[0], expected.y);
-            EXPECT_EQ(sprite.blockVelX[0], c.stepX);
-            EXPECT_EQ(sprite.blockVelY[0], c.stepY);
+            EXPECT_EQ(cave.blocks[0].x, expected.x);
+            EXPECT_EQ(cave.blocks[0].y, expected.y);
+            EXPECT_EQ(cave.blocks[0].velX, c.stepX);
+            EXPECT_EQ(cave.blocks[0].velY, c.stepY);
         }
         if (c.pickups == 1) {
-            EXPECT_EQ(sprite.pickupPositions[0].x, expected.x);
-            EXPECT_EQ(sprite.pickupPositions[0].y, expected.y);
+            EXPECT_EQ(cave.pickups[0].x, expected.x);
+            EXPECT_EQ(cave.pickups[0].y, expected.y);
         }
-        EXPECT_EQ(sprite.startPosition.x, c.start ? expected.x : 0.0f);
-        EXPECT_EQ(sprite.startPosition.y, c.start ? expected.y : 0.0f);
-        EXPECT_EQ(sprite.exitPosition.x, c.exit ? expected.x : 0.0f);
-        EXPECT_EQ(sprite.exitPosition.y, c.exit ? expected.y : 0.0f);
+        EXPECT_EQ(cave.start.x, c.start ? expected.x : 0.0f);
+        EXPECT_EQ(cave.start.y, c.start ? expected.y : 0.0f);
+        EXPECT_EQ(cave.exit.x, c.exit ? expected.x : 0.0f);
+        EXPECT_EQ(cave.exit.y, c.exit ? expected.y : 0.0f);
         for (int i = 0; i < markerRunLength; ++i)
             EXPECT_EQ(map.at(12 + i, 20), clearPixel);
     }
@@ -113,8 +113,8 @@ TEST(MarkerRuns, NearMissesAreLeftAlone)
         for (int i = 0; i < 12; ++i)
             map.setAt(map.indexOf(2, 3) + i, c.pixel);
         const std::vector<std::uint8_t> before = map.pixels;
-        const CCSprite sprite = map.parse();
-        EXPECT_EQ(sprite.pickupCount + sprite.blockCount, 0);
+        const Cave cave = map.parse();
+        EXPECT_EQ(cave.pickupCount + cave.blockCount, 0);
         EXPECT_EQ(map.pixels, before);
     }
 
@@ -123,9 +123,9 @@ TEST(MarkerRuns, NearMissesAreLeftAlone)
     mixed.run(0, 4, markerStart, 4);
     mixed.run(4, 4, markerExit, 4);
     const std::vector<std::uint8_t> before = mixed.pixels;
-    const CCSprite sprite = mixed.parse();
-    EXPECT_EQ(sprite.startPosition.x, 0.0f);
-    EXPECT_EQ(sprite.exitPosition.x, 0.0f);
+    const Cave cave = mixed.parse();
+    EXPECT_EQ(cave.start.x, 0.0f);
+    EXPECT_EQ(cave.exit.x, 0.0f);
     EXPECT_EQ(mixed.pixels, before);
 }
 
@@ -135,10 +135,10 @@ TEST(MarkerRuns, RunWrapsIntoTheNextRowAndIsErasedThere)
     TestMap map(16, 16);
     map.run(11, 6, markerExit);
     map.set(3, 7, wallPixel);
-    const CCSprite sprite = map.parse();
+    const Cave cave = map.parse();
 
-    EXPECT_EQ(sprite.exitPosition.x, (11 - 2) / 16.0f);
-    EXPECT_EQ(sprite.exitPosition.y, (6 - 2) / 16.0f);
+    EXPECT_EQ(cave.exit.x, (11 - 2) / 16.0f);
+    EXPECT_EQ(cave.exit.y, (6 - 2) / 16.0f);
     for (int column = 11; column < 16; ++column)
         EXPECT_EQ(map.at(column, 6), clearPixel) << column;
     for (int column = 0; column < 3; ++column)
@@ -169,10 +169,10 @@ TEST(MarkerRuns, EndOfTheBuffer)
         SCOPED_TRACE(c.name);
         TestMap map(c.width, c.height);
         map.run(c.column, c.row, markerStart, c.length);
-        CCSprite sprite;
-        sprite.startPosition = {0.75f, 0.25f};
-        map.parseInto(sprite);
-        EXPECT_EQ(sprite.startPosition.x != 0.75f, c.found);
+        Cave cave;
+        cave.start = {0.75f, 0.25f};
+        map.parseInto(cave);
+        EXPECT_EQ(cave.start.x != 0.75f, c.found);
         EXPECT_EQ(map.at(c.column, c.row), c.found ? clearPixel : grey(markerStart));
     }
 }
@@ -184,11 +184,11 @@ TEST(MarkerRuns, LaterStartAndExitWin)
     map.run(2, 6, markerStart); // lower: wins
     map.run(2, 10, markerExit);
     map.run(12, 10, markerExit); // same row, further right: wins
-    const CCSprite sprite = map.parse();
-    EXPECT_EQ(sprite.startPosition.x, (2 - 4) / 32.0f);
-    EXPECT_EQ(sprite.startPosition.y, (6 - 4) / 32.0f);
-    EXPECT_EQ(sprite.exitPosition.x, (12 - 4) / 32.0f);
-    EXPECT_EQ(sprite.exitPosition.y, (10 - 4) / 32.0f);
+    const Cave cave = map.parse();
+    EXPECT_EQ(cave.start.x, (2 - 4) / 32.0f);
+    EXPECT_EQ(cave.start.y, (6 - 4) / 32.0f);
+    EXPECT_EQ(cave.exit.x, (12 - 4) / 32.0f);
+    EXPECT_EQ(cave.exit.y, (10 - 4) / 32.0f);
     EXPECT_EQ(map.at(20, 3), clearPixel);
     EXPECT_EQ(map.at(2, 10), clearPixel);
 }
@@ -211,18 +211,18 @@ TEST(MarkerRuns, CountsStartAgainButStartAndExitStay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestMap map(c.width > 0 ? c.width : 0, c.height > 0 ? c.height : 0, wallPixel);
-        CCSprite sprite;
-        sprite.blockCount = 7;
-        sprite.pickupCount = 9;
-        sprite.startPosition = {0.3f, 0.4f};
-        sprite.exitPosition = {0.6f, 0.7f};
-        parseLevelMap(c.pixels ? map.pixels.data() : nullptr, c.width, c.height, sprite);
-        EXPECT_EQ(sprite.blockCount, 0);
-        EXPECT_EQ(sprite.pickupCount, 0);
-        EXPECT_EQ(sprite.startPosition.x, 0.3f);
-        EXPECT_EQ(sprite.startPosition.y, 0.4f);
-        EXPECT_EQ(sprite.exitPosition.x, 0.6f);
-        EXPECT_EQ(sprite.exitPosition.y, 0.7f);
+        Cave cave;
+        cave.blockCount = 7;
+        cave.pickupCount = 9;
+        cave.start = {0.3f, 0.4f};
+        cave.exit = {0.6f, 0.7f};
+        parseLevelMap(c.pixels ? map.pixels.data() : nullptr, c.width, c.height, cave);
+        EXPECT_EQ(cave.blockCount, 0);
+        EXPECT_EQ(cave.pickupCount, 0);
+        EXPECT_EQ(cave.start.x, 0.3f);
+        EXPECT_EQ(cave.start.y, 0.4f);
+        EXPECT_EQ(cave.exit.x, 0.6f);
+        EXPECT_EQ(cave.exit.y, 0.7f);
     }
 }
 
@@ -239,26 +239,26 @@ TEST(MarkerRuns, HundredAndFirstObjectIsErasedButNotRecorded)
         // 101 runs back to back from the top left corner: one grey line of 808 pixels.
         TestMap map(side, side);
         map.run(0, 0, c.code, 101 * markerRunLength);
-        CCSprite sprite;
-        sprite.exitPosition = {0.5f, 0.5f};
-        map.parseInto(sprite);
+        Cave cave;
+        cave.exit = {0.5f, 0.5f};
+        map.parseInto(cave);
 
         const std::int64_t last = 99 * markerRunLength;
         const LevelPoint lastPosition{
             static_cast<float>(last % side - 4) / side, static_cast<float>(last / side - 4) / side};
         if (c.code == markerPickup) {
-            EXPECT_EQ(sprite.pickupCount, maxPickups);
-            EXPECT_EQ(sprite.pickupPositions[99].x, lastPosition.x);
-            EXPECT_EQ(sprite.pickupPositions[99].y, lastPosition.y);
+            EXPECT_EQ(cave.pickupCount, maxPickups);
+            EXPECT_EQ(cave.pickups[99].x, lastPosition.x);
+            EXPECT_EQ(cave.pickups[99].y, lastPosition.y);
             // The entry after the pickups is the exit: untouched.
-            EXPECT_EQ(sprite.exitPosition.x, 0.5f);
-            EXPECT_EQ(sprite.exitPosition.y, 0.5f);
+            EXPECT_EQ(cave.exit.x, 0.5f);
+            EXPECT_EQ(cave.exit.y, 0.5f);
         } else {
-            EXPECT_EQ(sprite.blockCount, maxBlocks);
-            EXPECT_EQ(sprite.blockX[99], lastPosition.x);
-            EXPECT_EQ(sprite.blockY[99], lastPosition.y);
-            EXPECT_EQ(sprite.blockY[0], -4.0f / side);
-            EXPECT_EQ(sprite.pickupCount, 0);
+            EXPECT_EQ(cave.blockCount, maxBlocks);
+            EXPECT_EQ(cave.blocks[99].x, lastPosition.x);
+            EXPECT_EQ(cave.blocks[99].y, lastPosition.y);
+            EXPECT_EQ(cave.blocks[0].y, -4.0f / side);
+            EXPECT_EQ(cave.pickupCount, 0);
         }
         for (std::int64_t i = 0; i < 101 * markerRunLength; ++i)
             ASSERT_EQ(map.atIndex(i), clearPixel) << "pixel " << i;
@@ -277,10 +277,10 @@ TEST(MarkerRuns, PickupAtTheOffsetIsAlreadyCollected)
         SCOPED_TRACE("size " + std::to_string(c.size));
         TestMap map(c.size, c.size);
         map.run(c.k, c.k, markerPickup);
-        const CCSprite sprite = map.parse();
-        ASSERT_EQ(sprite.pickupCount, 1);
-        EXPECT_EQ(sprite.pickupPositions[0].x, 0.0f);
-        EXPECT_EQ(sprite.pickupPositions[0].y, 0.0f);
+        const Cave cave = map.parse();
+        ASSERT_EQ(cave.pickupCount, 1);
+        EXPECT_EQ(cave.pickups[0].x, 0.0f);
+        EXPECT_EQ(cave.pickups[0].y, 0.0f);
     }
 }
 
@@ -318,12 +318,12 @@ TEST(BlockRooms, MeasuredToTheFirstBlockingPixel)
         for (const auto& wall : c.walls)
             map.set(wall.first, wall.second, wallPixel);
         map.run(c.column, c.row, c.code);
-        const CCSprite sprite = map.parse();
-        ASSERT_EQ(sprite.blockCount, 1);
-        EXPECT_EQ(sprite.blockRoomNeg[0], roomOf(c.freeNeg, 16));
-        EXPECT_EQ(sprite.blockRoomPos[0], roomOf(c.freePos, 16));
-        EXPECT_EQ(sprite.blockX[0], (c.column - 2) / 16.0f);
-        EXPECT_EQ(sprite.blockY[0], (c.row - 2) / 16.0f);
+        const Cave cave = map.parse();
+        ASSERT_EQ(cave.blockCount, 1);
+        EXPECT_EQ(cave.blocks[0].roomNeg, roomOf(c.freeNeg, 16));
+        EXPECT_EQ(cave.blocks[0].roomPos, roomOf(c.freePos, 16));
+        EXPECT_EQ(cave.blocks[0].x, (c.column - 2) / 16.0f);
+        EXPECT_EQ(cave.blocks[0].y, (c.row - 2) / 16.0f);
     }
 }
 
@@ -335,10 +335,10 @@ TEST(BlockRooms, RoundedInSinglePrecisionBeforeTheMargin)
     map.run(3, 8, markerHorizontalRight);
     map.set(6, 11, wallPixel);
     map.run(6, 12, markerVerticalDown);
-    const CCSprite sprite = map.parse();
-    ASSERT_EQ(sprite.blockCount, 2);
-    EXPECT_EQ(sprite.blockRoomNeg[0], 0.0575f);
-    EXPECT_EQ(sprite.blockRoomNeg[1], -0.005f);
+    const Cave cave = map.parse();
+    ASSERT_EQ(cave.blockCount, 2);
+    EXPECT_EQ(cave.blocks[0].roomNeg, 0.0575f);
+    EXPECT_EQ(cave.blocks[1].roomNeg, -0.005f);
 }
 
 TEST(BlockRooms, ScansPassOverMarkersAndFreeColours)
@@ -354,11 +354,11 @@ TEST(BlockRooms, ScansPassOverMarkersAndFreeColours)
     map.set(0, 9, {0, 0, 200, 77});
     map.set(1, 9, {131, 255, 3, 0});
     map.set(2, 9, {0, 1, 0, 0});
-    const CCSprite sprite = map.parse();
-    ASSERT_EQ(sprite.blockCount, 1);
-    EXPECT_EQ(sprite.blockRoomPos[0], roomOf(17 + 1, 16));
+    const Cave cave = map.parse();
+    ASSERT_EQ(cave.blockCount, 1);
+    EXPECT_EQ(cave.blocks[0].roomPos, roomOf(17 + 1, 16));
     // Leftwards everything above is open, back to the start of the buffer: 128 pixels, plus 1.
-    EXPECT_EQ(sprite.blockRoomNeg[0], roomOf(128 + 1, 16));
+    EXPECT_EQ(cave.blocks[0].roomNeg, roomOf(128 + 1, 16));
 }
 
 TEST(BlockRooms, MarkerCloserThanTheMarginGetsANegativeRoom)
@@ -369,12 +369,12 @@ TEST(BlockRooms, MarkerCloserThanTheMarginGetsANegativeRoom)
     map.run(100, 40, markerHorizontalLeft);
     map.set(120, 39, wallPixel);
     map.run(120, 40, markerVerticalUp);
-    const CCSprite sprite = map.parse();
-    ASSERT_EQ(sprite.blockCount, 2);
+    const Cave cave = map.parse();
+    ASSERT_EQ(cave.blockCount, 2);
     // 1/256 = 0.00390625 less 0.005, rounded once: the margin is subtracted as the exact
     // 0.005, not as a single-precision number of its own (that would give -0.00109374989).
-    EXPECT_EQ(sprite.blockRoomNeg[0], -0.00109375f);
-    EXPECT_EQ(sprite.blockRoomNeg[1], -0.005f);
+    EXPECT_EQ(cave.blocks[0].roomNeg, -0.00109375f);
+    EXPECT_EQ(cave.blocks[1].roomNeg, -0.005f);
 }
 
 TEST(BlockRooms, SeveralBlocksInOneOpenStretch)
@@ -386,13 +386,13 @@ TEST(BlockRooms, SeveralBlocksInOneOpenStretch)
     map.run(2, 1, markerHorizontalRight);
     map.run(12, 1, markerHorizontalLeft);
     map.run(20, 1, markerHorizontalRight);
-    const CCSprite sprite = map.parse();
-    ASSERT_EQ(sprite.blockCount, 3);
+    const Cave cave = map.parse();
+    ASSERT_EQ(cave.blockCount, 3);
     const int columns[] = {2, 12, 20};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(sprite.blockRoomNeg[i], roomOf(columns[i] - 2 + 1, 32));
-        EXPECT_EQ(sprite.blockRoomPos[i], roomOf(29 - columns[i] + 1, 32));
+        EXPECT_EQ(cave.blocks[i].roomNeg, roomOf(columns[i] - 2 + 1, 32));
+        EXPECT_EQ(cave.blocks[i].roomPos, roomOf(29 - columns[i] + 1, 32));
     }
 }
 
@@ -407,22 +407,22 @@ TEST(NonSquareMap, EachAxisScalesByItsOwnSize)
     map.set(50, 3, wallPixel);
     map.run(50, 4, markerVerticalDown);
     map.set(50, 25, wallPixel);
-    const CCSprite sprite = map.parse();
+    const Cave cave = map.parse();
 
-    ASSERT_EQ(sprite.pickupCount, 1);
-    EXPECT_EQ(sprite.pickupPositions[0].x, 0.5f);
-    EXPECT_EQ(sprite.pickupPositions[0].y, 0.5f);
-    ASSERT_EQ(sprite.blockCount, 2);
+    ASSERT_EQ(cave.pickupCount, 1);
+    EXPECT_EQ(cave.pickups[0].x, 0.5f);
+    EXPECT_EQ(cave.pickups[0].y, 0.5f);
+    ASSERT_EQ(cave.blockCount, 2);
     // The vertical block comes first in scan order (row 4): both rooms in heights.
-    EXPECT_EQ(sprite.blockX[0], 42 / 64.0f);
-    EXPECT_EQ(sprite.blockY[0], 0.0f);
-    EXPECT_EQ(sprite.blockRoomNeg[0], roomOf(0, 32));
-    EXPECT_EQ(sprite.blockRoomPos[0], roomOf(20, 32));
+    EXPECT_EQ(cave.blocks[0].x, 42 / 64.0f);
+    EXPECT_EQ(cave.blocks[0].y, 0.0f);
+    EXPECT_EQ(cave.blocks[0].roomNeg, roomOf(0, 32));
+    EXPECT_EQ(cave.blocks[0].roomPos, roomOf(20, 32));
     // Horizontal: both rooms in widths.
-    EXPECT_EQ(sprite.blockX[1], 0.0f);
-    EXPECT_EQ(sprite.blockY[1], 6 / 32.0f);
-    EXPECT_EQ(sprite.blockRoomNeg[1], roomOf(1, 64));
-    EXPECT_EQ(sprite.blockRoomPos[1], roomOf(23, 64));
+    EXPECT_EQ(cave.blocks[1].x, 0.0f);
+    EXPECT_EQ(cave.blocks[1].y, 6 / 32.0f);
+    EXPECT_EQ(cave.blocks[1].roomNeg, roomOf(1, 64));
+    EXPECT_EQ(cave.blocks[1].roomPos, roomOf(23, 64));
 }
 
 TEST(HugeMap, FullOfMarkersStaysInsideTheBuffer)
@@ -436,13 +436,13 @@ TEST(HugeMap, FullOfMarkersStaysInsideTheBuffer)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestMap map(4096, 4096, grey(c.code));
-        const CCSprite sprite = map.parse();
-        EXPECT_EQ(sprite.blockCount + sprite.pickupCount, 100);
-        if (sprite.blockCount == 100) {
+        const Cave cave = map.parse();
+        EXPECT_EQ(cave.blockCount + cave.pickupCount, 100);
+        if (cave.blockCount == 100) {
             // Everything is free, so the rooms reach the ends of the buffer or the column.
             const bool horizontal = c.code == markerHorizontalLeft;
-            EXPECT_EQ(sprite.blockRoomNeg[99], roomOf(horizontal ? 99 * 8 + 1 : 0, 4096));
-            EXPECT_EQ(sprite.blockRoomPos[99], roomOf(horizontal ? 4096 * 4096 - 99 * 8 : 4095, 4096));
+            EXPECT_EQ(cave.blocks[99].roomNeg, roomOf(horizontal ? 99 * 8 + 1 : 0, 4096));
+            EXPECT_EQ(cave.blocks[99].roomPos, roomOf(horizontal ? 4096 * 4096 - 99 * 8 : 4095, 4096));
         }
         bool allErased = true;
         for (std::uint8_t byte : map.pixels)

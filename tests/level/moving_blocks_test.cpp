@@ -1,5 +1,5 @@
+#include "level/cave.h"
 #include "level/moving_blocks.h"
-#include "render/sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +19,21 @@ struct BlockSetup {
 };
 
 // The block under test is entry 1; entry 0 is a bystander that must not change.
-CCSprite spriteWith(const BlockSetup& setup)
+Cave caveWith(const BlockSetup& setup)
 {
-    CCSprite sprite;
-    sprite.blockCount = 2;
-    sprite.blockX[0] = 0.1f;
-    sprite.blockY[0] = 0.2f;
-    sprite.blockVelX[0] = 0.001f;
-    sprite.blockRoomNeg[0] = 0.3f;
-    sprite.blockRoomPos[0] = 0.4f;
-    sprite.blockX[1] = startX;
-    sprite.blockY[1] = startY;
-    (setup.vertical ? sprite.blockVelY : sprite.blockVelX)[1] = setup.step;
-    sprite.blockRoomNeg[1] = setup.roomNeg;
-    sprite.blockRoomPos[1] = setup.roomPos;
-    return sprite;
+    Cave cave;
+    cave.blockCount = 2;
+    cave.blocks[0].x = 0.1f;
+    cave.blocks[0].y = 0.2f;
+    cave.blocks[0].velX = 0.001f;
+    cave.blocks[0].roomNeg = 0.3f;
+    cave.blocks[0].roomPos = 0.4f;
+    cave.blocks[1].x = startX;
+    cave.blocks[1].y = startY;
+    (setup.vertical ? cave.blocks[1].velY : cave.blocks[1].velX) = setup.step;
+    cave.blocks[1].roomNeg = setup.roomNeg;
+    cave.blocks[1].roomPos = setup.roomPos;
+    return cave;
 }
 
 struct Travel {
@@ -41,25 +41,25 @@ struct Travel {
     float highest;
 };
 
-// Moves block 1 for a number of frames and checks what must hold in every one of them: the
+// Moves block 1 for a number of passes and checks what must hold in every one of them: the
 // other axis never moves, only the sign of the step changes, the bystander stays.
-Travel travel(CCSprite& sprite, bool vertical, int frames)
+Travel travel(Cave& cave, bool vertical, int passes)
 {
     Travel seen{vertical ? startY : startX, vertical ? startY : startX};
-    for (int frame = 0; frame < frames; ++frame) {
-        moveBlock(1, sprite);
-        const float along = vertical ? sprite.blockY[1] : sprite.blockX[1];
+    for (int pass = 0; pass < passes; ++pass) {
+        moveBlock(cave.blocks[1]);
+        const float along = vertical ? cave.blocks[1].y : cave.blocks[1].x;
         seen.lowest = std::min(seen.lowest, along);
         seen.highest = std::max(seen.highest, along);
-        EXPECT_EQ(vertical ? sprite.blockX[1] : sprite.blockY[1], vertical ? startX : startY);
-        EXPECT_EQ(std::fabs(vertical ? sprite.blockVelY[1] : sprite.blockVelX[1]), 0.001f);
-        EXPECT_EQ(vertical ? sprite.blockVelX[1] : sprite.blockVelY[1], 0.0f);
+        EXPECT_EQ(vertical ? cave.blocks[1].x : cave.blocks[1].y, vertical ? startX : startY);
+        EXPECT_EQ(std::fabs(vertical ? cave.blocks[1].velY : cave.blocks[1].velX), 0.001f);
+        EXPECT_EQ(vertical ? cave.blocks[1].velX : cave.blocks[1].velY, 0.0f);
     }
-    EXPECT_EQ(sprite.blockX[0], 0.1f);
-    EXPECT_EQ(sprite.blockY[0], 0.2f);
-    EXPECT_EQ(sprite.blockVelX[0], 0.001f);
-    EXPECT_EQ(sprite.blockRoomNeg[0], 0.3f);
-    EXPECT_EQ(sprite.blockRoomPos[0], 0.4f);
+    EXPECT_EQ(cave.blocks[0].x, 0.1f);
+    EXPECT_EQ(cave.blocks[0].y, 0.2f);
+    EXPECT_EQ(cave.blocks[0].velX, 0.001f);
+    EXPECT_EQ(cave.blocks[0].roomNeg, 0.3f);
+    EXPECT_EQ(cave.blocks[0].roomPos, 0.4f);
     return seen;
 }
 
@@ -69,38 +69,38 @@ TEST(MoveBlock, PatrolsItsSpanOvershootingEachEndByLessThanAStep)
     for (bool vertical : {false, true}) {
         for (float step : {0.001f, -0.001f}) {
             SCOPED_TRACE(std::string(vertical ? "vertical" : "horizontal") + (step > 0 ? ", forwards" : ", back"));
-            CCSprite sprite = spriteWith({vertical, step, 0.0103f, 0.0205f});
+            Cave cave = caveWith({vertical, step, 0.0103f, 0.0205f});
             const float start = vertical ? startY : startX;
-            // 2000 frames: some 65 trips along the 0.031 span.
-            const Travel seen = travel(sprite, vertical, 2000);
+            // 2000 passes: some 65 trips along the 0.031 span.
+            const Travel seen = travel(cave, vertical, 2000);
             EXPECT_GT(seen.highest, start + 0.0205f);
             EXPECT_LT(seen.highest, start + 0.0215f);
             EXPECT_LT(seen.lowest, start - 0.0103f);
             EXPECT_GT(seen.lowest, start - 0.0113f);
-            EXPECT_NEAR(sprite.blockRoomNeg[1] + sprite.blockRoomPos[1], 0.0308f, 1e-5f);
+            EXPECT_NEAR(cave.blocks[1].roomNeg + cave.blocks[1].roomPos, 0.0308f, 1e-5f);
         }
     }
 }
 
-TEST(MoveBlock, TurnsInTheFrameItsRoomAheadGoesNegative)
+TEST(MoveBlock, TurnsInThePassItsRoomAheadGoesNegative)
 {
-    CCSprite sprite = spriteWith({false, 0.001f, 0.1f, 0.0025f});
-    moveBlock(1, sprite);
-    moveBlock(1, sprite);
-    EXPECT_EQ(sprite.blockVelX[1], 0.001f);
-    moveBlock(1, sprite); // room ahead now about -0.0005
-    EXPECT_EQ(sprite.blockVelX[1], -0.001f);
-    EXPECT_NEAR(sprite.blockX[1], startX + 0.003f, 1e-6f);
+    Cave cave = caveWith({false, 0.001f, 0.1f, 0.0025f});
+    moveBlock(cave.blocks[1]);
+    moveBlock(cave.blocks[1]);
+    EXPECT_EQ(cave.blocks[1].velX, 0.001f);
+    moveBlock(cave.blocks[1]); // room ahead now about -0.0005
+    EXPECT_EQ(cave.blocks[1].velX, -0.001f);
+    EXPECT_NEAR(cave.blocks[1].x, startX + 0.003f, 1e-6f);
 
     // A room that comes down to exactly 0 is not yet negative: one more step first. (0.002
     // is twice the step in single precision, so the subtractions are exact.)
-    CCSprite exact = spriteWith({true, 0.001f, 0.1f, 0.002f});
-    moveBlock(1, exact);
-    moveBlock(1, exact);
-    EXPECT_EQ(exact.blockRoomPos[1], 0.0f);
-    EXPECT_EQ(exact.blockVelY[1], 0.001f);
-    moveBlock(1, exact);
-    EXPECT_EQ(exact.blockVelY[1], -0.001f);
+    Cave exact = caveWith({true, 0.001f, 0.1f, 0.002f});
+    moveBlock(exact.blocks[1]);
+    moveBlock(exact.blocks[1]);
+    EXPECT_EQ(exact.blocks[1].roomPos, 0.0f);
+    EXPECT_EQ(exact.blocks[1].velY, 0.001f);
+    moveBlock(exact.blocks[1]);
+    EXPECT_EQ(exact.blocks[1].velY, -0.001f);
 }
 
 TEST(MoveBlock, NegativeRoomsJitterOrPatrol)
@@ -121,8 +121,8 @@ TEST(MoveBlock, NegativeRoomsJitterOrPatrol)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CCSprite sprite = spriteWith(c.setup);
-        const Travel seen = travel(sprite, c.setup.vertical, 300);
+        Cave cave = caveWith(c.setup);
+        const Travel seen = travel(cave, c.setup.vertical, 300);
         if (c.jitters) {
             // Two places a step apart: where it stood and one step in its first direction.
             EXPECT_NEAR(seen.highest - seen.lowest, 0.001f, 1e-6f);

@@ -1,7 +1,9 @@
 #include "replay_script.h"
 #include "trace.h"
 
-#include "game/game.h"
+#include "app/game_loop.h"
+#include "game/game_state.h"
+#include "support/game_states.h"
 
 #include <gtest/gtest.h>
 
@@ -78,22 +80,39 @@ TEST(ReplayScript, HandsOutEachFramesEventsInFileOrder)
     EXPECT_EQ(inputs[0].kind, InputKind::close);
 }
 
-// The loop turns a pointer's y downwards into the game's y upwards from the bottom edge.
+// No question reaches it on the title.
+class NoContacts : public ContactProbe {
+public:
+    void maskWalls(const ContactView&) override {}
+    bool hookTouches(const ContactView&, LevelPoint) override { return false; }
+    bool shipTouches(const ContactView&) override { return false; }
+    void maskBlock(const ContactView&, LevelPoint, bool) override {}
+    void maskShip(const ContactView&) override {}
+    bool pickupTouches(const ContactView&, LevelPoint) override { return false; }
+    bool exitTouches(const ContactView&, LevelPoint) override { return false; }
+};
+
+// The loop turns a pointer's y downwards into the game's y upwards from the bottom edge,
+// and keeps the window's own business (close, blur, focus) from the game.
 TEST(ReplayInput, FlipsThePointerLikeTheRealLoop)
 {
-    CCGame game(nullptr, 800, 600);
-    game.inMenu = true;
-    deliverInput(game, {InputKind::move, 300, 210}); // y 390 from the bottom: on Play
+    std::vector<PlayerInput> inputs;
+    // y 390 from the bottom: on Play.
+    addPlayerInputs({{InputKind::move, 300, 210}, {InputKind::blur}, {InputKind::escape}, {InputKind::focus}}, inputs);
+    ASSERT_EQ(inputs.size(), 2u);
+
+    GameState game = states::onTitle();
+    NoContacts probe;
+    FixtureCaves caves;
+    runPass(game, inputs, probe, caves);
     EXPECT_EQ(game.hoveredMenuItem, 1);
-    deliverInput(game, {InputKind::escape});
     EXPECT_TRUE(game.escapeRequested);
-    EXPECT_TRUE(game.quitDialogOpen);
+    EXPECT_TRUE(quitSignOpen(game.phase));
 }
 
 TEST(ReplayTrace, WritesOneRowInHeaderOrderWithExactFloats)
 {
-    CCGame game(nullptr, 800, 600);
-    game.inMenu = true;
+    GameState game = states::onTitle();
     game.menuSlide = 0.1f;
     game.lives = -3;
     game.shipX = 1.0f / 3.0f;
@@ -104,6 +123,7 @@ TEST(ReplayTrace, WritesOneRowInHeaderOrderWithExactFloats)
     std::FILE* out = open_memstream(&buffer, &size);
     writeTraceHeader(out);
     writeTraceRow(out, 17, game);
+    std::fputc('\n', out);
     std::fclose(out);
     const std::string text(buffer, size);
     std::free(buffer);

@@ -229,10 +229,10 @@ MapBuilder hall(int startRow)
     return map;
 }
 
-// The first frame of a drift with no click at which the ship's centre, set off from a
+// The first pass of a drift with no click at which the ship's centre, set off from a
 // marker at startColumn, has passed column (pixels). Worked out here from the rules as
-// stated: velocity grows by a tenth a frame until it reaches 0.0015.
-int framesToColumn(int startColumn, double column, bool fromTitle)
+// stated: velocity grows by a tenth a pass until it reaches 0.0015.
+int passesToColumn(int startColumn, double column, bool fromTitle)
 {
     double x = startColumn / double(mapSize);
     double velocity = 0.0001;
@@ -240,10 +240,10 @@ int framesToColumn(int startColumn, double column, bool fromTitle)
         x += 41 * 0.0001;
         velocity = 0.0001 * std::pow(1.1, 29);
     }
-    for (int frame = 0;; ++frame) {
+    for (int pass = 0;; ++pass) {
         x += velocity;
         if (x > column / mapSize) {
-            return frame;
+            return pass;
         }
         if (velocity < 0.0015) {
             velocity *= 1.1;
@@ -253,9 +253,9 @@ int framesToColumn(int startColumn, double column, bool fromTitle)
 
 // The first drift of the hall's ship, with no click: the ship's right edge (5.12 pixels
 // from its centre) meets the far wall at column 300.
-int framesToTheFarWall(int startColumn, bool fromTitle)
+int passesToTheFarWall(int startColumn, bool fromTitle)
 {
-    return framesToColumn(startColumn, 300.0 - 0.01 * mapSize, fromTitle);
+    return passesToColumn(startColumn, 300.0 - 0.01 * mapSize, fromTitle);
 }
 
 struct StartCase {
@@ -280,17 +280,17 @@ TEST_P(CaveCheckStart, FirstDriftNeedsAWallToSwingFrom)
     for (const bool fromTitle : {false, true}) {
         SCOPED_TRACE(fromTitle ? "from the title" : "after the start-next sign");
         const StartDriftReport& drift = fromTitle ? report.fromTitle : report.afterSign;
-        EXPECT_NEAR(drift.contactFrame, framesToTheFarWall(150, fromTitle), 1);
-        EXPECT_EQ(drift.hookableFrame < 0, (c.problems & caveStartOutOfReach) != 0);
+        EXPECT_NEAR(drift.contactPass, passesToTheFarWall(150, fromTitle), 1);
+        EXPECT_EQ(drift.hookablePass < 0, (c.problems & caveStartOutOfReach) != 0);
         EXPECT_EQ(drift.rescue.found, c.problems == 0);
         if (drift.rescue.found) {
             // The click takes hold within the hook's range, and the rope turns the ship
             // before the wall ahead would have stopped it.
-            EXPECT_GE(drift.rescue.anchorFrame, drift.rescue.clickFrame);
+            EXPECT_GE(drift.rescue.anchorPass, drift.rescue.clickPass);
             EXPECT_LE(drift.rescue.rope, 0.06f);
-            EXPECT_LT(drift.rescue.pullFrame, drift.contactFrame);
+            EXPECT_LT(drift.rescue.pullPass, drift.contactPass);
             EXPECT_TRUE(
-                drift.rescue.nextContact < 0 || drift.rescue.nextContact > drift.rescue.pullFrame + rescueHoldFrames);
+                drift.rescue.nextContact < 0 || drift.rescue.nextContact > drift.rescue.pullPass + rescueHoldPasses);
         }
     }
 }
@@ -309,8 +309,8 @@ INSTANTIATE_TEST_SUITE_P(Starts, CaveCheckStart,
 TEST(CaveCheck, CorridorDriftReachesTheExitUntouched)
 {
     const CaveReport report = corridor().check();
-    EXPECT_EQ(report.afterSign.contactFrame, -1);
-    EXPECT_EQ(report.fromTitle.contactFrame, -1);
+    EXPECT_EQ(report.afterSign.contactPass, -1);
+    EXPECT_EQ(report.fromTitle.contactPass, -1);
     EXPECT_EQ(freeDriftPasses(report), driftHorizon);
 }
 
@@ -319,8 +319,8 @@ TEST(CaveCheck, CorridorDriftReachesTheExitUntouched)
 TEST(CaveCheck, FreeDriftIsTheShorterOfTheTwoSetOffs)
 {
     const CaveReport report = hall(250).check();
-    EXPECT_NEAR(freeDriftPasses(report), framesToTheFarWall(150, true), 1);
-    EXPECT_LT(freeDriftPasses(report), report.afterSign.contactFrame);
+    EXPECT_NEAR(freeDriftPasses(report), passesToTheFarWall(150, true), 1);
+    EXPECT_LT(freeDriftPasses(report), report.afterSign.contactPass);
 }
 
 // Rock within the hook's reach (about 31 pixels here) straight above and below counts from
@@ -350,13 +350,13 @@ TEST_P(CaveCheckSides, RockAboveAndBelowCountsUntilASideOpens)
         SCOPED_TRACE(fromTitle ? "from the title" : "after the start-next sign");
         const StartDriftReport& drift = fromTitle ? report.fromTitle : report.afterSign;
         if (c.openFrom < 0) {
-            EXPECT_EQ(drift.rockAboveAndBelowFrames, 0);
+            EXPECT_EQ(drift.rockAboveAndBelowPasses, 0);
         } else if (c.openFrom == 0) {
             // The exit's square is reached as the ship's square meets it (from column 440,
             // its marker less its half-width of 3.2 pixels and the ship's of 5.12).
-            EXPECT_NEAR(drift.rockAboveAndBelowFrames, framesToColumn(80, 440 - 3.2 - 5.12, fromTitle) + 1, 2);
+            EXPECT_NEAR(drift.rockAboveAndBelowPasses, passesToColumn(80, 440 - 3.2 - 5.12, fromTitle) + 1, 2);
         } else {
-            EXPECT_NEAR(drift.rockAboveAndBelowFrames, framesToColumn(80, c.openFrom, fromTitle), 1);
+            EXPECT_NEAR(drift.rockAboveAndBelowPasses, passesToColumn(80, c.openFrom, fromTitle), 1);
         }
     }
 }

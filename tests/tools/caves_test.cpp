@@ -193,8 +193,8 @@ TEST(GeneratedCaves, TheFirstCaveIsTheLesson)
         reports.push_back(checkCaveMap(map.getPixelsPtr(), 2048, 2048));
     }
     const CaveReport& lesson = reports.front();
-    EXPECT_GE(lesson.afterSign.rockAboveAndBelowFrames, 270);
-    EXPECT_GE(lesson.fromTitle.rockAboveAndBelowFrames, 270);
+    EXPECT_GE(lesson.afterSign.rockAboveAndBelowPasses, 270);
+    EXPECT_GE(lesson.fromTitle.rockAboveAndBelowPasses, 270);
     ASSERT_GE(lesson.pickupFromWay, 0.0f);
     EXPECT_LE(lesson.pickupFromWay, 0.05f);
     for (std::size_t cave = 1; cave < reports.size(); ++cave) {

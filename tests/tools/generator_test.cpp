@@ -157,6 +157,11 @@ TEST(GeneratorTest, picturesHaveTheSizeTheyAreDrawnAt)
         {"ship4t", 48, 96, 48, 96},
         {"ship4_bmp", 48, 96, 48, 96},
         {"oneup", 30, 120, 30, 120},
+        // A picked-up life swells to 600 pixels of the picture, 1080 of a 1920 by 1080
+        // window, while it can still be seen.
+        {"oneupEffect", 1000, 2048, 1000, 2048},
+        // Eleven glyphs, two texels to a picture pixel.
+        {"livesFigures", 11 * 16 * 2, 11 * 16 * 2, 22 * 2, 22 * 2},
         {"exit", 48, 96, 48, 96},
         {"explosion1", 90, 180, 90, 180},
         {"icon48", 48, 48, 48, 48},
@@ -203,6 +208,67 @@ TEST(GeneratorTest, spritesAreSolidOrClearAndCentred)
         ASSERT_GT(solid, static_cast<int>(w * h / 5)) << name;
         EXPECT_NEAR(sumX / solid, w * 0.5, w * 0.06) << name;
         EXPECT_NEAR(sumY / solid, h * 0.5, h * 0.08) << name;
+    }
+}
+
+// The image a picked-up life swells in is the pickup's own artwork, larger: averaged over
+// the texels that make one of the pickup's, it shows the same colours. Its halo fades out
+// to nothing, with none of the cut the contact artwork has, which would show as a ring.
+TEST(GeneratorTest, pickupEffectIsThePickupDrawnLarge)
+{
+    const sf::Image pickup = loadResource("oneup");
+    const sf::Image effect = loadResource("oneupEffect");
+    const unsigned small = pickup.getSize().x;
+    const unsigned large = effect.getSize().x;
+    ASSERT_GT(large, 10 * small);
+    double difference = 0;
+    int compared = 0;
+    for (unsigned y = 0; y < small; ++y) {
+        for (unsigned x = 0; x < small; ++x) {
+            const sf::Color texel = pickup.getPixel(x, y);
+            if (texel.a < 200)
+                continue;
+            double sum[3] = {};
+            int count = 0;
+            for (unsigned ly = y * large / small; ly < (y + 1) * large / small; ++ly) {
+                for (unsigned lx = x * large / small; lx < (x + 1) * large / small; ++lx) {
+                    const sf::Color c = effect.getPixel(lx, ly);
+                    sum[0] += c.r;
+                    sum[1] += c.g;
+                    sum[2] += c.b;
+                    ++count;
+                }
+            }
+            difference += (std::abs(sum[0] / count - texel.r) + std::abs(sum[1] / count - texel.g)
+                              + std::abs(sum[2] / count - texel.b))
+                / 3;
+            ++compared;
+        }
+    }
+    ASSERT_GT(compared, 400);
+    EXPECT_LT(difference / compared, 12) << "mean difference per channel";
+    int faint = 0;
+    for (unsigned y = 0; y < large; ++y)
+        for (unsigned x = 0; x < large; ++x)
+            faint += effect.getPixel(x, y).a > 0 && effect.getPixel(x, y).a < 26;
+    EXPECT_GT(faint, 1000) << "the halo fades out";
+}
+
+// The figures the lives are counted in: each glyph lettered in the middle of its own cell,
+// its edge columns clear so that a smooth sampling of one cell shows nothing of the next.
+TEST(GeneratorTest, livesFiguresKeepEachGlyphInItsCell)
+{
+    const sf::Image figures = loadResource("livesFigures");
+    const unsigned cell = figures.getSize().x / 11;
+    for (unsigned k = 0; k < 11; ++k) {
+        int inked = 0;
+        for (unsigned y = 0; y < figures.getSize().y; ++y) {
+            EXPECT_EQ(figures.getPixel(k * cell, y).a, 0) << "cell " << k << ", row " << y;
+            EXPECT_EQ(figures.getPixel(k * cell + cell - 1, y).a, 0) << "cell " << k << ", row " << y;
+            for (unsigned x = k * cell; x < (k + 1) * cell; ++x)
+                inked += figures.getPixel(x, y).a > 200;
+        }
+        EXPECT_GT(inked, 100) << "cell " << k;
     }
 }
 

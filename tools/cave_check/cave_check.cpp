@@ -107,18 +107,17 @@ float squareGap(LevelPoint p, LevelPoint s0, LevelPoint s1, float a, float b)
     return std::max(dx, dy) - a - b;
 }
 
-void checkBlocks(
-    const CCSprite& level, const std::vector<std::uint8_t>& wall, const MapFrame& frame, CaveReport& report)
+void checkBlocks(const Cave& level, const std::vector<std::uint8_t>& wall, const MapFrame& frame, CaveReport& report)
 {
     const float margin = 0.005f;
     report.blockCount = std::clamp(level.blockCount, 0, maxBlocks);
     for (int i = 0; i < report.blockCount; ++i) {
         CaveBlockReport& block = report.blocks[i];
-        block.x = level.blockX[i];
-        block.y = level.blockY[i];
-        block.vertical = level.blockVelX[i] == 0.0f;
-        block.roomNeg = level.blockRoomNeg[i];
-        block.roomPos = level.blockRoomPos[i];
+        block.x = level.blocks[i].x;
+        block.y = level.blocks[i].y;
+        block.vertical = level.blocks[i].vertical();
+        block.roomNeg = level.blocks[i].roomNeg;
+        block.roomPos = level.blocks[i].roomPos;
         // The parser's scans: free pixels beside the marker (a and b), where the left and
         // right scans count the pixel that stops them as well.
         const int a = int(std::lround((block.roomNeg + margin) * float(frame.size)));
@@ -142,10 +141,10 @@ void checkBlocks(
             = block.vertical ? LevelPoint{block.x, block.y - reachNeg} : LevelPoint{block.x - reachNeg, block.y};
         const LevelPoint s1
             = block.vertical ? LevelPoint{block.x, block.y + reachPos} : LevelPoint{block.x + reachPos, block.y};
-        block.reachesStart = squareGap(level.startPosition, s0, s1, shipHalfWidth, blockHalfWidth) < blockStartGap;
-        block.reachesExit = squareGap(level.exitPosition, s0, s1, exitHalfWidth, blockHalfWidth) < blockObjectGap;
+        block.reachesStart = squareGap(level.start, s0, s1, shipHalfWidth, blockHalfWidth) < blockStartGap;
+        block.reachesExit = squareGap(level.exit, s0, s1, exitHalfWidth, blockHalfWidth) < blockObjectGap;
         for (int p = 0; p < std::clamp(level.pickupCount, 0, maxPickups); ++p) {
-            const LevelPoint pickup = level.pickupPositions[p];
+            const LevelPoint pickup = level.pickups[p];
             if (squareGap(pickup, s0, s1, pickupHalfWidth, blockHalfWidth) < blockObjectGap) {
                 block.reachesPickup = true;
             }
@@ -164,16 +163,16 @@ void checkBlocks(
     }
 }
 
-void checkWay(const std::vector<float>& clearance, const MapFrame& frame, const CCSprite& level, CaveReport& report)
+void checkWay(const std::vector<float>& clearance, const MapFrame& frame, const Cave& level, CaveReport& report)
 {
     const int size = frame.size;
     const int cell = std::max(1, size / cellsPerSide);
     const ClearanceGrid grid = coarseClearance(clearance, size, size, cell);
     const float fits = shipHalfWidth * float(size);
-    const int sx = frame.column(level.startPosition.x);
-    const int sy = frame.row(level.startPosition.y);
-    const int ex = frame.column(level.exitPosition.x);
-    const int ey = frame.row(level.exitPosition.y);
+    const int sx = frame.column(level.start.x);
+    const int sy = frame.row(level.start.y);
+    const int ex = frame.column(level.exit.x);
+    const int ey = frame.row(level.exit.y);
 
     const WidestRoute way = findWidestRoute(grid, sx, sy, ex, ey, fits);
     report.wayFound = way.found;
@@ -187,8 +186,8 @@ void checkWay(const std::vector<float>& clearance, const MapFrame& frame, const 
     // How close the way passes the nearest pickup, from the middles of its cells.
     const int pickups = std::clamp(level.pickupCount, 0, maxPickups);
     for (int p = 0; p < pickups && way.found; ++p) {
-        const float px = float(frame.column(level.pickupPositions[p].x));
-        const float py = float(frame.row(level.pickupPositions[p].y));
+        const float px = float(frame.column(level.pickups[p].x));
+        const float py = float(frame.row(level.pickups[p].y));
         for (const int c : way.cells) {
             const float cx = (float(c % grid.columns) + 0.5f) * float(cell);
             const float cy = (float(c / grid.columns) + 0.5f) * float(cell);
@@ -225,11 +224,11 @@ void checkWay(const std::vector<float>& clearance, const MapFrame& frame, const 
 }
 
 void checkObjects(const std::vector<std::uint8_t>& wall, const std::vector<float>& clearance, const MapFrame& frame,
-    const CCSprite& level, CaveReport& report)
+    const Cave& level, CaveReport& report)
 {
-    report.startClearance = clearanceAt(clearance, frame, level.startPosition);
-    const int sx = frame.column(level.startPosition.x);
-    const int sy = frame.row(level.startPosition.y);
+    report.startClearance = clearanceAt(clearance, frame, level.start);
+    const int sx = frame.column(level.start.x);
+    const int sy = frame.row(level.start.y);
     int run = 0;
     if (frame.inside(sx, sy)) {
         while (sx + run + 1 < frame.size && !wall[std::size_t(sy) * frame.size + sx + run + 1]) {
@@ -241,14 +240,14 @@ void checkObjects(const std::vector<std::uint8_t>& wall, const std::vector<float
         report.problems |= caveCrampedStart;
     }
 
-    report.exitClearance = clearanceAt(clearance, frame, level.exitPosition);
+    report.exitClearance = clearanceAt(clearance, frame, level.exit);
     if (report.exitClearance < playableExitClearance) {
         report.problems |= caveExitOnRock;
     }
 
     const int pickups = std::clamp(level.pickupCount, 0, maxPickups);
     for (int p = 0; p < pickups; ++p) {
-        const float room = clearanceAt(clearance, frame, level.pickupPositions[p]);
+        const float room = clearanceAt(clearance, frame, level.pickups[p]);
         report.pickupClearance = p == 0 ? room : std::min(report.pickupClearance, room);
     }
     if (pickups > 0 && report.pickupClearance < playablePickupClearance) {
@@ -256,16 +255,16 @@ void checkObjects(const std::vector<std::uint8_t>& wall, const std::vector<float
     }
 }
 
-void checkFirstDrift(const std::vector<std::uint8_t>& wall, int size, const CCSprite& level, CaveReport& report)
+void checkFirstDrift(const std::vector<std::uint8_t>& wall, int size, const Cave& level, CaveReport& report)
 {
     const WallMask mask(wall, size);
-    report.afterSign = checkStartDrift(mask, level.startPosition, level.exitPosition, StartKind::afterSign);
-    report.fromTitle = checkStartDrift(mask, level.startPosition, level.exitPosition, StartKind::fromTitle);
+    report.afterSign = checkStartDrift(mask, level.start, level.exit, StartKind::afterSign);
+    report.fromTitle = checkStartDrift(mask, level.start, level.exit, StartKind::fromTitle);
     for (const StartDriftReport* drift : {&report.afterSign, &report.fromTitle}) {
-        if (drift->contactFrame < 0) {
+        if (drift->contactPass < 0) {
             continue;
         }
-        if (drift->hookableFrame < 0) {
+        if (drift->hookablePass < 0) {
             report.problems |= caveStartOutOfReach;
         }
         if (!drift->rescue.found) {
@@ -276,17 +275,17 @@ void checkFirstDrift(const std::vector<std::uint8_t>& wall, int size, const CCSp
 
 void printFirstDrift(std::FILE* out, const char* how, const StartDriftReport& drift)
 {
-    if (drift.contactFrame < 0) {
-        std::fprintf(out, "first drift %s: no rock within %d frames\n", how, driftHorizon);
+    if (drift.contactPass < 0) {
+        std::fprintf(out, "first drift %s: no rock within %d passes\n", how, driftHorizon);
         return;
     }
-    std::fprintf(out, "first drift %s: touches rock after %d frames\n", how, drift.contactFrame);
-    std::fprintf(out, "  rock within hook reach straight above and below: for the first %d frames\n",
-        drift.rockAboveAndBelowFrames);
-    if (drift.hookableFrame >= 0) {
+    std::fprintf(out, "first drift %s: touches rock after %d passes\n", how, drift.contactPass);
+    std::fprintf(out, "  rock within hook reach straight above and below: for the first %d passes\n",
+        drift.rockAboveAndBelowPasses);
+    if (drift.hookablePass >= 0) {
         std::fprintf(out,
-            "  first hookable wall along the drift: after %d frames, %d frames before the first contact\n",
-            drift.hookableFrame, drift.hookableLead);
+            "  first hookable wall along the drift: after %d passes, %d passes before the first contact\n",
+            drift.hookablePass, drift.hookableLead);
     } else {
         std::fprintf(out, "  first hookable wall along the drift: none before the first contact\n");
     }
@@ -295,13 +294,13 @@ void printFirstDrift(std::FILE* out, const char* how, const StartDriftReport& dr
         std::fprintf(out, "  no single click saves the ship\n");
         return;
     }
-    std::fprintf(out, "  one click saves it: at frame %d towards window pixel (%d, %d), the hook holds at frame %d",
-        rescue.clickFrame, rescue.pointerX, rescue.pointerY, rescue.anchorFrame);
-    std::fprintf(out, " on a rope of %.4f, the rope pulls from frame %d", double(rescue.rope), rescue.pullFrame);
+    std::fprintf(out, "  one click saves it: at pass %d towards window pixel (%d, %d), the hook holds at pass %d",
+        rescue.clickPass, rescue.pointerX, rescue.pointerY, rescue.anchorPass);
+    std::fprintf(out, " on a rope of %.4f, the rope pulls from pass %d", double(rescue.rope), rescue.pullPass);
     if (rescue.nextContact >= 0) {
-        std::fprintf(out, ", next contact after %d frames\n", rescue.nextContact);
+        std::fprintf(out, ", next contact after %d passes\n", rescue.nextContact);
     } else {
-        std::fprintf(out, ", no contact within the frames followed\n");
+        std::fprintf(out, ", no contact within the passes followed\n");
     }
 }
 
@@ -310,7 +309,7 @@ void printFirstDrift(std::FILE* out, const char* how, const StartDriftReport& dr
 int freeDriftPasses(const CaveReport& report)
 {
     return std::min(
-        passesBeforeContact(report.afterSign.contactFrame), passesBeforeContact(report.fromTitle.contactFrame));
+        passesBeforeContact(report.afterSign.contactPass), passesBeforeContact(report.fromTitle.contactPass));
 }
 
 const char* caveProblemText(unsigned problem)
@@ -351,7 +350,7 @@ const char* caveProblemText(unsigned problem)
     }
 }
 
-CaveReport checkCave(const std::uint8_t* rgba, int width, int height, const CCSprite& level)
+CaveReport checkCave(const std::uint8_t* rgba, int width, int height, const Cave& level)
 {
     CaveReport report;
     report.width = width;
@@ -384,11 +383,11 @@ CaveReport checkCave(const std::uint8_t* rgba, int width, int height, const CCSp
 CaveReport checkCaveMap(const std::uint8_t* rgba, int width, int height)
 {
     if (rgba == nullptr || width <= 0 || height <= 0) {
-        return checkCave(rgba, width, height, CCSprite());
+        return checkCave(rgba, width, height, Cave());
     }
     std::vector<std::uint8_t> copy(rgba, rgba + std::size_t(width) * std::size_t(height) * 4);
     // The level record is large; keep it off the stack.
-    auto level = std::make_unique<CCSprite>();
+    auto level = std::make_unique<Cave>();
     parseLevelMap(copy.data(), width, height, *level);
     return checkCave(rgba, width, height, *level);
 }

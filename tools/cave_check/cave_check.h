@@ -2,7 +2,7 @@
 
 #include "game/layout.h"
 #include "game/numbers.h"
-#include "render/sprite.h"
+#include "level/cave.h"
 #include "start_drift.h"
 
 #include <cstdint>
@@ -109,9 +109,9 @@ struct CaveReport {
 };
 
 // Checks a cave. rgba is the map as decoded from its file, markers still in place, width
-// by height RGBA rows from the top; level is the record that parseLevelMap made from a copy
+// by height RGBA rows from the top; level is the cave that parseLevelMap made from a copy
 // of the same pixels.
-CaveReport checkCave(const std::uint8_t* rgba, int width, int height, const CCSprite& level);
+CaveReport checkCave(const std::uint8_t* rgba, int width, int height, const Cave& level);
 
 // The same, parsing a copy of the pixels itself.
 CaveReport checkCaveMap(const std::uint8_t* rgba, int width, int height);

@@ -1,9 +1,10 @@
 #include "start_drift.h"
 
 #include "game/contacts.h"
-#include "game/game.h"
+#include "game/game_state.h"
 #include "game/layout.h"
 #include "game/numbers.h"
+#include "game/pass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,16 +28,24 @@ struct Motion {
     float velX;
 };
 
-// A game in play in a cave that holds only its exit: the contact tests answer from the
-// wall mask, and loading a cave changes nothing.
-void prepareGame(CCGame& game, LevelPoint exit)
-{
-    game.sprite = std::make_shared<CCSprite>();
-    game.sprite->exitPosition = exit;
-    game.loadCave = [](CCSprite&, int) {};
-    game.aspect = windowHeight / windowWidth;
-    game.lives = rules::startingLives;
-}
+// Nothing touches anything: the title rising away and the scene sliding in, at a start that
+// clears the rock.
+class NoContacts : public ContactProbe {
+public:
+    void maskWalls(const ContactView&) override {}
+    bool hookTouches(const ContactView&, LevelPoint) override { return false; }
+    bool shipTouches(const ContactView&) override { return false; }
+    void maskBlock(const ContactView&, LevelPoint, bool) override {}
+    void maskShip(const ContactView&) override {}
+    bool pickupTouches(const ContactView&, LevelPoint) override { return false; }
+    bool exitTouches(const ContactView&, LevelPoint) override { return false; }
+};
+
+// A cave that holds only its exit, and nothing to read when the game enters it.
+class NoCaves : public CaveSource {
+public:
+    void load(int, Cave&) override {}
+};
 
 // Where the first pass with the scene in place finds the ship. From the title, the game's
 // own passes run from the click on Play: the ship drifts while the title rises away, then
@@ -46,20 +55,19 @@ Motion setOff(LevelPoint start, LevelPoint exit, StartKind kind)
 {
     if (kind == StartKind::afterSign)
         return {start.x, start.y, rules::startVelX};
-    CCGame game(nullptr, windowWidth, windowHeight);
-    prepareGame(game, exit);
-    game.sprite->startPosition = start;
-    game.inMenu = true;
+    GameState game;
+    game.phase.mode = Mode::title;
+    game.menuSlide = 0;
     game.hoveredMenuItem = menuItem::play;
-    game.onMouseClick(layout::shipWindowPixel, layout::shipWindowPixel);
-    while (game.menuSlide < rules::menuSlideAway) {
-        game.update();
-        game.runMenuSlidePass();
-    }
-    while (game.slideState == slide::in) {
-        game.update();
-        game.runSceneRules();
-    }
+    game.cave.start = start;
+    game.cave.exit = exit;
+    NoCaves caves;
+    NoContacts probe;
+    std::vector<PlayerInput> inputs{{PlayerInputKind::click, layout::shipWindowPixel, layout::shipWindowPixel}};
+    do {
+        runPass(game, inputs, probe, caves);
+        inputs.clear();
+    } while (game.menuSlide < rules::menuSlideAway || game.slideState == slide::in);
     return {game.shipX, game.shipY, game.shipVelX};
 }
 
@@ -123,14 +131,14 @@ std::vector<Pointer> aims()
 
 enum class Outcome { flying, crashed, reachedExit };
 
-// The game in play, one pass per step with the game's own rules: a click, the motion step,
+// The game in play, one pass per step with the game's own step: a click, the motion step,
 // the play scene's rules and the contact tests over the wall mask.
 class DriftRun {
 public:
     DriftRun(const WallMask& mask, LevelPoint exit, Motion motion) : probe(mask)
     {
-        prepareGame(game, exit);
-        game.menuSlide = rules::menuSlideAway;
+        game.phase.mode = Mode::play;
+        game.cave.exit = exit;
         game.shipX = motion.x;
         game.shipY = motion.y;
         game.hookX = motion.x;
@@ -139,18 +147,14 @@ public:
         game.shipVelY = 0.0f;
     }
 
-    void click(Pointer p) { game.onMouseClick(float(p.x), windowHeight - float(p.y)); }
+    void click(Pointer p) { inputs.push_back({PlayerInputKind::click, float(p.x), windowHeight - float(p.y)}); }
 
     Outcome step()
     {
-        const float velX = game.shipVelX;
-        const float velY = game.shipVelY;
-        game.update();
-        pulled = game.ropeLength > 0 && (game.shipVelX != velX || game.shipVelY != velY);
-
-        game.runSceneRules();
-        game.runLevelFlow();
-        anchored = game.runContactTests(probe).anchored;
+        const PassOutcome pass = runPass(game, inputs, probe, caves);
+        inputs.clear();
+        pulled = pass.ropePulled;
+        anchored = pass.contacts.anchored;
         if (game.touchingWall) {
             return Outcome::crashed;
         }
@@ -165,27 +169,29 @@ public:
     // Whether the hook took hold in the last step, and whether the rope pulled the ship.
     bool anchored = false;
     bool pulled = false;
-    CCGame game{nullptr, windowWidth, windowHeight};
+    GameState game;
 
 private:
     WallMaskProbe probe;
+    NoCaves caves;
+    std::vector<PlayerInput> inputs;
 };
 
-// The ship's positions along the drift, up to and including the frame of the contact.
+// The ship's positions along the drift, up to and including the pass of the contact.
 struct Drift {
     std::vector<LevelPoint> positions;
-    int contactFrame = -1;
+    int contactPass = -1;
 };
 
 Drift driftAlone(const WallMask& mask, LevelPoint exit, Motion motion)
 {
     Drift drift;
     DriftRun run(mask, exit, motion);
-    for (int frame = 0; frame < driftHorizon; ++frame) {
+    for (int pass = 0; pass < driftHorizon; ++pass) {
         const Outcome outcome = run.step();
         drift.positions.push_back(run.ship());
         if (outcome == Outcome::crashed) {
-            drift.contactFrame = frame;
+            drift.contactPass = pass;
             break;
         }
         if (outcome == Outcome::reachedExit) {
@@ -213,14 +219,14 @@ bool rockAboveAndBelow(const WallMask& mask, LevelPoint p)
     return rockWithin(-1) && rockWithin(1);
 }
 
-int framesWithRockAboveAndBelow(const WallMask& mask, const Drift& drift)
+int passesWithRockAboveAndBelow(const WallMask& mask, const Drift& drift)
 {
-    int frames = 0;
+    int passes = 0;
     while (
-        std::size_t(frames) < drift.positions.size() && rockAboveAndBelow(mask, drift.positions[std::size_t(frames)])) {
-        ++frames;
+        std::size_t(passes) < drift.positions.size() && rockAboveAndBelow(mask, drift.positions[std::size_t(passes)])) {
+        ++passes;
     }
-    return frames;
+    return passes;
 }
 
 // The hook's fastest speed along a direction, for a click within the play square: it
@@ -231,25 +237,25 @@ float fastestHook(float dx, float dy)
     return rules::hookSpeedFactor * std::sqrt(dx * dx + dy * dy) / longest;
 }
 
-// The first frame from which a hook fired at rock off the line of travel takes hold
+// The first pass from which a hook fired at rock off the line of travel takes hold
 // within range and lets the rope pull before the contact. The drift runs straight to the
 // right: a rope anchored ahead pulls only once the ship has passed the anchor's foot and
 // gone as far again, so rock ahead counts only when that happens before the contact.
-int firstHookableFrame(const WallMask& mask, const Drift& drift)
+int firstHookablePass(const WallMask& mask, const Drift& drift)
 {
     const float size = float(mask.size());
     const float reach = rules::hookRange + hookHalf;
     const int radius = int(std::ceil(reach * size)) + 1;
     const float sideTan = std::tan(hookSideAngleDegrees * 3.14159265f / 180.0f);
     const std::vector<LevelPoint>& path = drift.positions;
-    // The first frame whose position is at least x along the drift.
-    auto frameAt = [&](float x) {
+    // The first pass whose position is at least x along the drift.
+    auto passAt = [&](float x) {
         const auto at = std::lower_bound(
             path.begin(), path.end(), x, [](const LevelPoint& p, float value) { return p.x < value; });
         return int(at - path.begin());
     };
-    for (int frame = 0; frame < drift.contactFrame; ++frame) {
-        const LevelPoint p = path[std::size_t(frame)];
+    for (int pass = 0; pass < drift.contactPass; ++pass) {
+        const LevelPoint p = path[std::size_t(pass)];
         const int column = int(std::floor(p.x * size)) + mask.origin();
         const int row = int(std::floor(p.y * size)) + mask.origin();
         for (int dr = -radius; dr <= radius; ++dr) {
@@ -266,8 +272,8 @@ int firstHookableFrame(const WallMask& mask, const Drift& drift)
                 if (distance > reach || distance == 0.0f || (dx > 0.0f && std::abs(dy) < dx * sideTan)) {
                     continue;
                 }
-                const int anchor = frame + int(std::ceil((distance - hookHalf) / fastestHook(dx, dy)));
-                if (anchor >= drift.contactFrame) {
+                const int anchor = pass + int(std::ceil((distance - hookHalf) / fastestHook(dx, dy)));
+                if (anchor >= drift.contactPass) {
                     continue;
                 }
                 const LevelPoint held = path[std::size_t(anchor)];
@@ -275,9 +281,9 @@ int firstHookableFrame(const WallMask& mask, const Drift& drift)
                     continue;
                 }
                 const float ahead = wall.x - held.x;
-                const int pull = ahead <= 0.0f ? anchor + 1 : frameAt(held.x + 2.0f * ahead);
-                if (pull < drift.contactFrame) {
-                    return frame;
+                const int pull = ahead <= 0.0f ? anchor + 1 : passAt(held.x + 2.0f * ahead);
+                if (pull < drift.contactPass) {
+                    return pass;
                 }
             }
         }
@@ -286,33 +292,33 @@ int firstHookableFrame(const WallMask& mask, const Drift& drift)
 }
 
 // Plays one click and judges whether it saves the ship: the rope takes over from the drift
-// and holds the ship clear of rock for rescueHoldFrames, and past the frame of the drift's
+// and holds the ship clear of rock for rescueHoldPasses, and past the pass of the drift's
 // own contact by rescueBeyondContact; or the ship reaches the exit. Until the rope pulls,
 // the ship drifts as it would have without the click.
 StartRescue tryClick(
-    const WallMask& mask, LevelPoint exit, Motion motion, int clickFrame, Pointer aim, int contactFrame, int follow)
+    const WallMask& mask, LevelPoint exit, Motion motion, int clickPass, Pointer aim, int contactPass, int follow)
 {
     StartRescue rescue;
-    rescue.clickFrame = clickFrame;
+    rescue.clickPass = clickPass;
     rescue.pointerX = aim.x;
     rescue.pointerY = aim.y;
     DriftRun run(mask, exit, motion);
-    int last = contactFrame;
-    for (int frame = 0; frame <= last; ++frame) {
-        if (frame == clickFrame) {
+    int last = contactPass;
+    for (int pass = 0; pass <= last; ++pass) {
+        if (pass == clickPass) {
             run.click(aim);
         }
         const Outcome outcome = run.step();
-        if (run.anchored && rescue.anchorFrame < 0) {
-            rescue.anchorFrame = frame;
+        if (run.anchored && rescue.anchorPass < 0) {
+            rescue.anchorPass = pass;
             rescue.rope = run.game.ropeLength;
         }
-        if (run.pulled && rescue.pullFrame < 0) {
-            rescue.pullFrame = frame;
-            last = std::max({contactFrame + rescueBeyondContact, frame + rescueHoldFrames, frame + follow});
+        if (run.pulled && rescue.pullPass < 0) {
+            rescue.pullPass = pass;
+            last = std::max({contactPass + rescueBeyondContact, pass + rescueHoldPasses, pass + follow});
         }
         if (outcome == Outcome::crashed) {
-            rescue.nextContact = frame;
+            rescue.nextContact = pass;
             break;
         }
         if (outcome == Outcome::reachedExit) {
@@ -321,12 +327,12 @@ StartRescue tryClick(
         }
         // A hook that came back without taking hold changes nothing: the ship drifts on
         // into the rock as it would have.
-        if (frame > clickFrame && !run.game.hookActive && run.game.ropeLength == 0) {
+        if (pass > clickPass && !run.game.hookActive && run.game.ropeLength == 0) {
             break;
         }
     }
-    const int safeUntil = std::max(contactFrame + rescueBeyondContact, rescue.pullFrame + rescueHoldFrames);
-    rescue.found = rescue.pullFrame >= 0 && (rescue.nextContact < 0 || rescue.nextContact > safeUntil);
+    const int safeUntil = std::max(contactPass + rescueBeyondContact, rescue.pullPass + rescueHoldPasses);
+    rescue.found = rescue.pullPass >= 0 && (rescue.nextContact < 0 || rescue.nextContact > safeUntil);
     return rescue;
 }
 
@@ -385,7 +391,7 @@ bool WallMask::wallAt(int column, int row) const
 int freeDrift(const WallMask& mask, LevelPoint start, LevelPoint exit, StartKind kind)
 {
     const Drift drift = driftAlone(mask, exit, setOff(start, exit, kind));
-    return passesBeforeContact(drift.contactFrame);
+    return passesBeforeContact(drift.contactPass);
 }
 
 StartDriftReport checkStartDrift(const WallMask& mask, LevelPoint start, LevelPoint exit, StartKind kind)
@@ -393,24 +399,24 @@ StartDriftReport checkStartDrift(const WallMask& mask, LevelPoint start, LevelPo
     StartDriftReport report;
     const Motion motion = setOff(start, exit, kind);
     const Drift drift = driftAlone(mask, exit, motion);
-    report.contactFrame = drift.contactFrame;
-    report.rockAboveAndBelowFrames = framesWithRockAboveAndBelow(mask, drift);
-    if (drift.contactFrame < 0) {
+    report.contactPass = drift.contactPass;
+    report.rockAboveAndBelowPasses = passesWithRockAboveAndBelow(mask, drift);
+    if (drift.contactPass < 0) {
         return report;
     }
-    report.hookableFrame = firstHookableFrame(mask, drift);
-    report.hookableLead = report.hookableFrame >= 0 ? drift.contactFrame - report.hookableFrame : 0;
+    report.hookablePass = firstHookablePass(mask, drift);
+    report.hookableLead = report.hookablePass >= 0 ? drift.contactPass - report.hookablePass : 0;
 
     const std::vector<Pointer> pointers = aims();
-    for (int frame = rescueEarliestClick; frame + rescueTimingSlack <= drift.contactFrame; ++frame) {
+    for (int pass = rescueEarliestClick; pass + rescueTimingSlack <= drift.contactPass; ++pass) {
         for (const Pointer& aim : pointers) {
             bool saves = true;
             for (int late = 0; late < rescueTimingSlack && saves; ++late) {
-                saves = tryClick(mask, exit, motion, frame + late, aim, drift.contactFrame, 0).found;
+                saves = tryClick(mask, exit, motion, pass + late, aim, drift.contactPass, 0).found;
             }
             if (saves) {
                 // Followed further, to tell how long the swing lasts.
-                report.rescue = tryClick(mask, exit, motion, frame, aim, drift.contactFrame, rescueFollowFrames);
+                report.rescue = tryClick(mask, exit, motion, pass, aim, drift.contactPass, rescueFollowPasses);
                 return report;
             }
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/numbers.h"
-#include "render/sprite.h"
+#include "level/cave.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,62 +52,62 @@ enum class StartKind { afterSign, fromTitle };
 // One click of the hook during the drift, and what it does.
 struct StartRescue {
     bool found = false;
-    // The play frame of the click and the pointer's window pixel (y downwards, as the
+    // The play pass of the click and the pointer's window pixel (y downwards, as the
     // replay scripts give it; the ship is drawn at 300, 300).
-    int clickFrame = -1;
+    int clickPass = -1;
     int pointerX = 0;
     int pointerY = 0;
-    // The frame the hook takes hold, the rope's length, and the first frame the rope pulls
+    // The pass the hook takes hold, the rope's length, and the first pass the rope pulls
     // the ship round.
-    int anchorFrame = -1;
+    int anchorPass = -1;
     float rope = 0.0f;
-    int pullFrame = -1;
-    // The first frame the swinging ship touches rock, or -1 when it does not within the
-    // frames followed (it swings on, or reaches the exit).
+    int pullPass = -1;
+    // The first pass the swinging ship touches rock, or -1 when it does not within the
+    // passes followed (it swings on, or reaches the exit).
     int nextContact = -1;
 };
 
 struct StartDriftReport {
-    // Play frames until the ship, left alone, first touches rock; -1 when it does not
-    // within driftHorizon frames or reaches the exit first.
-    int contactFrame = -1;
-    // The first frame of that drift from which a hook fired at rock off the line of travel
+    // Play passes until the ship, left alone, first touches rock; -1 when it does not
+    // within driftHorizon passes or reaches the exit first.
+    int contactPass = -1;
+    // The first pass of that drift from which a hook fired at rock off the line of travel
     // (not within hookSideAngle of straight ahead) reaches it before the contact; -1 none.
-    int hookableFrame = -1;
-    // Frames from that point to the contact.
+    int hookablePass = -1;
+    // Passes from that point to the contact.
     int hookableLead = 0;
-    // Frames from the start on during which rock lies within hook reach both straight
+    // Passes from the start on during which rock lies within hook reach both straight
     // above and straight below the ship: a newcomer's first click, up or down, finds rock.
-    int rockAboveAndBelowFrames = 0;
+    int rockAboveAndBelowPasses = 0;
     StartRescue rescue;
 };
 
-// The drift is followed for at most this many play frames (a minute).
+// The drift is followed for at most this many play passes (a minute).
 constexpr int driftHorizon = rules::passesPerSecond * 60;
 
-// The passes a drift runs before its first contact (contactFrame, -1 for none within the
+// The passes a drift runs before its first contact (contactPass, -1 for none within the
 // horizon): driftHorizon when it has none.
-constexpr int passesBeforeContact(int contactFrame)
+constexpr int passesBeforeContact(int contactPass)
 {
-    return contactFrame < 0 ? driftHorizon : contactFrame;
+    return contactPass < 0 ? driftHorizon : contactPass;
 }
 // Rock within this angle of the direction of travel is straight ahead: a rope anchored
 // there does not turn the ship before it arrives.
 constexpr float hookSideAngleDegrees = 30.0f;
 // A click saves the ship when the rope takes over from the drift before the contact and
 // holds the ship clear of rock for a second, time to line up the next shot, and past the
-// frame at which the drift alone would have met rock: the click must not trade the crash
+// pass at which the drift alone would have met rock: the click must not trade the crash
 // ahead for an earlier one. A swing that long turns the ship through a good 60 degrees on
 // any rope the hook can make.
-constexpr int rescueHoldFrames = rules::passesPerSecond;
+constexpr int rescueHoldPasses = rules::passesPerSecond;
 constexpr int rescueBeyondContact = 10;
 // A player needs a moment to see which way the ship goes, and cannot time a click to the
-// frame: the saving click comes no sooner than a fifth of a second into the drift, and the
-// same click still saves the ship when made up to four frames later.
+// pass: the saving click comes no sooner than a fifth of a second into the drift, and the
+// same click still saves the ship when made up to four passes later.
 constexpr int rescueEarliestClick = 9;
 constexpr int rescueTimingSlack = 5;
 // A saving click is followed this far to tell when the swing would end.
-constexpr int rescueFollowFrames = rules::passesPerSecond * 10;
+constexpr int rescueFollowPasses = rules::passesPerSecond * 10;
 
 // The passes the ship drifts from start, left alone, before it first touches rock:
 // driftHorizon when it does not within that, or reaches the exit first.

@@ -55,8 +55,10 @@ bool writeArtwork(const std::string& folder)
     Writer writer(folder);
 
     // The game draws these at 48, 18, 48 and 30 pixels (ship, hook, blocks, pickup): a
-    // texel per pixel keeps nearest sampling crisp; the pickup has twice that so it still
-    // looks smooth as it swells when taken, and the crash burst starts 90 pixels wide.
+    // texel per pixel keeps nearest sampling crisp; the pickup has twice that, and the
+    // crash burst starts 90 pixels wide. A picked-up life swells to 600 pixels of the
+    // picture, 1080 of a 1920 by 1080 window: its effect has an image of its own, as large,
+    // which the game samples smoothly.
     SpriteArt ship = makeShip(48);
     writer.savePair(ship, "ship6t", "ship6_bmp");
     writer.savePair(makeHook(18), "ship5t", "ship5_bmp");
@@ -64,6 +66,7 @@ bool writeArtwork(const std::string& folder)
     writer.savePair(makeBlock(48, false), "ship3at", "ship3a_bmp");
     writer.savePair(makeSpareShip(48), "ship4t", "ship4_bmp");
     writer.save(makePickup(60), "oneup");
+    writer.save(makePickupEffect(1024), "oneupEffect");
     writer.save(makeExit(48), "exit");
     writer.save(makeExplosion(96), "explosion1");
     writer.save(makeIcon(48), "icon48");
@@ -82,6 +85,7 @@ bool writeArtwork(const std::string& folder)
     for (const NamedCanvas& screen : makeTitleScreens(fonts))
         writer.save(screen.canvas, screen.name);
     writer.save(makeBorder(fonts), "quillmoorBorder");
+    writer.save(makeLivesFigures(fonts), "livesFigures");
     for (const NamedCanvas& sign : makeSigns(fonts))
         writer.save(sign.canvas, sign.name);
     return writer.ok();

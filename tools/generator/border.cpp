@@ -2,6 +2,7 @@
 // bronze frame with sunken wells where the HUD draws the lives and the levels, and the
 // compass face at its foot.
 #include "game/cues.h"
+#include "game/lives_tally.h"
 #include "layout.h"
 #include "maths.h"
 #include "noise.h"
@@ -45,12 +46,13 @@ void paintBar(Canvas& canvas, float left, float right, float top, float bottom)
 }
 
 // A sunken well for a block of icons: a darker slab with an inner shadow and a gold rim,
-// and a faint socket for each of the first places icons.
-void paintWell(Canvas& canvas, float top, int rows, int places)
+// and a faint socket for each of the first places icons; bottom, when given, lowers its
+// foot below the last row.
+void paintWell(Canvas& canvas, float top, int rows, int places, float bottom = 0)
 {
     const float half = layout::iconSize * 0.5f;
     float left = layout::iconColumns[0] - half - 8, right = layout::iconColumns[2] + half + 8;
-    float bottom = top + rows * layout::iconRowStep + 16;
+    bottom = std::max(bottom, top + rows * layout::iconRowStep + 16);
     float cx = (left + right) * 0.5f, cy = (top + bottom) * 0.5f;
     auto box
         = [&](float x, float y) { return boxDistance(x, y, cx, cy, (right - left) * 0.5f, (bottom - top) * 0.5f, 9); };
@@ -74,6 +76,21 @@ void paintWell(Canvas& canvas, float top, int rows, int places)
         Plane dot = coverage(width, height, [&](float x, float y) { return circleDistance(x, y, column, sy, 1.6f); });
         paint(canvas, dot, hexColour(0x3f7c82, 0.5f));
     }
+}
+
+// The plate at the foot of the LIVES frame, below its places, where the game counts the
+// lives beyond them: a shallow recess edged like the sockets.
+void paintTallyPlate(Canvas& canvas)
+{
+    const float half = layout::iconSize * 0.5f;
+    const float left = layout::iconColumns[0] - half + 2, right = layout::iconColumns[2] + half - 2;
+    const float top = livesTally::plateTop, bottom = livesTally::plateBottom;
+    const float cx = livesTally::plateImageX, cy = (top + bottom) * 0.5f;
+    auto box
+        = [&](float x, float y) { return boxDistance(x, y, cx, cy, (right - left) * 0.5f, (bottom - top) * 0.5f, 7); };
+    paint(canvas, coverage(width, height, box), hexColour(0x020608, 0.75f));
+    paint(canvas, coverage(width, height, [&](float x, float y) { return std::fabs(box(x, y)) - 0.7f; }),
+        hexColour(0x3f7c82, 0.35f));
 }
 
 void paintLabel(Canvas& canvas, const Fonts& fonts, const char* text, float centreY)
@@ -134,8 +151,11 @@ Canvas makeBorder(const Fonts& fonts)
     Canvas canvas(width, height);
     paintSlate(canvas);
     paintLabel(canvas, fonts, "LIVES", 19);
-    // Nine lives at the start of a game; the levels show at most seven icons.
-    paintWell(canvas, layout::livesFirstRow - layout::iconSize * 0.5f - 8, 3, 9);
+    // Nine lives at the start of a game, and the count of any more on the plate below them;
+    // the levels show at most seven icons.
+    paintWell(canvas, layout::livesFirstRow - layout::iconSize * 0.5f - 8, 3, livesTally::mostIcons,
+        livesTally::plateBottom + 6);
+    paintTallyPlate(canvas);
     paintLabel(canvas, fonts, "LEVEL", layout::levelsFirstRow - layout::iconSize * 0.5f - 19);
     paintWell(canvas, layout::levelsFirstRow - layout::iconSize * 0.5f - 8, 3, 7);
     paintCompass(canvas, cues::compassImageX, cues::compassImageY);
@@ -144,6 +164,38 @@ Canvas makeBorder(const Fonts& fonts)
     paintBar(canvas, layout::borderVisibleRight - 7, layout::borderVisibleRight + 5, 0, height);
     paintBar(canvas, 0, width, 0, 4);
     paintBar(canvas, 0, width, height - 4, height);
+    return canvas;
+}
+
+Canvas makeLivesFigures(const Fonts& fonts)
+{
+    // Lettered as the frame's labels, a little larger, figureTexels texels to a pixel of the
+    // picture. Each glyph is lettered in a cell of its own, clear of its neighbours' edges,
+    // so that no cell shows a sliver of the next however smoothly it is sampled.
+    const float scale = livesTally::figureTexels;
+    const int cellWidth = static_cast<int>(livesTally::figureWidth * scale);
+    const int cellHeight = static_cast<int>(livesTally::figureHeight * scale);
+    const float size = 14 * scale;
+    const float centreY = cellHeight * 0.5f;
+    const float cap = fonts.sansBold.capHeight(size);
+    TextStyle style;
+    style.fill = goldLetters(centreY - cap * 0.5f, centreY + cap * 0.5f);
+    style.outlineWidth = 1.2f * scale;
+    style.shadowOffset = 0.8f * scale;
+    Canvas canvas(cellWidth * livesTally::figureCount, cellHeight);
+    for (int cell = 0; cell < livesTally::figureCount; ++cell) {
+        Canvas glyph(cellWidth, cellHeight);
+        // Half a texel left of the middle, as the shadow falls to the right.
+        const Plane letter = fonts.sansBold.centred(cellWidth, cellHeight,
+            std::string(1, livesTally::figureGlyphs[cell]), size, cellWidth * 0.5f - scale * 0.5f, centreY);
+        drawStyledText(glyph, letter, style);
+        for (int y = 0; y < cellHeight; ++y) {
+            for (int x = 0; x < cellWidth; ++x) {
+                const Rgba c = glyph.get(x, y);
+                canvas.blend(cell * cellWidth + x, y, c, 1.0f);
+            }
+        }
+    }
     return canvas;
 }
 

@@ -99,7 +99,7 @@ bool savesTheShip(const WallMask& mask, const CaveLayout& layout, CavePixel spot
     }
     for (const StartKind kind : {StartKind::afterSign, StartKind::fromTitle}) {
         const StartDriftReport drift = checkStartDrift(mask, start, exit, kind);
-        if (drift.contactFrame >= 0 && (drift.hookableFrame < 0 || !drift.rescue.found)) {
+        if (drift.contactPass >= 0 && (drift.hookablePass < 0 || !drift.rescue.found)) {
             return false;
         }
     }

@@ -28,6 +28,8 @@ struct NamedCanvas {
 std::vector<NamedCanvas> makeTitleScreens(const Fonts& fonts);
 // "quillmoorBorder".
 Canvas makeBorder(const Fonts& fonts);
+// "livesFigures": the glyphs the border's lives count is set in (game/lives_tally.h).
+Canvas makeLivesFigures(const Fonts& fonts);
 // "quitSign", "newcontinue", "newgame", "continue", "startnext", "levelcomplete", "gameover", "paused".
 std::vector<NamedCanvas> makeSigns(const Fonts& fonts);
 

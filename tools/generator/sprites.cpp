@@ -89,7 +89,9 @@ SpriteArt makeBlock(int size, bool horizontal)
     return {body, relief};
 }
 
-Canvas makePickup(int size)
+namespace {
+
+Canvas paintPickup(int size)
 {
     Frame f = frameFor(size, 60);
     Canvas canvas(size, size);
@@ -117,8 +119,23 @@ Canvas makePickup(int size)
         = [&](float x, float y) { return ellipseDistance(x, y, f.x(-8.5f), f.y(-8.5f), f.len(2.8f), f.len(1.7f)); };
     paint(canvas, coverage(size, size, glint), hexColour(0xffffff, 0.8f));
     prepareForLitProgram(canvas);
+    return canvas;
+}
+
+} // namespace
+
+Canvas makePickup(int size)
+{
+    Canvas canvas = paintPickup(size);
     cutFaintAlpha(canvas, spriteMinimumAlpha);
     return canvas;
+}
+
+// The pickup itself, its halo fading out to nothing: it decides no contact, and large as
+// it is drawn, a cut in the halo would show.
+Canvas makePickupEffect(int size)
+{
+    return paintPickup(size);
 }
 
 Canvas makeExit(int size)

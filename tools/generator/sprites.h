@@ -2,7 +2,8 @@
 
 // The game's sprites: ship, hook, moving blocks, the spare ship, the extra-life pickup, the
 // exit, the crash burst, and the desktop icons made from the ship. Colour canvases are
-// ready to save: alpha is 0 or solid enough to collide.
+// ready to save: alpha is 0 or solid enough to collide, but in the pickup effect's, which
+// no contact reads.
 
 #include "raster.h"
 #include "relief.h"
@@ -22,6 +23,8 @@ SpriteArt makeHook(int size);
 // horizontal: a block moving left and right, else one moving up and down.
 SpriteArt makeBlock(int size, bool horizontal);
 Canvas makePickup(int size);
+// The same pickup for the effect of one picked up, which swells to most of the screen.
+Canvas makePickupEffect(int size);
 Canvas makeExit(int size);
 Canvas makeExplosion(int size);
 // The desktop icon: the ship on a round cave-glow tile.

@@ -18,9 +18,9 @@
 // Exit status: 0 done (and playable), 1 the image cannot be read, 2 wrong usage, 3 the
 // cave is not playable.
 #include "cave_check.h"
+#include "level/cave.h"
 #include "level/map_parser.h"
 #include "platform/quiet_errors.h"
-#include "render/sprite.h"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -42,13 +42,13 @@ bool decodeImage(const std::string& path, sf::Image& image)
     return image.loadFromFile(path);
 }
 
-// Parses the map in place into sprite: the parser erases the markers where they are, in
-// the image's own pixels.
-void parseImage(sf::Image& image, CCSprite& sprite)
+// Parses the map in place into cave: the parser erases the markers where they are, in the
+// image's own pixels.
+void parseImage(sf::Image& image, Cave& cave)
 {
     const sf::Vector2u size = image.getSize();
     auto* pixels = size.x > 0 && size.y > 0 ? const_cast<std::uint8_t*>(image.getPixelsPtr()) : nullptr;
-    parseLevelMap(pixels, static_cast<int>(size.x), static_cast<int>(size.y), sprite);
+    parseLevelMap(pixels, static_cast<int>(size.x), static_cast<int>(size.y), cave);
 }
 
 void printNumbers(std::FILE* out, const char* label, std::initializer_list<float> numbers)
@@ -59,17 +59,17 @@ void printNumbers(std::FILE* out, const char* label, std::initializer_list<float
     std::fputc('\n', out);
 }
 
-void printLevel(std::FILE* out, int width, int height, const CCSprite& sprite)
+void printLevel(std::FILE* out, int width, int height, const Cave& cave)
 {
     printNumbers(out, "map", {static_cast<float>(width), static_cast<float>(height)});
-    printNumbers(out, "start", {sprite.startPosition.x, sprite.startPosition.y});
-    printNumbers(out, "exit", {sprite.exitPosition.x, sprite.exitPosition.y});
-    for (int i = 0; i < sprite.pickupCount; ++i)
-        printNumbers(out, "pickup", {sprite.pickupPositions[i].x, sprite.pickupPositions[i].y});
-    for (int i = 0; i < sprite.blockCount; ++i)
-        printNumbers(out, "block",
-            {sprite.blockX[i], sprite.blockY[i], sprite.blockVelX[i], sprite.blockVelY[i], sprite.blockRoomNeg[i],
-                sprite.blockRoomPos[i]});
+    printNumbers(out, "start", {cave.start.x, cave.start.y});
+    printNumbers(out, "exit", {cave.exit.x, cave.exit.y});
+    for (int i = 0; i < cave.pickupCount; ++i)
+        printNumbers(out, "pickup", {cave.pickups[i].x, cave.pickups[i].y});
+    for (int i = 0; i < cave.blockCount; ++i) {
+        const MovingBlock& b = cave.blocks[i];
+        printNumbers(out, "block", {b.x, b.y, b.velX, b.velY, b.roomNeg, b.roomPos});
+    }
 }
 
 } // namespace
@@ -97,9 +97,9 @@ int main(int argc, char** argv)
     if (check)
         report = checkCaveMap(width > 0 && height > 0 ? image.getPixelsPtr() : nullptr, width, height);
 
-    CCSprite sprite;
-    parseImage(image, sprite);
-    printLevel(stdout, width, height, sprite);
+    Cave cave;
+    parseImage(image, cave);
+    printLevel(stdout, width, height, cave);
     if (!check)
         return 0;
     printCaveReport(stdout, report);

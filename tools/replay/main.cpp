@@ -4,7 +4,8 @@
 //   quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]
 //                    [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]
 //                    [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]
-//                    [--picture-timing FILE]
+//                    [--picture-timing FILE] [--speed PERCENT] [--record FILE]
+//                    [--trace-guide]
 //
 // Passes are counted on a clock of 45 a second. Without --refresh one picture follows
 // each pass; --refresh HZ draws HZ pictures a second of the same clock instead (as fast as
@@ -12,13 +13,22 @@
 // display of that refresh. --pictures writes one row per picture. --size opens the window
 // at that size; shots are then of that size. A shot of pass F is the first picture drawn
 // after pass F. --real-clock runs on the real clock, pictures at the display's pace, as
-// the game itself does (for benchmarks: script frames are then turns as they come).
+// the game itself does (for benchmarks: the script's passes are then passes as they come).
 // --picture-timing writes each picture's passes and the time to draw and present it.
+// --speed runs the passes at 100, 85 or 70 percent of full speed, as the game's own option
+// does: the same passes, fewer of them to a second of the clock.
 //
 // --random SEED adds random moves, clicks and Escapes to every pass (after the script's
-// inputs of that pass), the same for the same seed; see random_input.h.
+// inputs of that pass), the same for the same seed; see random_input.h. --record writes
+// every input the game was given as a script, which replays the session.
+//
+// --trace-guide adds three columns at the end of each trace row: contact (1 when the pass's
+// contact tests found the ship touching rock or a block), guideContact (the pass of the
+// first contact in the release guide's future, 0 for none within its reach) and
+// compassAngle (the compass needle, degrees on the screen: 0 right, 90 up).
 #include "app/game_loop.h"
 #include "game/game.h"
+#include "game/numbers.h"
 #include "level/cave_preloader.h"
 #include "platform/startup_marks.h"
 #include "random_input.h"
@@ -29,6 +39,7 @@
 #include <GL/glew.h>
 #include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +56,7 @@ namespace {
 struct ReplayOptions {
     std::string scriptPath;
     std::optional<std::uint32_t> randomSeed;
-    long frames = 0;
+    long passes = 0;
     std::string tracePath;
     std::multimap<long, std::string> shots;
     bool noLimit = false;
@@ -57,6 +68,9 @@ struct ReplayOptions {
     bool realClock = false;
     std::string pictureTimingPath;
     std::string soundsPath;
+    int speedPercent = 100;
+    std::string recordPath;
+    bool traceGuide = false;
 };
 
 struct FileCloser {
@@ -75,7 +89,8 @@ int usage(const char* problem)
         "usage: quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]\n"
         "                        [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]\n"
         "                        [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]\n"
-        "                        [--picture-timing FILE]\n",
+        "                        [--picture-timing FILE] [--speed PERCENT] [--record FILE]\n"
+        "                        [--trace-guide]\n",
         problem);
     return 2;
 }
@@ -124,6 +139,8 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
             options.noLimit = true;
         } else if (option == "--real-clock") {
             options.realClock = true;
+        } else if (option == "--trace-guide") {
+            options.traceGuide = true;
         } else if (!hasValue) {
             return usage(("missing value or unknown option: " + option).c_str());
         } else if (option == "--script") {
@@ -134,7 +151,7 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
                 return usage("--random takes a seed from 0 to 4294967295");
             options.randomSeed = seed;
         } else if (option == "--frames") {
-            if (!readCount(argv[++i], options.frames))
+            if (!readCount(argv[++i], options.passes))
                 return usage("--frames takes a whole number from 1");
         } else if (option == "--trace") {
             options.tracePath = argv[++i];
@@ -152,16 +169,26 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
         } else if (option == "--size") {
             if (!readSize(argv[++i], options.width, options.height))
                 return usage("--size takes WIDTHxHEIGHT, each 200 to 8192 pixels");
+        } else if (option == "--speed") {
+            const std::string value = argv[++i];
+            const auto* end = std::end(rules::speedPercents);
+            const auto* known = std::find_if(std::begin(rules::speedPercents), end,
+                [&value](int percent) { return value == std::to_string(percent); });
+            if (known == end)
+                return usage("--speed takes 100, 85 or 70");
+            options.speedPercent = *known;
         } else if (option == "--sounds") {
             options.soundsPath = argv[++i];
+        } else if (option == "--record") {
+            options.recordPath = argv[++i];
         } else if (option == "--shot") {
             const std::string value = argv[++i];
             const auto colon = value.find(':');
-            long frame = 0;
+            long pass = 0;
             if (colon == std::string::npos || colon + 1 == value.size()
-                || !readCount(value.substr(0, colon).c_str(), frame))
+                || !readCount(value.substr(0, colon).c_str(), pass))
                 return usage("--shot takes FRAME:FILE.png");
-            options.shots.emplace(frame, value.substr(colon + 1));
+            options.shots.emplace(pass, value.substr(colon + 1));
         } else {
             return usage(("unknown option: " + option).c_str());
         }
@@ -171,14 +198,15 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
 
 File openForWriting(const std::string& path)
 {
-    File file(std::fopen(path.c_str(), "w"));
+    // Binary, so that every system writes the same bytes: no line end turns into two.
+    File file(std::fopen(path.c_str(), "wb"));
     if (!file)
         std::fprintf(stderr, "quillmoor-replay: cannot write %s\n", path.c_str());
     return file;
 }
 
-// The frame as the player would see it: the back buffer, before it is presented.
-bool saveFrame(const std::string& path, int shotWidth, int shotHeight)
+// The picture as the player would see it: the back buffer, before it is presented.
+bool savePicture(const std::string& path, int shotWidth, int shotHeight)
 {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(shotWidth) * shotHeight * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -222,7 +250,7 @@ int main(int argc, char** argv)
         }
     }
 
-    File trace, timing, pictures, pictureTiming, sounds;
+    File trace, timing, pictures, pictureTiming, sounds, record;
     if (!options.pictureTimingPath.empty() && !(pictureTiming = openForWriting(options.pictureTimingPath)))
         return 2;
     if (pictureTiming)
@@ -237,12 +265,14 @@ int main(int argc, char** argv)
         return 2;
     if (!options.soundsPath.empty() && !(sounds = openForWriting(options.soundsPath)))
         return 2;
+    if (!options.recordPath.empty() && !(record = openForWriting(options.recordPath)))
+        return 2;
     if (trace)
-        writeTraceHeader(trace.get());
+        writeTraceHeader(trace.get(), options.traceGuide);
     if (sounds)
         writeSoundLogHeader(sounds.get());
     if (timing)
-        std::fputs("frame,events_us,update_us,frame_us,present_us\n", timing.get());
+        std::fputs("frame,events_us,pass_us,present_us\n", timing.get());
 
     ScriptCursor cursor(script);
     std::optional<RandomInput> randomInput;
@@ -254,26 +284,35 @@ int main(int argc, char** argv)
     if (!options.realClock)
         game.pacing.virtualRefresh = options.refresh.value_or(45.0);
     game.pacing.realTime = !options.noLimit && !options.refresh;
+    game.pacing.speedPercent = options.speedPercent;
     game.width = options.width;
     game.height = options.height;
     game.fullScreen = false;
     game.useSettings = false;
     game.messageWindows = false;
-    game.hooks.scriptedInput = [&cursor, &randomInput](long pass, std::vector<InputEvent>& inputs) {
+    game.hooks.scriptedInput = [&cursor, &randomInput, &record](long pass, std::vector<InputEvent>& inputs) {
         cursor.inputsFor(pass, inputs);
         if (randomInput)
             randomInput->inputsFor(inputs);
+        if (record) {
+            for (const InputEvent& input : inputs)
+                std::fputs(scriptLine(pass, input).c_str(), record.get());
+        }
     };
-    game.hooks.afterPass = [&](long pass, const CCGame& state) {
+    game.hooks.afterPass = [&](long pass, const CCGame& played) {
         if (randomInput)
-            randomInput->observe(state.inMenu, state.quitDialogOpen);
-        if (trace)
-            writeTraceRow(trace.get(), pass, state);
+            randomInput->observe(onTitle(played.state.phase), quitSignOpen(played.state.phase));
+        if (trace) {
+            writeTraceRow(trace.get(), pass, played.state);
+            if (options.traceGuide)
+                writeGuideColumns(trace.get(), pass, played);
+            std::fputc('\n', trace.get());
+        }
         if (sounds)
-            writeSoundLogRows(sounds.get(), pass, state);
+            writeSoundLogRows(sounds.get(), pass, played);
         // A cave load that had to do part of its reading inside its pass.
-        if (timing && state.cavePreloader) {
-            const long late = state.cavePreloader->loadsFinishedInPass() + state.cavePreloader->loadsUnprepared();
+        if (timing && played.cavePreloader) {
+            const long late = played.cavePreloader->loadsFinishedInPass() + played.cavePreloader->loadsUnprepared();
             if (late != lateCaveLoads)
                 std::fprintf(timing.get(), "# late cave load: pass %ld\n", pass);
             lateCaveLoads = late;
@@ -287,7 +326,7 @@ int main(int argc, char** argv)
                 static_cast<double>(report.blend), static_cast<double>(report.view.x),
                 static_cast<double>(report.view.y));
         for (; nextShot != options.shots.end() && nextShot->first <= report.pass; ++nextShot) {
-            if (!saveFrame(nextShot->second, static_cast<int>(options.width), static_cast<int>(options.height))) {
+            if (!savePicture(nextShot->second, static_cast<int>(options.width), static_cast<int>(options.height))) {
                 std::fprintf(stderr, "quillmoor-replay: cannot write %s\n", nextShot->second.c_str());
                 shotsSaved = false;
             }
@@ -298,11 +337,11 @@ int main(int argc, char** argv)
             std::fprintf(pictureTiming.get(), "%ld,%d,%ld\n", picture, passes, microseconds);
         };
     }
-    if (options.frames > 0)
-        game.hooks.stopAfter = [&options](long pass) { return pass >= options.frames; };
+    if (options.passes > 0)
+        game.hooks.stopAfter = [&options](long pass) { return pass >= options.passes; };
     if (timing) {
-        game.hooks.timing = [&timing](long pass, long events, long update, long frame, long present) {
-            // Whether the frames were drawn with multisampling depends on the driver.
+        game.hooks.timing = [&timing](long pass, long events, long rules, long present) {
+            // Whether the pictures were drawn with multisampling depends on the driver.
             if (pass == 1) {
                 GLint samples = 0;
                 glGetIntegerv(GL_SAMPLES, &samples);
@@ -310,10 +349,10 @@ int main(int argc, char** argv)
                 std::fprintf(
                     timing.get(), "# renderer: %s; samples per pixel: %d\n", renderer ? renderer : "unknown", samples);
             }
-            std::fprintf(timing.get(), "%ld,%ld,%ld,%ld,%ld\n", pass, events, update, frame, present);
-            // Where the start-up's time went, once the first title frame is shown.
+            std::fprintf(timing.get(), "%ld,%ld,%ld,%ld\n", pass, events, rules, present);
+            // Where the start-up's time went, once the first title picture is shown.
             if (pass == 1) {
-                noteStartupMoment("first frame");
+                noteStartupMoment("first picture");
                 for (const StartupMark& mark : startupMarks())
                     std::fprintf(timing.get(), "# %s: %s %lld\n", mark.span ? "span" : "moment", mark.name.c_str(),
                         static_cast<long long>(mark.nanoseconds));

@@ -13,13 +13,13 @@
 //
 // The one click it never makes is Yes on the quit sign over the title menu, which would
 // end the program and with it the run; Yes on the quit sign in play is fair game. It
-// judges by what the last frame showed, so a script's input earlier in the same pass that
+// judges by what the last pass showed, so a script's input earlier in the same pass that
 // raises the quit sign is not taken into account.
 class RandomInput {
 public:
     explicit RandomInput(std::uint32_t seed);
 
-    // What the game showed after the last frame: whether the quit sign is over the title.
+    // What the game showed after the last pass: whether the quit sign is over the title.
     void observe(bool inMenu, bool quitDialogOpen);
 
     // The inputs of the next pass: at most one move, then one click, then one Escape.

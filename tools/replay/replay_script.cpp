@@ -6,20 +6,21 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <sstream>
 
 namespace {
 
-bool readFrame(const std::string& word, long& frame)
+bool readPass(const std::string& word, long& pass)
 {
     if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos)
         return false;
     errno = 0;
     char* end = nullptr;
-    frame = std::strtol(word.c_str(), &end, 10);
-    return errno == 0 && *end == '\0' && frame >= 1;
+    pass = std::strtol(word.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && pass >= 1;
 }
 
 bool readCoordinate(const std::string& word, float& value)
@@ -45,10 +46,10 @@ bool isBlankOrComment(const std::string& line)
 bool parseLine(const std::string& line, ScriptedInput& input, std::string& problem)
 {
     std::istringstream words(line);
-    std::string frameWord, kind;
-    words >> frameWord >> kind;
-    if (!readFrame(frameWord, input.frame)) {
-        problem = "expected a frame number from 1 at the start, found \"" + frameWord + "\"";
+    std::string passWord, kind;
+    words >> passWord >> kind;
+    if (!readPass(passWord, input.pass)) {
+        problem = "expected a frame number from 1 at the start, found \"" + passWord + "\"";
         return false;
     }
     std::vector<std::string> rest;
@@ -84,7 +85,7 @@ bool parseReplayScript(std::istream& in, ReplayScript& script, std::string& erro
 {
     script.inputs.clear();
     long lineNumber = 0;
-    long lastFrame = 0;
+    long lastPass = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
         if (isBlankOrComment(line))
@@ -95,12 +96,12 @@ bool parseReplayScript(std::istream& in, ReplayScript& script, std::string& erro
             error = "line " + std::to_string(lineNumber) + ": " + problem;
             return false;
         }
-        if (input.frame < lastFrame) {
-            error = "line " + std::to_string(lineNumber) + ": frame " + std::to_string(input.frame)
-                + " comes after frame " + std::to_string(lastFrame);
+        if (input.pass < lastPass) {
+            error = "line " + std::to_string(lineNumber) + ": frame " + std::to_string(input.pass)
+                + " comes after frame " + std::to_string(lastPass);
             return false;
         }
-        lastFrame = input.frame;
+        lastPass = input.pass;
         script.inputs.push_back(input);
     }
     return true;
@@ -108,8 +109,21 @@ bool parseReplayScript(std::istream& in, ReplayScript& script, std::string& erro
 
 void ScriptCursor::inputsFor(long pass, std::vector<InputEvent>& out)
 {
-    while (next < script.inputs.size() && script.inputs[next].frame < pass)
+    while (next < script.inputs.size() && script.inputs[next].pass < pass)
         ++next;
-    while (next < script.inputs.size() && script.inputs[next].frame == pass)
+    while (next < script.inputs.size() && script.inputs[next].pass == pass)
         out.push_back(script.inputs[next++].event);
+}
+
+std::string scriptLine(long pass, const InputEvent& event)
+{
+    static const char* const names[] = {"move", "click", "escape", "close", "blur", "focus"};
+    std::string line = std::to_string(pass) + " " + names[static_cast<int>(event.kind)];
+    if (event.kind == InputKind::move || event.kind == InputKind::click) {
+        char coordinates[64];
+        std::snprintf(
+            coordinates, sizeof coordinates, " %.9g %.9g", static_cast<double>(event.x), static_cast<double>(event.y));
+        line += coordinates;
+    }
+    return line + "\n";
 }

@@ -8,22 +8,27 @@
 
 // An input script for the replay tool: one event per line,
 //   FRAME move X Y | FRAME click X Y | FRAME escape | FRAME close | FRAME blur | FRAME focus
-// with FRAME the loop pass from 1 (a turn of 1/45 s, also while the game is paused) and
+// with FRAME the pass from 1 (held ones counted too, while the game is paused) and
 // X, Y window pixels (y downwards); blur and focus are the window losing and regaining
 // the focus. Blank lines and lines starting with # are skipped.
 struct ScriptedInput {
-    long frame;
+    // The line's FRAME: the pass it is given in.
+    long pass;
     InputEvent event;
 };
 
 struct ReplayScript {
-    // In file order, which is also the order within a frame.
+    // In file order, which is also the order within a pass.
     std::vector<ScriptedInput> inputs;
 };
 
 // Reads a whole script. On the first malformed line returns false and describes it in
 // error ("line N: ...").
 bool parseReplayScript(std::istream& in, ReplayScript& script, std::string& error);
+
+// One event as a line of a script, its coordinates exactly: a recorded session (a random
+// player's, say) replays as a script.
+std::string scriptLine(long pass, const InputEvent& event);
 
 // Hands out the inputs of each pass in order; passes must be asked for in rising order.
 class ScriptCursor {

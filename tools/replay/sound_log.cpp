@@ -9,6 +9,6 @@ void writeSoundLogHeader(std::FILE* out)
 
 void writeSoundLogRows(std::FILE* out, long pass, const CCGame& game)
 {
-    for (const SoundEvent& event : game.soundsPlayed)
+    for (const SoundEvent& event : game.soundsPlayed())
         std::fprintf(out, "%ld,%s,%.3f\n", pass, soundName(event.sound), static_cast<double>(event.pan));
 }

@@ -1,7 +1,7 @@
 #include "trace.h"
 
 #include "game/game.h"
-#include "render/sprite.h"
+#include "game/game_state.h"
 
 namespace {
 
@@ -20,69 +20,66 @@ void number(std::FILE* out, float value)
     std::fprintf(out, ",%.9g", static_cast<double>(value));
 }
 
-int pickupsLeft(const CCSprite& level)
-{
-    int left = 0;
-    for (int i = 0; i < level.pickupCount && i < maxPickups; ++i) {
-        if (level.pickupPositions[i].x != 0 || level.pickupPositions[i].y != 0)
-            ++left;
-    }
-    return left;
-}
-
 } // namespace
 
-void writeTraceHeader(std::FILE* out)
+void writeTraceHeader(std::FILE* out, bool withGuide)
 {
     std::fputs("frame,inMenu,menuSlide,hoveredMenuItem,quitDialogOpen,newContinueOpen,hoveredDialogButton,"
                "leaveRequested,escapeRequested,canContinue,musicOn,lives,livesAtLevelStart,level,runStartLevel,"
                "slideState,slideOffset,sceneOffsetX,shipX,shipY,shipVelX,shipVelY,hookX,hookY,hookVelX,hookVelY,"
                "hookActive,ropeLength,touchingWall,wasColliding,invulnerableFrames,exitReached,levelComplete,"
-               "levelAdvancePending,effectCount,blockCount,pickupCount,pickupsLeft\n",
+               "levelAdvancePending,effectCount,blockCount,pickupCount,pickupsLeft",
         out);
+    std::fputs(withGuide ? ",contact,guideContact,compassAngle\n" : "\n", out);
 }
 
-void writeTraceRow(std::FILE* out, long frame, const CCGame& game)
+void writeTraceRow(std::FILE* out, long pass, const GameState& state)
 {
-    std::fprintf(out, "%ld", frame);
-    flag(out, game.inMenu);
-    number(out, game.menuSlide);
-    integer(out, game.hoveredMenuItem);
-    flag(out, game.quitDialogOpen);
-    flag(out, game.newContinueOpen);
-    integer(out, game.hoveredDialogButton);
-    flag(out, game.leaveRequested);
-    flag(out, game.escapeRequested);
-    flag(out, game.canContinue);
-    flag(out, game.musicOn);
-    integer(out, game.lives);
-    integer(out, game.livesAtLevelStart);
-    integer(out, game.level);
-    integer(out, game.runStartLevel);
-    integer(out, game.slideState);
-    number(out, game.slideOffset);
-    number(out, game.sceneOffsetX);
-    number(out, game.shipX);
-    number(out, game.shipY);
-    number(out, game.shipVelX);
-    number(out, game.shipVelY);
-    number(out, game.hookX);
-    number(out, game.hookY);
-    number(out, game.hookVelX);
-    number(out, game.hookVelY);
-    flag(out, game.hookActive);
-    number(out, game.ropeLength);
-    flag(out, game.touchingWall);
-    flag(out, game.wasColliding);
-    integer(out, game.invulnerableFrames);
-    flag(out, game.exitReached);
-    flag(out, game.levelComplete);
-    flag(out, game.levelAdvancePending);
-    integer(out, game.effectCount);
-    const CCSprite empty;
-    const CCSprite& level = game.sprite ? *game.sprite : empty;
-    integer(out, level.blockCount);
-    integer(out, level.pickupCount);
-    integer(out, pickupsLeft(level));
-    std::fputc('\n', out);
+    const Phase& phase = state.phase;
+    std::fprintf(out, "%ld", pass);
+    flag(out, onTitle(phase));
+    number(out, state.menuSlide);
+    integer(out, state.hoveredMenuItem);
+    flag(out, quitSignOpen(phase));
+    flag(out, newContinueSignOpen(phase));
+    integer(out, state.hoveredDialogButton);
+    flag(out, leavingRequested(phase));
+    flag(out, state.escapeRequested);
+    flag(out, state.canContinue);
+    flag(out, state.musicOn);
+    integer(out, state.lives);
+    integer(out, state.livesAtLevelStart);
+    integer(out, state.level);
+    integer(out, state.runStartLevel);
+    integer(out, state.slideState);
+    number(out, state.slideOffset);
+    number(out, state.sceneOffsetX);
+    number(out, state.shipX);
+    number(out, state.shipY);
+    number(out, state.shipVelX);
+    number(out, state.shipVelY);
+    number(out, state.hookX);
+    number(out, state.hookY);
+    number(out, state.hookVelX);
+    number(out, state.hookVelY);
+    flag(out, state.hookActive);
+    number(out, state.ropeLength);
+    flag(out, state.touchingWall);
+    flag(out, state.wasColliding);
+    integer(out, state.invulnerablePasses);
+    flag(out, state.exitReached);
+    flag(out, levelCompleted(phase));
+    flag(out, nextLevelPending(phase));
+    integer(out, state.effectCount);
+    integer(out, state.cave.blockCount);
+    integer(out, state.cave.pickupCount);
+    integer(out, state.cave.pickupsLeft());
+}
+
+void writeGuideColumns(std::FILE* out, long pass, const CCGame& game)
+{
+    flag(out, game.touchedThisPass());
+    const int contactIn = game.guideFuture().contactIn;
+    integer(out, contactIn > 0 ? pass + contactIn : 0);
+    number(out, game.compassAngle());
 }

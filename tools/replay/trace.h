@@ -3,9 +3,19 @@
 #include <cstdio>
 
 class CCGame;
+struct GameState;
 
-// The replay trace: one CSV row of the game's state per loop pass. Flags are 0 or 1,
+// The replay trace: one CSV row of the game's state per pass of the loop (held ones too). Flags are 0 or 1,
 // integers decimal, and single-precision values printed with "%.9g", so that a row
 // holds each value exactly.
-void writeTraceHeader(std::FILE* out);
-void writeTraceRow(std::FILE* out, long frame, const CCGame& game);
+// withGuide: the header of the release guide's columns too (writeGuideColumns).
+void writeTraceHeader(std::FILE* out, bool withGuide = false);
+// The columns keep the names the game's fields had when the trace was first written: the
+// mode's flags, and frames where passes are meant.
+// Writes the row without its line end.
+void writeTraceRow(std::FILE* out, long pass, const GameState& state);
+
+// The release guide's three columns after a row: whether the pass's contact tests found the
+// ship touching rock or a block, the pass of the first contact the guide foresees (0 for
+// none), and the compass needle's angle in degrees.
+void writeGuideColumns(std::FILE* out, long pass, const CCGame& game);

@@ -1,4 +1,4 @@
-#include "app/full_screen.h"
+#include "platform/full_screen.h"
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -21,7 +21,7 @@ constexpr long fromApplication = 1;
 
 } // namespace
 
-bool requestFullScreen(unsigned long window, bool fullScreen)
+bool requestFullScreen(sf::WindowHandle window, bool fullScreen)
 {
     const DisplayConnection display(XOpenDisplay(nullptr));
     if (!display || window == 0)

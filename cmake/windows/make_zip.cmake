@@ -1,0 +1,32 @@
+# Puts the Windows zip together: cmake -DFOLDER=... -DZIP=... -DGAME=... -DOPENAL=...
+# -DRESOURCES=... -DREADME=... -DLICENCES="name|file;..." -P make_zip.cmake
+# The zip holds one folder named like itself, so that unpacking it makes no mess.
+file(REMOVE_RECURSE "${FOLDER}")
+file(MAKE_DIRECTORY "${FOLDER}/Licences")
+file(COPY_FILE "${GAME}" "${FOLDER}/quillmoor.exe")
+file(COPY_FILE "${OPENAL}" "${FOLDER}/openal32.dll")
+file(COPY_FILE "${README}" "${FOLDER}/README.txt")
+file(COPY "${RESOURCES}/" DESTINATION "${FOLDER}/Resources" PATTERN ".generated" EXCLUDE)
+foreach(entry IN LISTS LICENCES)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 source)
+  if(NOT EXISTS "${source}")
+    message(FATAL_ERROR "The licence of ${name} is missing: ${source}")
+  endif()
+  # Windows' own editor shows a file with LF alone as one long line.
+  file(READ "${source}" text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  string(REPLACE "/" "-" file_name "${name}")
+  file(WRITE "${FOLDER}/Licences/${file_name}.txt" "${text}")
+endforeach()
+get_filename_component(parent "${FOLDER}" DIRECTORY)
+get_filename_component(top "${FOLDER}" NAME)
+file(REMOVE "${ZIP}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${ZIP}" --format=zip "${top}"
+  WORKING_DIRECTORY "${parent}" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "Could not make ${ZIP}")
+endif()
+message(STATUS "Made ${ZIP}")

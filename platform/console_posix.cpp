@@ -1,0 +1,4 @@
+#include "platform/console.h"
+
+void useParentConsole()
+{}

@@ -1,0 +1,22 @@
+#include "platform/help_notes.h"
+
+#ifndef QUILLMOOR_RELATIVE_RESOURCES
+#define QUILLMOOR_RELATIVE_RESOURCES "../share/games/quillmoor/Resources"
+#endif
+
+const HelpNotes& helpNotes()
+{
+    static const HelpNotes notes = {
+        "  $XDG_DATA_HOME/Quillmoor/gameData\n"
+        "      your progress and the music setting, saved when you quit from the title\n"
+        "      screen; without XDG_DATA_HOME, under ~/.local/share\n",
+        "  $XDG_CONFIG_HOME/Quillmoor/settings\n"
+        "      full screen or not, and the window's size, as you last left them;\n"
+        "      without XDG_CONFIG_HOME, under ~/.config\n",
+        "  Resources/\n"
+        "      the game's images, caves, font and music: in the working folder, beside\n"
+        "      the game, or in " QUILLMOOR_RELATIVE_RESOURCES " from the game's folder\n",
+        "The manual page quillmoor(6) tells more.\n",
+    };
+    return notes;
+}

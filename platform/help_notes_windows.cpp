@@ -1,0 +1,17 @@
+#include "platform/help_notes.h"
+
+const HelpNotes& helpNotes()
+{
+    static const HelpNotes notes = {
+        "  %APPDATA%\\Quillmoor\\gameData\n"
+        "      your progress and the music setting, saved when you quit from the title\n"
+        "      screen\n",
+        "  %APPDATA%\\Quillmoor\\settings\n"
+        "      full screen or not, and the window's size, as you last left them\n",
+        "  Resources\\\n"
+        "      the game's images, caves, font and music: in the working folder or\n"
+        "      beside the game\n",
+        "README.txt beside the game tells more.\n",
+    };
+    return notes;
+}
