@@ -1,11 +1,13 @@
 #include "game/contact_probe_gl.h"
 
-#include "game/layout.h"
+#include "game/contact_probe_cpu.h"
+#include "game/contact_quads.h"
 #include "game/numbers.h"
 #include "render/contact_canvas.h"
 #include "render/shaders.h"
 #include "render/slots.h"
 #include "render/sprite.h"
+#include "render/textures.h"
 
 #include <GL/glew.h>
 
@@ -23,17 +25,6 @@ void drawAgainstMask()
 {
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-}
-
-// Where the picture puts a level position seen from view.ship.
-float screenX(const ContactView& view, LevelPoint p)
-{
-    return view.sceneOffsetX + layout::screenOffsetX(p.x, view.ship.x, view.aspect);
-}
-
-float screenY(const ContactView& view, LevelPoint p)
-{
-    return layout::screenOffsetY(p.y, view.ship.y);
 }
 
 } // namespace
@@ -63,55 +54,82 @@ void GlContactProbe::maskWalls(const ContactView& view)
         glClear(GL_STENCIL_BUFFER_BIT);
     }
     drawIntoMask();
-    sprite.setTexTransform(view.ship.x, view.ship.y, 4, 4);
-    sprite.drawQuad(slotLevelWalls, view.sceneOffsetX, 0, 1, 1);
+    draw(slotLevelWalls, contactQuad::walls(view));
     drawAgainstMask();
 }
 
 bool GlContactProbe::hookTouches(const ContactView& view, LevelPoint hook)
 {
-    sprite.setTexTransform(0, 0, 1, 1);
-    return samplesPass(slotHook, screenX(view, hook), screenY(view, hook), layout::hookScale);
+    return samplesPass(slotHook, contactQuad::hook(view, hook));
 }
 
 bool GlContactProbe::shipTouches(const ContactView& view)
 {
-    sprite.setTexTransform(0, 0, 1, 1);
-    return samplesPass(slotShip, view.sceneOffsetX, 0, layout::shipScale);
+    return samplesPass(slotShip, contactQuad::ship(view));
 }
 
 void GlContactProbe::maskBlock(const ContactView& view, LevelPoint block, bool vertical)
 {
     drawIntoMask();
-    const int slot = vertical ? slotBlockVertical : slotBlockHorizontal;
-    sprite.drawQuad(slot, screenX(view, block), screenY(view, block), layout::blockScale, layout::blockScale);
+    draw(vertical ? slotBlockVertical : slotBlockHorizontal, contactQuad::block(view, block));
     drawAgainstMask();
 }
 
 void GlContactProbe::maskShip(const ContactView& view)
 {
     drawIntoMask();
-    sprite.setTexTransform(0, 0, 1, 1);
-    sprite.drawQuad(slotShip, view.sceneOffsetX, 0, layout::shipScale, layout::shipScale);
+    draw(slotShip, contactQuad::ship(view));
     drawAgainstMask();
 }
 
 bool GlContactProbe::pickupTouches(const ContactView& view, LevelPoint pickup)
 {
-    return samplesPass(slotPickup, screenX(view, pickup), screenY(view, pickup), layout::pickupScale);
+    return samplesPass(slotPickup, contactQuad::pickup(view, pickup));
 }
 
 bool GlContactProbe::exitTouches(const ContactView& view, LevelPoint exit)
 {
-    return samplesPass(slotExit, screenX(view, exit), screenY(view, exit), layout::exitScale);
+    return samplesPass(slotExit, contactQuad::exit(view, exit));
 }
 
-bool GlContactProbe::samplesPass(int slot, float x, float y, float scale)
+void GlContactProbe::draw(int slot, const QuadDraw& quad)
+{
+    sprite.setTexTransform(quad.texOffsetX, quad.texOffsetY, quad.texScaleX, quad.texScaleY);
+    sprite.drawQuad(slot, quad.x, quad.y, quad.scaleX, quad.scaleY);
+}
+
+bool GlContactProbe::samplesPass(int slot, const QuadDraw& quad)
 {
     glBeginQuery(GL_SAMPLES_PASSED, query);
-    sprite.drawQuad(slot, x, y, scale, scale);
+    draw(slot, quad);
     glEndQuery(GL_SAMPLES_PASSED);
     GLint samples = 0;
     glGetQueryObjectiv(query, GL_QUERY_RESULT, &samples);
     return samples > 0;
+}
+
+namespace {
+
+SolidMask readMask(std::uint32_t texture)
+{
+    std::vector<std::uint8_t> rgba;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (!readTexturePixels(texture, rgba, width, height))
+        return {};
+    return SolidMask(rgba.data(), width, height, rules::solidAlpha);
+}
+
+} // namespace
+
+ContactArtwork readContactArtwork(const CCSprite& sprite)
+{
+    ContactArtwork artwork;
+    artwork.ship = readMask(sprite.textures[slotShip]);
+    artwork.hook = readMask(sprite.textures[slotHook]);
+    artwork.blockHorizontal = readMask(sprite.textures[slotBlockHorizontal]);
+    artwork.blockVertical = readMask(sprite.textures[slotBlockVertical]);
+    artwork.pickup = readMask(sprite.textures[slotPickup]);
+    artwork.exit = readMask(sprite.textures[slotExit]);
+    return artwork;
 }

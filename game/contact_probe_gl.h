@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+struct QuadDraw;
+
 class CCSprite;
+struct ContactArtwork;
 class ContactCanvas;
 
 // The contact questions answered on the graphics card: the walls go into the stencil
@@ -35,10 +38,15 @@ public:
     bool exitTouches(const ContactView& view, LevelPoint exit) override;
 
 private:
-    bool samplesPass(int slot, float x, float y, float scale);
+    void draw(int slot, const QuadDraw& quad);
+    bool samplesPass(int slot, const QuadDraw& quad);
 
     CCSprite& sprite;
     std::uint32_t query;
     ContactCanvas* canvas;
     bool started = false;
 };
+
+// The objects' artwork as the card holds it (the ship, the hook, the blocks, the pickup and
+// the exit), read back from their textures for the CPU's answers (contact_probe_cpu.h).
+ContactArtwork readContactArtwork(const CCSprite& sprite);

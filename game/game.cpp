@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "game/contact_probe_gl.h"
+#include "game/cues.h"
 #include "game/numbers.h"
 #include "game/progress.h"
 #include "level/cave_preloader.h"
@@ -28,10 +29,15 @@ namespace {
 // without losing it.
 constexpr float outsideVolume = 0.7f;
 
-// The game's caves: taken from what was read ahead, or read here.
+// The game's caves: taken from what was read ahead, or read here, each with its shape.
 class GameCaves : public CaveSource {
 public:
-    GameCaves(CCSprite& sprite, CavePreloader* preloader) : sprite(sprite), preloader(preloader) {}
+    GameCaves(CCSprite& sprite, CavePreloader* preloader, CaveShapes& shapes, std::shared_ptr<const CaveShape>& shape)
+        : sprite(sprite),
+          preloader(preloader),
+          shapes(shapes),
+          shape(shape)
+    {}
 
     void load(int row, Cave& cave) override
     {
@@ -39,11 +45,14 @@ public:
             preloader->load(sprite, cave, row);
         else
             loadLevelRow(sprite, cave, row);
+        shape = shapes.take(row);
     }
 
 private:
     CCSprite& sprite;
     CavePreloader* preloader;
+    CaveShapes& shapes;
+    std::shared_ptr<const CaveShape>& shape;
 };
 
 // Saving happens on the way out, so a failure cannot be shown in a box; a player who
@@ -76,7 +85,7 @@ void CCGame::runPass(const std::vector<PlayerInput>& inputs)
             pointer = PointerPlace{input.x, input.y};
     }
     GlContactProbe probe(*sprite, occlusionQuery, &contactCanvas);
-    GameCaves caves(*sprite, cavePreloader.get());
+    GameCaves caves(*sprite, cavePreloader.get(), *caveShapes, caveShape);
     const PassOutcome outcome = ::runPass(state, inputs, probe, caves);
     ++passesRun;
     carryOut(outcome);
@@ -89,8 +98,9 @@ void CCGame::pointCompass()
 {
     if (lastPicture.kind != PictureKind::play)
         return;
+    const bool wayKnown = caveShape && caveShape->exitWay.known();
     const NeedleAngle needle
-        = exitWay ? exitWay->needleFrom(lastPicture.ship) : needleAngle(lastPicture.ship, lastPicture.exit);
+        = wayKnown ? caveShape->exitWay.needleFrom(lastPicture.ship) : needleAngle(lastPicture.ship, lastPicture.exit);
     lastPicture.compassKnown = needle.known;
     lastPicture.compassAngle = needle.known ? needle.degrees : 0;
 }
@@ -105,11 +115,12 @@ void CCGame::setGuideShown(bool shown)
 // Played ahead in every play pass, for the trace to tell; shown while the cave is played.
 void CCGame::lookAhead()
 {
-    if (!guideShown || !aheadProbe || lastPicture.kind != PictureKind::play) {
+    if (!guideShown || !caveShape || lastPicture.kind != PictureKind::play) {
         guide.forget();
         return;
     }
-    const GuideFuture& future = guide.foresee(state, pointer, *aheadProbe);
+    ArtworkContactProbe probe(artwork, caveShape->rock);
+    const GuideFuture& future = guide.foresee(state, pointer, probe);
     if (!cavePlayed(state))
         return;
     lastPicture.guideCount = future.count;
@@ -154,6 +165,7 @@ void CCGame::carryOut(const PassOutcome& outcome)
 
     if (asked.readAheadRow >= 0) {
         cavePreloader->prepare(asked.readAheadRow);
+        caveShapes->prepare(asked.readAheadRow);
         cavePreloader->advance(asked.readAheadRows);
     }
     if (asked.saveProgress)
@@ -203,6 +215,9 @@ void CCGame::startUp()
     const bool firstCaveWhole
         = loadGameData(*sprite, firstCave, rules::windowWidth, rules::windowHeight, std::move(gameDataAhead));
     cavePreloader = std::make_shared<CavePreloader>(maxTextureSide());
+    artwork = readContactArtwork(*sprite);
+    caveShapes = std::make_unique<CaveShapes>(maxTextureSide(), cues::wayRules);
+    caveShapes->prepare(levelRow(rules::firstLevel));
     // Play usually enters the first cave, which the loading has just put in place.
     if (firstCaveWhole)
         cavePreloader->adoptLoaded(levelRow(rules::firstLevel), firstCave);
@@ -218,6 +233,8 @@ void CCGame::startUp()
     ProgressValues progress = progressOf(state);
     loadProgressFile(progress);
     applyProgress(state, progress);
+    // Play enters the cave of the level reached.
+    caveShapes->prepare(levelRow(state.level));
     if (state.musicOn)
         music.play();
 }

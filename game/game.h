@@ -1,10 +1,11 @@
 #pragma once
 
+#include "game/cave_shapes.h"
+#include "game/contact_probe_cpu.h"
 #include "game/game_state.h"
 #include "game/guide.h"
 #include "game/pass.h"
 #include "game/picture.h"
-#include "level/exit_way.h"
 #include "platform/effect_voices.h"
 #include "platform/music_track.h"
 #include "render/contact_canvas.h"
@@ -107,12 +108,14 @@ private:
     std::optional<PointerPlace> pointer;
     bool guideShown = true;
     ReleaseGuide guide;
-    // Answers the guide's contact questions on the CPU, for the cave in play; none while its
-    // artwork is not known.
-    std::unique_ptr<ContactProbe> aheadProbe;
-    // The way to the exit of the cave in play, which the compass follows; none while it is
-    // not known, and the needle then points straight at the exit.
-    std::shared_ptr<const ExitWay> exitWay;
+    // The objects' artwork as the card holds it, read back at start-up, and the shapes of the
+    // caves worked out on a worker: the guide's contact answers on the CPU come from them.
+    ContactArtwork artwork;
+    std::unique_ptr<CaveShapes> caveShapes;
+    // The shape of the cave in play: its rock for the guide, its way to the exit for the
+    // compass. None while no cave has been entered or when its map did not decode: then no
+    // guide, and the needle points straight at the exit.
+    std::shared_ptr<const CaveShape> caveShape;
 };
 
 // Which of a pass's sounds are heard: all of them with the Sound item on (as the pass left

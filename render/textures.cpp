@@ -33,6 +33,36 @@ bool loadUsableImage(sf::Image& image, const std::string& path)
 } // namespace
 
 // A bigger image would upload as nothing at all.
+bool readTexturePixels(
+    std::uint32_t texture, std::vector<std::uint8_t>& rgba, std::int32_t& width, std::int32_t& height)
+{
+    width = 0;
+    height = 0;
+    if (texture == 0)
+        return false;
+    GLint binding = 0, alignment = 4, rowLength = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    const bool any = w > 0 && h > 0;
+    if (any) {
+        rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+        glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+        width = w;
+        height = h;
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(binding));
+    return any;
+}
+
 std::int32_t maxTextureSide()
 {
     GLint side = 0;

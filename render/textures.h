@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CCSprite;
 
@@ -35,6 +36,13 @@ void uploadTexture(
 // mipmap chain made here where the driver can make one. Never for a texture the contact
 // tests read, which sample their nearest texel.
 void sampleSmoothly(std::uint32_t texture);
+
+// The pixels of a texture as the driver holds them (RGBA, 4 bytes a pixel, rows in the order
+// they were uploaded, no gaps), for code that must see exactly what the card samples. False,
+// with nothing read, for no texture or an empty one. Leaves the binding and the pack state as
+// it found them.
+bool readTexturePixels(
+    std::uint32_t texture, std::vector<std::uint8_t>& rgba, std::int32_t& width, std::int32_t& height);
 
 // The largest texture side the driver takes (0 without a context).
 std::int32_t maxTextureSide();

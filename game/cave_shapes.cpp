@@ -1,0 +1,92 @@
+#include "game/cave_shapes.h"
+
+#include "level/cave.h"
+#include "level/image_decoder.h"
+#include "level/level_table.h"
+#include "level/map_parser.h"
+#include "level/worker_pool.h"
+#include "platform/paths.h"
+
+#include <climits>
+#include <limits>
+#include <string>
+
+struct CaveShapes::Entry {
+    // Written by whoever runs the item, read once it is finished; held apart from the entry
+    // so that a worker still at it when the entry is dropped writes into memory of its own.
+    struct Result {
+        std::shared_ptr<const CaveShape> shape;
+    };
+
+    int row = -1;
+    std::shared_ptr<Result> result = std::make_shared<Result>();
+    std::shared_ptr<WorkItem> item;
+};
+
+namespace {
+
+std::shared_ptr<const CaveShape> workOut(const std::string& mapPath, std::uint32_t maxSide, const WayRules& rules)
+{
+    DecodedImage map;
+    if (!decodePngFile(mapPath, maxSide, map))
+        return nullptr;
+    // The markers are erased from the pixels as the load erases them from the texture; the
+    // exit is the one this map marks, or none.
+    Cave objects;
+    const float unmarked = std::numeric_limits<float>::quiet_NaN();
+    objects.exit = {unmarked, unmarked};
+    parseLevelMap(map.pixels.data(), map.width, map.height, objects);
+    auto shape = std::make_shared<CaveShape>();
+    shape->rock = SolidMask(map.pixels.data(), map.width, map.height, rules.solidAlpha);
+    shape->exitWay = ExitWay::find(map, objects.exit, rules);
+    return shape;
+}
+
+} // namespace
+
+CaveShapes::CaveShapes(std::int32_t maxSide, const WayRules& rules) : maxSide(maxSide), rules(rules)
+{}
+
+// Whatever a worker is doing is let finish; work nobody has begun is dropped with its entry.
+CaveShapes::~CaveShapes()
+{
+    workers.reset();
+}
+
+std::shared_ptr<CaveShapes::Entry>& CaveShapes::slotFor(int row)
+{
+    for (std::shared_ptr<Entry>& entry : entries) {
+        if (entry && entry->row == row)
+            return entry;
+    }
+    // The older of the two makes room.
+    entries[0] = std::move(entries[1]);
+    entries[1].reset();
+    return entries[1];
+}
+
+void CaveShapes::prepare(int row)
+{
+    std::shared_ptr<Entry>& entry = slotFor(row);
+    if (entry)
+        return;
+    if (!workers)
+        workers = std::make_unique<WorkerPool>(1);
+    entry = std::make_shared<Entry>();
+    entry->row = row;
+    const auto side = static_cast<std::uint32_t>(maxSide > 0 ? maxSide : INT_MAX);
+    // The path is made here: a worker reads no environment and no shared state.
+    entry->item = std::make_shared<WorkItem>(
+        [into = entry->result, path = resourcePath(std::string(levelImages[row].map) + ".png"), side, rules = rules] {
+            into->shape = workOut(path, side, rules);
+        });
+    workers->post(entry->item);
+}
+
+std::shared_ptr<const CaveShape> CaveShapes::take(int row)
+{
+    prepare(row);
+    const std::shared_ptr<Entry>& entry = slotFor(row);
+    entry->item->finish();
+    return entry->result->shape;
+}

@@ -1,0 +1,138 @@
+#include "game/contact_probe_cpu.h"
+
+#include "game/contact_quads.h"
+#include "game/numbers.h"
+
+#include <algorithm>
+
+namespace {
+
+// The quad every object is drawn with, square on the 800 by 600 canvas.
+constexpr float quadHalfWidth = static_cast<float>(rules::windowHeight) / static_cast<float>(rules::windowWidth);
+
+QuadRaster onCanvas(const QuadDraw& quad)
+{
+    return QuadRaster(quad, quadHalfWidth, rules::windowWidth, rules::windowHeight);
+}
+
+bool overlap(const QuadRaster& a, const QuadRaster& b)
+{
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+} // namespace
+
+ArtworkContactProbe::Placed::Placed(const QuadDraw& quad, const SolidMask& art, TextureWrap wrap)
+    : raster(onCanvas(quad)),
+      art(&art)
+{
+    if (raster.empty() || art.width() == 0)
+        return;
+    columns.resize(static_cast<std::size_t>(raster.right - raster.left));
+    for (int x = raster.left; x < raster.right; ++x)
+        columns[static_cast<std::size_t>(x - raster.left)] = nearestTexel(raster.u(x), art.width(), wrap);
+    rows.resize(static_cast<std::size_t>(raster.top - raster.bottom));
+    for (int y = raster.bottom; y < raster.top; ++y)
+        rows[static_cast<std::size_t>(y - raster.bottom)] = nearestTexel(raster.v(y), art.height(), wrap);
+}
+
+ArtworkContactProbe::ArtworkContactProbe(const ContactArtwork& objects, const SolidMask& walls)
+    : objects(objects),
+      walls(walls)
+{}
+
+void ArtworkContactProbe::maskWalls(const ContactView& view)
+{
+    // Each pass starts a new mask, as the card clears its stencil.
+    masked.clear();
+    masked.emplace_back(contactQuad::walls(view), walls, TextureWrap::mirroredRepeat);
+    wallsMasked = true;
+}
+
+bool ArtworkContactProbe::hookTouches(const ContactView& view, LevelPoint hook)
+{
+    return touches(contactQuad::hook(view, hook), objects.hook);
+}
+
+bool ArtworkContactProbe::shipTouches(const ContactView& view)
+{
+    return touches(contactQuad::ship(view), objects.ship);
+}
+
+void ArtworkContactProbe::maskBlock(const ContactView& view, LevelPoint block, bool vertical)
+{
+    masked.emplace_back(contactQuad::block(view, block), vertical ? objects.blockVertical : objects.blockHorizontal,
+        TextureWrap::clamp);
+}
+
+void ArtworkContactProbe::maskShip(const ContactView& view)
+{
+    masked.emplace_back(contactQuad::ship(view), objects.ship, TextureWrap::clamp);
+}
+
+bool ArtworkContactProbe::pickupTouches(const ContactView& view, LevelPoint pickup)
+{
+    return touches(contactQuad::pickup(view, pickup), objects.pickup);
+}
+
+bool ArtworkContactProbe::exitTouches(const ContactView& view, LevelPoint exit)
+{
+    return touches(contactQuad::exit(view, exit), objects.exit);
+}
+
+// Any pixel where the object's texel passes the alpha test and the mask holds: a sample the
+// card's occlusion query would count.
+bool ArtworkContactProbe::touches(const QuadDraw& quad, const SolidMask& art) const
+{
+    const Placed object(quad, art, TextureWrap::clamp);
+    const QuadRaster& area = object.raster;
+    if (area.empty() || art.width() == 0 || masked.empty())
+        return false;
+    bool anyOverlap = wallsMayTouch(area);
+    for (std::size_t i = wallsMasked ? 1 : 0; i < masked.size() && !anyOverlap; ++i)
+        anyOverlap = overlap(area, masked[i].raster) && masked[i].art->width() > 0;
+    if (!anyOverlap)
+        return false;
+    for (int y = area.bottom; y < area.top; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (object.solidAt(x, y) && maskHolds(x, y))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool ArtworkContactProbe::maskHolds(int x, int y) const
+{
+    for (const Placed& quad : masked) {
+        const QuadRaster& r = quad.raster;
+        if (x >= r.left && x < r.right && y >= r.bottom && y < r.top && quad.art->width() > 0 && quad.solidAt(x, y))
+            return true;
+    }
+    return false;
+}
+
+// Whether any texel of the walls that the area's pixels sample is solid.
+bool ArtworkContactProbe::wallsMayTouch(const QuadRaster& area) const
+{
+    if (!wallsMasked || walls.width() == 0)
+        return false;
+    const Placed& wallQuad = masked.front();
+    const QuadRaster& r = wallQuad.raster;
+    const int x0 = std::max(area.left, r.left), x1 = std::min(area.right, r.right);
+    const int y0 = std::max(area.bottom, r.bottom), y1 = std::min(area.top, r.top);
+    if (x0 >= x1 || y0 >= y1)
+        return false;
+    const auto columnOf = [&](int x) { return wallQuad.columns[static_cast<std::size_t>(x - r.left)]; };
+    const auto rowOf = [&](int y) { return wallQuad.rows[static_cast<std::size_t>(y - r.bottom)]; };
+    int c0 = columnOf(x0), c1 = c0, r0 = rowOf(y0), r1 = r0;
+    for (int x = x0; x < x1; ++x) {
+        c0 = std::min(c0, columnOf(x));
+        c1 = std::max(c1, columnOf(x));
+    }
+    for (int y = y0; y < y1; ++y) {
+        r0 = std::min(r0, rowOf(y));
+        r1 = std::max(r1, rowOf(y));
+    }
+    return walls.anySolid(c0, c1, r0, r1);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "game/contacts.h"
+#include "render/quad_raster.h"
+
+#include <vector>
+
+// The contact questions answered on the CPU from the same artwork the graphics card holds,
+// the same way: each quad placed as GlContactProbe places it (contact_quads.h) and
+// rasterized as the card rasterizes it (quad_raster.h), its texels held to the same alpha
+// test, against a mask that grows as the card's stencil does. So a copy of the state can be
+// stepped ahead with the game's own pass, many passes a pass, and meet the contacts the
+// game will meet.
+//
+// Which texels of each image are solid; the walls are the cave's map, markers erased. An
+// empty mask (an image that did not load) is solid nowhere.
+struct ContactArtwork {
+    SolidMask ship;
+    SolidMask hook;
+    SolidMask blockHorizontal;
+    SolidMask blockVertical;
+    SolidMask pickup;
+    SolidMask exit;
+};
+
+class ArtworkContactProbe : public ContactProbe {
+public:
+    // Both are read, never copied: they must outlive the probe.
+    ArtworkContactProbe(const ContactArtwork& objects, const SolidMask& walls);
+
+    void maskWalls(const ContactView& view) override;
+    bool hookTouches(const ContactView& view, LevelPoint hook) override;
+    bool shipTouches(const ContactView& view) override;
+    void maskBlock(const ContactView& view, LevelPoint block, bool vertical) override;
+    void maskShip(const ContactView& view) override;
+    bool pickupTouches(const ContactView& view, LevelPoint pickup) override;
+    bool exitTouches(const ContactView& view, LevelPoint exit) override;
+
+private:
+    // A quad on the canvas with the texel each of its columns and rows samples.
+    struct Placed {
+        Placed(const QuadDraw& quad, const SolidMask& art, TextureWrap wrap);
+        bool solidAt(int x, int y) const
+        {
+            return art->solid(
+                columns[static_cast<std::size_t>(x - raster.left)], rows[static_cast<std::size_t>(y - raster.bottom)]);
+        }
+
+        QuadRaster raster;
+        const SolidMask* art;
+        std::vector<int> columns;
+        std::vector<int> rows;
+    };
+
+    bool touches(const QuadDraw& quad, const SolidMask& art) const;
+    bool maskHolds(int x, int y) const;
+    bool wallsMayTouch(const QuadRaster& area) const;
+
+    const ContactArtwork& objects;
+    const SolidMask& walls;
+    // The mask: the walls, then the blocks and the ship added to it.
+    std::vector<Placed> masked;
+    bool wallsMasked = false;
+};
