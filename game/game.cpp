@@ -20,6 +20,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -115,12 +116,16 @@ void CCGame::setGuideShown(bool shown)
 // Played ahead in every play pass, for the trace to tell; shown while the cave is played.
 void CCGame::lookAhead()
 {
+    lookAheadTime = 0;
     if (!guideShown || !caveShape || lastPicture.kind != PictureKind::play) {
         guide.forget();
         return;
     }
+    const auto started = std::chrono::steady_clock::now();
     ArtworkContactProbe probe(artwork, caveShape->rock);
     const GuideFuture& future = guide.foresee(state, pointer, probe);
+    lookAheadTime = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
     if (!cavePlayed(state))
         return;
     lastPicture.guideCount = future.count;

@@ -64,6 +64,8 @@ public:
     bool touchedThisPass() const { return touched; }
     // What the release guide foresaw after the last pass (nothing outside play).
     const GuideFuture& guideFuture() const { return guide.future(); }
+    // How long the last pass's look ahead took, in microseconds (0 when it looked at nothing).
+    long lookAheadMicroseconds() const { return lookAheadTime; }
     // The compass needle after the last pass, degrees on the screen.
     float compassAngle() const { return lastPicture.compassAngle; }
     // Whether the release guide is played ahead and shown; on unless the player turns it
@@ -108,6 +110,7 @@ private:
     std::optional<PointerPlace> pointer;
     bool guideShown = true;
     ReleaseGuide guide;
+    long lookAheadTime = 0;
     // The objects' artwork as the card holds it, read back at start-up, and the shapes of the
     // caves worked out on a worker: the guide's contact answers on the CPU come from them.
     ContactArtwork artwork;

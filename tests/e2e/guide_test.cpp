@@ -154,6 +154,12 @@ TEST_P(GuideAgreement, TheGuideForeseesTheGamesOwnContacts)
     const ReplayResult run = runReplay(folder, request);
     ASSERT_EQ(run.status, 0) << run.errors;
 
+    // The cave starts on its runway, drifting right: the needle points along it.
+    long firstPlayed = 1;
+    while (firstPlayed < run.trace.lastFrame() && !played(run.trace, firstPlayed))
+        ++firstPlayed;
+    EXPECT_NEAR(run.trace.number(firstPlayed, "compassAngle"), 0, 3) << "pass " << firstPlayed;
+
     Session session{run.trace, inputsByPass(folder.file("inputs.txt"))};
     Agreement drifts;
     Agreement clicks;

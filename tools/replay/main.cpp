@@ -15,6 +15,9 @@
 // after pass F. --real-clock runs on the real clock, pictures at the display's pace, as
 // the game itself does (for benchmarks: the script's passes are then passes as they come).
 // --picture-timing writes each picture's passes and the time to draw and present it.
+// --timing writes each pass's times, and as comments the passes that read part of a cave in
+// the pass and the release guide's look ahead in every play pass ("# guide: pass N: T us",
+// "on the rope" where it followed a click).
 // --speed runs the passes at 100, 85 or 70 percent of full speed, as the game's own option
 // does: the same passes, fewer of them to a second of the clock.
 //
@@ -310,6 +313,10 @@ int main(int argc, char** argv)
         }
         if (sounds)
             writeSoundLogRows(sounds.get(), pass, played);
+        // The release guide's share of the pass, and whether it followed a click on the rope.
+        if (timing && played.lookAheadMicroseconds() > 0)
+            std::fprintf(timing.get(), "# guide: pass %ld: %ld us%s\n", pass, played.lookAheadMicroseconds(),
+                played.guideFuture().clicks ? " on the rope" : "");
         // A cave load that had to do part of its reading inside its pass.
         if (timing && played.cavePreloader) {
             const long late = played.cavePreloader->loadsFinishedInPass() + played.cavePreloader->loadsUnprepared();
