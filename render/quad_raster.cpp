@@ -6,21 +6,25 @@
 namespace {
 
 // The rasterizer's shaders fuse a multiply and an add where the processor can; where it
-// cannot, they round twice, and so must we.
-bool fusedMultiplyAdd()
-{
+// cannot, they round twice, and so must we. The processor's own instruction, not the C
+// library's fma, which some libraries only approximate.
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    static const bool fused = __builtin_cpu_supports("fma");
-    return fused;
-#else
-    return true;
-#endif
+__attribute__((target("fma"))) float fused(float a, float b, float c)
+{
+    return __builtin_fmaf(a, b, c);
 }
 
 float multiplyAdd(float a, float b, float c)
 {
-    return fusedMultiplyAdd() ? std::fma(a, b, c) : a * b + c;
+    static const bool processorFuses = __builtin_cpu_supports("fma");
+    return processorFuses ? fused(a, b, c) : a * b + c;
 }
+#else
+float multiplyAdd(float a, float b, float c)
+{
+    return std::fma(a, b, c);
+}
+#endif
 
 // Positions are snapped to a 256th of a pixel, measured from the pixel centres.
 constexpr int subpixelSteps = 256;
