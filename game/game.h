@@ -71,6 +71,7 @@ public:
     // Whether the release guide is played ahead and shown; on unless the player turns it
     // off.
     void setGuideShown(bool shown);
+    bool guideIsShown() const { return guideShown; }
 
     // Everything the passes decide.
     GameState state;

@@ -168,8 +168,8 @@ Canvas litPanel(const Fonts& fonts)
     return canvas;
 }
 
-// The chosen line: a warm band across it, a diamond at its left end, as the title's items
-// are lit.
+// The chosen line: a warm band of light across it in a thin gold edge, a diamond at its
+// left end, as the title's items are lit.
 Canvas lineBand()
 {
     const int width = static_cast<int>(ol::lineImageWidth), height = static_cast<int>(ol::lineImageHeight);
@@ -178,10 +178,15 @@ Canvas lineBand()
     const float halfWidth = (ol::lineRight - ol::lineLeft) * 0.5f - 2, halfHeight = ol::lineHalfHeight - 2;
     Plane bar = coverage(
         width, height, [&](float x, float y) { return boxDistance(x, y, cx, cy, halfWidth, halfHeight, 8); });
-    paint(canvas, blurred(bar, 4.0f), hexColour(0xffb84a, 0.35f));
+    // Light laid over the line, so that its label and values stay as bright as they are.
+    paint(canvas, blurred(bar, 4.0f), hexColour(0xffb84a, 0.3f));
     paint(canvas, bar, [&](float, float y) {
-        return mixColour(hexColour(0x6a4a14, 0.45f), hexColour(0x2a1a06, 0.45f), clamp01((y - cy + halfHeight) / 40));
+        return mixColour(hexColour(0xffd890, 0.16f), hexColour(0xc08a30, 0.1f), clamp01((y - cy + halfHeight) / 40));
     });
+    paint(canvas,
+        coverage(width, height,
+            [&](float x, float y) { return std::fabs(boxDistance(x, y, cx, cy, halfWidth, halfHeight, 8)) - 0.5f; }),
+        hexColour(0xe6c270, 0.55f));
     const float dx = cx - halfWidth + 7;
     std::vector<float> diamond = {dx, cy - 4, dx + 4, cy, dx, cy + 4, dx - 4, cy};
     paint(canvas, coverage(width, height, [&](float x, float y) { return polygonDistance(x, y, diamond); }),
