@@ -25,7 +25,8 @@ namespace {
 class SettingsKeeper {
 public:
     SettingsKeeper(const Settings& read, bool damaged, bool writes, bool startedFullScreen)
-        : onFile(read),
+        : read(read),
+          onFile(read),
           rewrite(damaged),
           writes(writes),
           startedFullScreen(startedFullScreen)
@@ -35,7 +36,8 @@ public:
     // was damaged; resized: the window's size is the player's too.
     void keep(const WindowState& state, bool resized)
     {
-        Settings wanted = onFile;
+        // From what was read, so that a choice taken back is taken back in the file too.
+        Settings wanted = read;
         keepOptions(wanted, state.options, state.optionsChanged);
         if (state.fullScreen != startedFullScreen)
             wanted.fullScreen = state.fullScreen;
@@ -55,6 +57,7 @@ public:
     }
 
 private:
+    const Settings read;
     Settings onFile;
     bool rewrite;
     bool writes;

@@ -227,7 +227,8 @@ TEST(WindowUnderAManager, FullScreenAndResizingKeepThePicturesShape)
 // The options panel on the real keyboard, under a window manager: O opens it over the
 // title, Left twice turns the music down from 100 to 80 percent, O closes it, and the file
 // holds the new volume at once, while the game runs on; the gear opens it with the mouse
-// and Done closes it. The next start reads the volume back and keeps it.
+// and Done closes it; its Full screen fills the screen and brings the window back, as F11
+// does. The next start reads the volume back and keeps it.
 TEST(WindowUnderAManager, TheOptionsPanelKeepsWhatTheKeysChangeInTheSettingsFile)
 {
     const VirtualDisplay server;
@@ -273,6 +274,22 @@ TEST(WindowUnderAManager, TheOptionsPanelKeepsWhatTheKeysChangeInTheSettingsFile
     ASSERT_TRUE(clickInGame(server.name(), window, 458, 143));
     ASSERT_TRUE(display.saveWindowImage(window, closed));
     EXPECT_LT(differingPixels(title, closed, 100, 130, 500, 470), 1000) << "Done left the panel open";
+
+    // Its Full screen is F11's: On fills the screen, and is kept as the panel closes.
+    ASSERT_TRUE(pressKey(server.name(), window, "o"));
+    for (int line = 0; line < 4; ++line)
+        ASSERT_TRUE(pressKey(server.name(), window, "Down"));
+    ASSERT_TRUE(pressKey(server.name(), window, "Left"));
+    EXPECT_TRUE(waitForSize(display, window, display.screenSize(), 10s)) << "full screen";
+    ASSERT_TRUE(pressKey(server.name(), window, "o"));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(readFile(settings).rfind("fullscreen=1\n", 0), 0u) << readFile(settings);
+    ASSERT_TRUE(pressKey(server.name(), window, "o"));
+    ASSERT_TRUE(pressKey(server.name(), window, "Right"));
+    EXPECT_TRUE(waitForSize(display, window, {800, 600}, 10s)) << "back to the window";
+    ASSERT_TRUE(pressKey(server.name(), window, "Escape"));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(readFile(settings).rfind("fullscreen=0\n", 0), 0u) << readFile(settings);
 
     display.requestClose(window);
     ASSERT_TRUE(game->waitFor(20s).has_value());
