@@ -18,6 +18,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -232,6 +233,57 @@ void toggleFullScreen(sf::RenderWindow& window, WindowState& state)
     requestFullScreen(window.getSystemHandle(), state.fullScreen);
 }
 
+// The options panel in the loop, and what it changes carried out: on the game (the
+// volumes, the guide), on the window (full screen, as F11 does) and on the clock (the
+// speed, from the picture whose passes chose it).
+class LoopOptions {
+public:
+    explicit LoopOptions(const OptionValues& values) : panel(values), atOpening(values) {}
+
+    // Takes a pass's inputs (pixels of the picture) through the panel, leaving the game's.
+    // fixedSize: the window cannot go full screen.
+    PanelOutcome take(
+        std::vector<InputEvent>& inputs, CCGame& game, sf::RenderWindow& window, WindowState& state, bool fixedSize)
+    {
+        panel.setFullScreen(state.fullScreen);
+        const bool available = game.started() && game.picture().kind != PictureKind::none;
+        const PanelOutcome out = routeThroughPanel(panel, inputs, available);
+        if (out.opened)
+            atOpening = state.options;
+        if (out.changed == 0)
+            return out;
+        state.options = panel.values();
+        state.optionsChanged |= out.changed;
+        applyOptions(game, state.options, out.changed);
+        if (out.changed & lineBit(OptionLine::speed))
+            speedChosen = state.options.speedPercent;
+        if ((out.changed & lineBit(OptionLine::fullScreen)) && state.options.fullScreen != state.fullScreen) {
+            if (fixedSize)
+                panel.setFullScreen(state.fullScreen);
+            else
+                toggleFullScreen(window, state);
+        }
+        state.options.fullScreen = state.fullScreen;
+        return out;
+    }
+
+    // Whether the panel closed in the outcome's pass with a value changed since it opened.
+    bool closedChanged(const PanelOutcome& out, const WindowState& state) const
+    {
+        return out.closed && state.options != atOpening;
+    }
+
+    // The speed chosen since it was last taken; 0 for none.
+    int takeSpeed() { return std::exchange(speedChosen, 0); }
+
+    OptionsPanel panel;
+
+private:
+    // The values as the panel last opened.
+    OptionValues atOpening;
+    int speedChosen = 0;
+};
+
 } // namespace
 
 int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing,
@@ -245,9 +297,8 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
     const Clock::time_point start = Clock::now();
     PassClock clock;
     Pause pause;
-    OptionsPanel panel(state.options);
-    // The values as the panel last opened.
-    OptionValues atOpening = state.options;
+    LoopOptions options(state.options);
+    const OptionsPanel& panel = options.panel;
     std::vector<InputEvent> pending;
     std::vector<InputEvent> inputs;
     std::vector<PlayerInput> playerInputs;
@@ -288,7 +339,6 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
         const double now = passTime.at(seconds);
         const int due = clock.passesDue(now);
         bool stopping = false;
-        int speedChosen = 0;
         times.clear();
         for (int i = 0; i < due && !stopping; ++i) {
             ++pass;
@@ -311,30 +361,11 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
                 input.x = at.x;
                 input.y = at.y;
             }
-            panel.setFullScreen(state.fullScreen);
-            const bool available = game.started() && game.picture().kind != PictureKind::none;
-            const PanelOutcome options = routeThroughPanel(panel, inputs, available);
-            if (options.opened)
-                atOpening = state.options;
-            if (options.changed != 0) {
-                state.options = panel.values();
-                state.optionsChanged |= options.changed;
-                applyOptions(game, state.options, options.changed);
-                if ((options.changed & lineBit(OptionLine::guide)) && !state.options.guideShown) {
-                    // The guide goes at once, not with the next pass.
-                    previous.guideCount = 0;
-                    latest.guideCount = 0;
-                }
-                if (options.changed & lineBit(OptionLine::speed))
-                    speedChosen = state.options.speedPercent;
-                if ((options.changed & lineBit(OptionLine::fullScreen))
-                    && state.options.fullScreen != state.fullScreen) {
-                    if (fixedSize)
-                        panel.setFullScreen(state.fullScreen);
-                    else
-                        toggleFullScreen(window, state);
-                }
-                state.options.fullScreen = state.fullScreen;
+            const PanelOutcome chosen = options.take(inputs, game, window, state, fixedSize);
+            // The guide goes at once, not with the next pass.
+            if ((chosen.changed & lineBit(OptionLine::guide)) && !state.options.guideShown) {
+                previous.guideCount = 0;
+                latest.guideCount = 0;
             }
             playerInputs.clear();
             addPlayerInputs(inputs, playerInputs);
@@ -347,8 +378,8 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
             } else {
                 game.holdPass();
             }
-            game.playShellSounds(options.sounds);
-            if (options.closed && state.options != atOpening && keepOptions)
+            game.playShellSounds(chosen.sounds);
+            if (options.closedChanged(chosen, state) && keepOptions)
                 keepOptions(state);
             if (hooks.afterPass)
                 hooks.afterPass(pass, game);
@@ -363,8 +394,8 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
             stopping = hooks.stopAfter && hooks.stopAfter(pass);
         }
         // A new speed holds from this picture's reading of the clock on.
-        if (speedChosen != 0)
-            passTime.setSpeed(speedChosen, seconds);
+        if (const int speed = options.takeSpeed())
+            passTime.setSpeed(speed, seconds);
         const Clock::time_point drawStart = Clock::now();
         // A paused game, or one the panel holds, shows its last pass as it was.
         const float blend = game.paused() || panel.holdsPass() ? 1.0f : clock.blend();
