@@ -155,8 +155,10 @@ std::string helpText()
     text += "\n"
             "With no option, Quillmoor opens its window: steer a drifting ship through caves\n"
             "with a tether hook fired towards the mouse pointer, click to fire or let go,\n"
-            "and press Escape for the quit sign. F11 or Alt+Enter switches between full\n"
-            "screen and a window; the game pauses while its window is away.\n"
+            "and press Escape for the quit sign. O, or the gear below the compass, opens the\n"
+            "options: the music's and the effects' volume, the speed, the guide and full\n"
+            "screen. F11 or Alt+Enter switches between full screen and a window; the game\n"
+            "pauses while its window is away.\n"
             "\n"
             "Files:\n";
     const HelpNotes& notes = helpNotes();

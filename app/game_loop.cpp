@@ -2,30 +2,23 @@
 
 #include "app/game_window.h"
 #include "app/letterbox.h"
+#include "app/options_shell.h"
 #include "app/pass_clock.h"
-#include "app/window_size.h"
 #include "game/draw_picture.h"
 #include "game/game.h"
 #include "game/numbers.h"
 #include "game/picture_blend.h"
-#include "level/game_data.h"
 #include "platform/full_screen.h"
-#include "platform/message_box.h"
-#include "platform/startup_marks.h"
-#include "platform/system_checks.h"
-#include "render/status_text.h"
-#include "save/settings_file.h"
 
 #include <GL/glew.h>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Mouse.hpp>
-#include <SFML/Window/VideoMode.hpp>
 
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -46,6 +39,24 @@ struct WindowEvents {
     bool toggleFullScreen = false;
 };
 
+std::optional<InputKey> panelKey(sf::Keyboard::Key code)
+{
+    switch (code) {
+    case sf::Keyboard::O:
+        return InputKey::options;
+    case sf::Keyboard::Up:
+        return InputKey::up;
+    case sf::Keyboard::Down:
+        return InputKey::down;
+    case sf::Keyboard::Left:
+        return InputKey::left;
+    case sf::Keyboard::Right:
+        return InputKey::right;
+    default:
+        return std::nullopt;
+    }
+}
+
 // The inputs the window queued since the last picture, in window pixels. Pointer
 // positions come from the mouse state, not from the event record, so that a move and a
 // click taken together both see where the pointer is now.
@@ -62,9 +73,12 @@ WindowEvents takeWindowInputs(sf::RenderWindow& window, std::vector<InputEvent>&
             continue;
         switch (event.type) {
         case sf::Event::MouseMoved:
-        case sf::Event::MouseButtonPressed: {
+        case sf::Event::MouseButtonPressed:
+        case sf::Event::MouseButtonReleased: {
             const sf::Vector2i pointer = sf::Mouse::getPosition(window);
-            const InputKind kind = event.type == sf::Event::MouseMoved ? InputKind::move : InputKind::click;
+            const InputKind kind = event.type == sf::Event::MouseMoved ? InputKind::move
+                : event.type == sf::Event::MouseButtonPressed          ? InputKind::click
+                                                                       : InputKind::release;
             inputs.push_back({kind, static_cast<float>(pointer.x), static_cast<float>(pointer.y)});
             break;
         }
@@ -73,6 +87,8 @@ WindowEvents takeWindowInputs(sf::RenderWindow& window, std::vector<InputEvent>&
                 inputs.push_back({InputKind::escape});
             else if (event.key.code == sf::Keyboard::F11 || (event.key.code == sf::Keyboard::Return && event.key.alt))
                 result.toggleFullScreen = true;
+            else if (const std::optional<InputKey> key = panelKey(event.key.code))
+                inputs.push_back({InputKind::key, 0, 0, *key});
             break;
         case sf::Event::LostFocus:
             inputs.push_back({InputKind::blur});
@@ -182,20 +198,107 @@ void addPlayerInputs(const std::vector<InputEvent>& events, std::vector<PlayerIn
         case InputKind::close:
         case InputKind::blur:
         case InputKind::focus:
+        case InputKind::release:
+        case InputKind::key:
             break;
         }
     }
 }
 
-int runGameLoop(
-    sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing, WindowState& state)
+namespace {
+
+// The clock in passes, read from seconds: a change of speed goes on from the reading it was
+// made at, so that no pass falls due at once and none is skipped.
+class PassTime {
+public:
+    explicit PassTime(int speedPercent) : rate(rules::passesPerSecondAt(speedPercent)) {}
+
+    double at(double seconds) const { return base + (seconds - since) * rate; }
+    void setSpeed(int speedPercent, double seconds)
+    {
+        base = at(seconds);
+        since = seconds;
+        rate = rules::passesPerSecondAt(speedPercent);
+    }
+
+private:
+    double rate;
+    double base = 0;
+    double since = 0;
+};
+
+void toggleFullScreen(sf::RenderWindow& window, WindowState& state)
+{
+    state.fullScreen = !state.fullScreen;
+    requestFullScreen(window.getSystemHandle(), state.fullScreen);
+}
+
+// The options panel in the loop, and what it changes carried out: on the game (the
+// volumes, the guide), on the window (full screen, as F11 does) and on the clock (the
+// speed, from the picture whose passes chose it).
+class LoopOptions {
+public:
+    explicit LoopOptions(const OptionValues& values) : panel(values), atOpening(values) {}
+
+    // Takes a pass's inputs (pixels of the picture) through the panel, leaving the game's.
+    // fixedSize: the window cannot go full screen.
+    PanelOutcome take(
+        std::vector<InputEvent>& inputs, CCGame& game, sf::RenderWindow& window, WindowState& state, bool fixedSize)
+    {
+        panel.setFullScreen(state.fullScreen);
+        const bool available = game.started() && game.picture().kind != PictureKind::none;
+        const PanelOutcome out = routeThroughPanel(panel, inputs, available);
+        if (out.opened)
+            atOpening = state.options;
+        if (out.changed == 0)
+            return out;
+        state.options = panel.values();
+        state.optionsChanged |= out.changed;
+        applyOptions(game, state.options, out.changed);
+        if (out.changed & lineBit(OptionLine::speed))
+            speedChosen = state.options.speedPercent;
+        if ((out.changed & lineBit(OptionLine::fullScreen)) && state.options.fullScreen != state.fullScreen) {
+            if (fixedSize)
+                panel.setFullScreen(state.fullScreen);
+            else
+                toggleFullScreen(window, state);
+        }
+        state.options.fullScreen = state.fullScreen;
+        return out;
+    }
+
+    // Whether the panel closed in the outcome's pass with a value changed since it opened.
+    bool closedChanged(const PanelOutcome& out, const WindowState& state) const
+    {
+        return out.closed && state.options != atOpening;
+    }
+
+    // The speed chosen since it was last taken; 0 for none.
+    int takeSpeed() { return std::exchange(speedChosen, 0); }
+
+    OptionsPanel panel;
+
+private:
+    // The values as the panel last opened.
+    OptionValues atOpening;
+    int speedChosen = 0;
+};
+
+} // namespace
+
+int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing,
+    WindowState& state, const std::function<void(const WindowState&)>& keepOptions)
 {
     const bool virtualClock = pacing.virtualRefresh.has_value();
     // The clock is read in passes; a slower speed only makes them come less often.
-    const double passRate = rules::passesPerSecondAt(pacing.speedPercent);
+    state.options.speedPercent = pacing.speedPercent;
+    state.options.fullScreen = state.fullScreen;
+    PassTime passTime(pacing.speedPercent);
     const Clock::time_point start = Clock::now();
     PassClock clock;
     Pause pause;
+    LoopOptions options(state.options);
+    const OptionsPanel& panel = options.panel;
     std::vector<InputEvent> pending;
     std::vector<InputEvent> inputs;
     std::vector<PlayerInput> playerInputs;
@@ -228,13 +331,12 @@ int runGameLoop(
             state.fullScreen = false;
             window.setSize({gameWindowWidth, gameWindowHeight});
         }
-        if (events.toggleFullScreen && !fixedSize) {
-            state.fullScreen = !state.fullScreen;
-            requestFullScreen(window.getSystemHandle(), state.fullScreen);
-        }
+        if (events.toggleFullScreen && !fixedSize)
+            toggleFullScreen(window, state);
 
-        const double now = virtualClock ? static_cast<double>(picture) * passRate / *pacing.virtualRefresh
-                                        : secondsBetween(start, Clock::now()) * passRate;
+        const double seconds = virtualClock ? static_cast<double>(picture) / *pacing.virtualRefresh
+                                            : secondsBetween(start, Clock::now());
+        const double now = passTime.at(seconds);
         const int due = clock.passesDue(now);
         bool stopping = false;
         times.clear();
@@ -253,15 +355,22 @@ int runGameLoop(
                     return 0;
                 }
             }
-            const bool runs = pause.admit(game, inputs);
+            const bool focused = pause.admit(game, inputs);
             for (InputEvent& input : inputs) {
                 const GamePoint at = windowToPicture(box, input.x, input.y);
                 input.x = at.x;
                 input.y = at.y;
             }
+            const PanelOutcome chosen = options.take(inputs, game, window, state, fixedSize);
+            // The guide goes at once, not with the next pass.
+            if ((chosen.changed & lineBit(OptionLine::guide)) && !state.options.guideShown) {
+                previous.guideCount = 0;
+                latest.guideCount = 0;
+            }
             playerInputs.clear();
             addPlayerInputs(inputs, playerInputs);
             const Clock::time_point afterEvents = Clock::now();
+            const bool runs = focused && !panel.holdsPass();
             if (runs) {
                 game.runPass(playerInputs);
                 previous = latest;
@@ -269,6 +378,9 @@ int runGameLoop(
             } else {
                 game.holdPass();
             }
+            game.playShellSounds(chosen.sounds);
+            if (options.closedChanged(chosen, state) && keepOptions)
+                keepOptions(state);
             if (hooks.afterPass)
                 hooks.afterPass(pass, game);
             // A pass that ends the program is never shown.
@@ -281,17 +393,20 @@ int runGameLoop(
                     microsecondsBetween(afterEvents, Clock::now())});
             stopping = hooks.stopAfter && hooks.stopAfter(pass);
         }
+        // A new speed holds from this picture's reading of the clock on.
+        if (const int speed = options.takeSpeed())
+            passTime.setSpeed(speed, seconds);
         const Clock::time_point drawStart = Clock::now();
-        // A paused game shows its last pass as it was.
-        const float blend = game.paused() ? 1.0f : clock.blend();
+        // A paused game, or one the panel holds, shows its last pass as it was.
+        const float blend = game.paused() || panel.holdsPass() ? 1.0f : clock.blend();
         blendPictures(previous, latest, blend, shown);
         if (game.started()) {
             glViewport(box.left, box.bottomFromBelow(static_cast<int>(size.y)), box.width, box.height);
-            drawPicture(*game.sprite, shown, {box.scale, &game.smoothSampling, game.paused()});
+            drawPicture(*game.sprite, shown, {box.scale, &game.smoothSampling, game.paused(), &panel});
         }
         const Clock::time_point drawEnd = Clock::now();
         if (hooks.afterPicture)
-            hooks.afterPicture({picture, now / passRate, clock.passesRun(), blend, shown.ship});
+            hooks.afterPicture({picture, seconds, clock.passesRun(), blend, shown.ship});
         window.display();
         const Clock::time_point presented = Clock::now();
         if (hooks.pictureTiming)
@@ -314,7 +429,7 @@ int runGameLoop(
             else if (virtualClock && pacing.realTime)
                 pacer.emplace(*pacing.virtualRefresh);
             if (!virtualClock)
-                clock.restart(secondsBetween(start, Clock::now()) * passRate);
+                clock.restart(passTime.at(secondsBetween(start, Clock::now())));
         } else if (pacer) {
             pacer->wait();
         }
@@ -324,78 +439,4 @@ int runGameLoop(
         }
     }
     return 0;
-}
-
-int runGame(const GameOptions& options)
-{
-    // Without a display the window library would abort; say so plainly instead.
-    std::string whyNot;
-    if (!displayAvailable(whyNot)) {
-        std::fprintf(stderr, "quillmoor: %s; the game needs a graphical desktop.\n", whyNot.c_str());
-        return 1;
-    }
-
-    // The images are decoded while the window and its OpenGL context are made.
-    std::shared_ptr<GameDataImages> imagesAhead = startDecodingGameData();
-
-    WindowSettings settings;
-    bool settingsDamaged = false;
-    if (options.useSettings) {
-        std::string problem;
-        settingsDamaged = !loadSettingsFile(settings, problem);
-        if (settingsDamaged)
-            std::fprintf(stderr, "quillmoor: %s; the window starts as on a first run.\n", problem.c_str());
-    }
-    WindowState state;
-    state.fullScreen = options.fullScreen.value_or(settings.fullScreen);
-    // A choice made on the command line holds for this run only.
-    const bool startedFullScreen = state.fullScreen;
-
-    const DriverSupport driver = probeDriver();
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    const WindowSize size = options.width && options.height
-        ? WindowSize{static_cast<int>(*options.width), static_cast<int>(*options.height)}
-        : chooseWindowSize(settings, {static_cast<int>(desktop.width), static_cast<int>(desktop.height)});
-    const std::unique_ptr<sf::RenderWindow> window
-        = openGameWindow(driver, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
-    const sf::Vector2u openedSize = window->getSize();
-    if (state.fullScreen && driver.contactCanvas)
-        requestFullScreen(window->getSystemHandle(), true);
-    noteStartupMoment("window");
-    if (options.messageWindows) {
-        // A message box has a window and context of its own; drawing carries on in the game's.
-        setMessagePresenter([target = window.get()](const std::string& caption, const std::string& text) {
-            presentMessageWindow(caption, text);
-            target->setActive(true);
-        });
-    }
-
-    int status = 0;
-    {
-        // The rules always see the design's 800 by 600 window, whatever the real one.
-        CCGame game(window.get(), std::move(imagesAhead));
-        paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
-        noteStartupMoment("loading line");
-        LoopPacing pacing = options.pacing;
-        pacing.scalable = driver.contactCanvas;
-        status = runGameLoop(*window, game, options.hooks, pacing, state);
-    }
-    setMessagePresenter(nullptr);
-
-    // Only what the player changed is remembered: a window never resized keeps letting
-    // the game choose its size for the screen it opens on.
-    const bool resized = state.width > 0 && (state.width != openedSize.x || state.height != openedSize.y);
-    const bool toggled = state.fullScreen != startedFullScreen;
-    if (options.useSettings && (resized || toggled || settingsDamaged)) {
-        if (toggled)
-            settings.fullScreen = state.fullScreen;
-        if (resized) {
-            settings.width = static_cast<int>(state.width);
-            settings.height = static_cast<int>(state.height);
-        }
-        std::string failure;
-        if (!saveSettingsFile(settings, failure))
-            std::fprintf(stderr, "quillmoor: window settings not saved: %s\n", failure.c_str());
-    }
-    return status;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/options_panel.h"
 #include "game/pass.h"
 #include "game/picture.h"
 
@@ -14,18 +15,23 @@ class RenderWindow;
 }
 
 // One input as the window gives it: pointer positions in window pixels, y downwards.
-// blur and focus are the window losing and gaining the keyboard focus.
-enum class InputKind { move, click, escape, close, blur, focus };
+// blur and focus are the window losing and gaining the keyboard focus; a click is a button
+// pressed, release its release; key one of the keys the options panel answers.
+enum class InputKind { move, click, escape, close, blur, focus, release, key };
+
+// O, and the four arrows.
+enum class InputKey { options, up, down, left, right };
 
 struct InputEvent {
     InputKind kind;
     float x = 0;
     float y = 0;
+    InputKey key = InputKey::options;
 };
 
 // The game's inputs of a pass from the window's: the pointer, already a pixel of the 800 by
 // 600 picture (y down), is turned upwards from the bottom edge. Close, blur and focus are
-// the loop's own business and are left out.
+// the loop's own business, and releases and keys the options panel's; they are left out.
 void addPlayerInputs(const std::vector<InputEvent>& events, std::vector<PlayerInput>& inputs);
 
 // What a picture showed, for the replay tool.
@@ -76,30 +82,43 @@ struct LoopPacing {
     bool scalable = true;
 };
 
-// The window as the player leaves it, for the settings file.
+// The window and the options as the player leaves them, for the settings file.
 struct WindowState {
     bool fullScreen = false;
     // The last size seen while not full screen.
     unsigned width = 0;
     unsigned height = 0;
+    // The options panel's values (their fullScreen follows the window's), and the lines the
+    // player changed in this run (lineBit): only those are the player's to keep, a value
+    // given on the command line being for this run alone.
+    OptionValues options;
+    unsigned optionsChanged = 0;
 };
 
 // Runs the game until the window is closed or a pass ends the program, and returns the
 // exit status (0). Passes (input, update, the pass's rules) run at 45 a second on the
 // clock; after them the picture is drawn once, blended between the last two passes.
 // Losing the focus in play pauses the game until a click after the focus is back. F11 and
-// Alt+Enter toggle full screen.
-int runGameLoop(
-    sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing, WindowState& state);
+// Alt+Enter toggle full screen. The gear or O opens the options panel on the title and in
+// play: it holds the passes while it is open, and the loop carries out its values at once
+// (the volumes, the guide, the speed of the clock, full screen); keepOptions, when set, is
+// called with the state as the panel closes having changed a value.
+int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing,
+    WindowState& state, const std::function<void(const WindowState&)>& keepOptions = nullptr);
 
 struct GameOptions {
+    // Its speedPercent is the settings file's, unless speedPercent below is set.
     LoopPacing pacing;
     // The window's size in pixels; unset: the settings file's, or one chosen for the screen.
     std::optional<unsigned> width, height;
     // Overrides the settings file's full screen for this run.
     std::optional<bool> fullScreen;
-    // Read and write the settings file (the replay tool keeps away from the player's).
-    bool useSettings = true;
+    // Overrides the settings file's speed for this run: 100, 85 or 70 percent.
+    std::optional<int> speedPercent;
+    // Read the settings file, and write it when the player changes something (the replay
+    // tool reads it, and never writes to it).
+    bool readSettings = true;
+    bool writeSettings = true;
     // Message boxes in a window of their own; otherwise they only reach standard error
     // and are answered at once.
     bool messageWindows = true;

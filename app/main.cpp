@@ -32,7 +32,6 @@ int main(int argc, char** argv)
     }
     GameOptions options;
     options.fullScreen = command.fullScreen;
-    if (command.speedPercent)
-        options.pacing.speedPercent = *command.speedPercent;
+    options.speedPercent = command.speedPercent;
     return runGame(options);
 }

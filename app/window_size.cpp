@@ -11,7 +11,7 @@ constexpr double firstWindowShare = 0.9;
 
 } // namespace
 
-WindowSize chooseWindowSize(const WindowSettings& settings, WindowSize desktop)
+WindowSize chooseWindowSize(const Settings& settings, WindowSize desktop)
 {
     if (settings.width > 0 && settings.height > 0) {
         // A window bigger than the desktop it now opens on (a smaller monitor) is not kept.

@@ -52,10 +52,11 @@ float stepRecallFlash(float last, bool recalled);
 // The compass: the medallion of the border strip, in the strip's own image pixels (x from
 // its left edge, y down from its top). The strip is 210 pixels wide, drawn pixel for pixel
 // and centred at screen x = aspect, so the generator paints the face and the game draws the
-// needle from these same numbers.
+// needle from these same numbers. Below it, at the strip's foot, lies the options panel's
+// gear (options_layout.h).
 constexpr float borderImageWidth = 210;
 constexpr float compassImageX = 107;
-constexpr float compassImageY = 540;
+constexpr float compassImageY = 528;
 // The face's disc, its gold rim inside it, and the needle within the rim, in pixels.
 constexpr float compassFaceRadius = 34;
 constexpr float compassRimWidth = 5;

@@ -269,8 +269,6 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
     drawSign(scene, picture);
     if (picture.quitSign)
         drawDialogSign(scene, slotQuitSign, aspect);
-    if (view.paused)
-        scene.drawQuad(slotPaused, layout::signX(aspect), 0, pausedScaleX, pausedScaleY);
 }
 
 } // namespace
@@ -290,6 +288,14 @@ void drawPicture(CCSprite& sprite, const Picture& picture, const PictureView& vi
     case PictureKind::play:
         drawScene(sprite, picture, view, smoothing);
         break;
+    }
+    if (view.options)
+        drawOptions(sprite, *view.options);
+    // Over everything, the panel too: the click it asks for only lets the game go on.
+    if (view.paused && picture.kind == PictureKind::play) {
+        sprite.useProgram(plainProgram);
+        sprite.setTexTransform(0, 0, 1, 1);
+        sprite.drawQuad(slotPaused, layout::signX(picture.aspect), 0, pausedScaleX, pausedScaleY);
     }
     glFlush();
 }

@@ -4,6 +4,7 @@
 #include "game/picture.h"
 
 class CCSprite;
+class OptionsPanel;
 class SmoothSampling;
 
 // How a picture is put on the window, beyond what its pass decided.
@@ -15,6 +16,9 @@ struct PictureView {
     SmoothSampling* smoothing = nullptr;
     // The game is paused: the Paused sign stands over a play picture.
     bool paused = false;
+    // The options panel, when the shell has one: its gear lit on the border strip, and the
+    // panel itself while it is open, over the title or play.
+    const OptionsPanel* options = nullptr;
 };
 
 // Drawing a pass's picture with the render context's quad, textures and programs. These
@@ -22,8 +26,15 @@ struct PictureView {
 // leaves it (blending on, a program in use, colour writes on, no stencil or alpha test).
 
 // The whole picture: clears the window, then draws the title pictures or the play scene with
-// its border, signs and the quit sign, into the viewport set now.
+// its border, signs and the quit sign, then the options panel and the Paused sign, into the
+// viewport set now.
 void drawPicture(CCSprite& sprite, const Picture& picture, const PictureView& view = {});
+
+// The options panel as it stands (options_panel.h; draw_options.cpp): the gear lit while the
+// pointer is on it or the panel is open, and the open panel with its chosen line lit, each
+// line's value (a slider's groove filled to its knob and its figure, a choice lit), and
+// Done lit under the pointer. Under the plain program, which it leaves in use.
+void drawOptions(CCSprite& sprite, const OptionsPanel& panel);
 
 // The border strip's icons: one ship per life up to nine and one exit per level up to
 // seven, in rows of three; levels before the run's first are dimmed. Lives beyond the nine

@@ -152,6 +152,14 @@ void CCGame::setPaused(bool pause)
     effectVoices.setPaused(pause);
 }
 
+void CCGame::playShellSounds(const PassSounds& asked)
+{
+    for (const SoundEvent& event : soundsHeard(asked, state, isPaused)) {
+        effectVoices.play(static_cast<int>(event.sound), event.pan, 1.0f);
+        played.add(event);
+    }
+}
+
 void CCGame::carryOut(const PassOutcome& outcome)
 {
     lastPicture = outcome.picture;

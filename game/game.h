@@ -51,6 +51,9 @@ public:
     void holdPass();
     // A paused game plays nothing: the music and the sounds under way hold until it resumes.
     void setPaused(bool pause);
+    // Sounds of the shell's own (the options panel's) after this pass's: heard by the same
+    // rule as the pass's (soundsHeard), and counted among what the pass played.
+    void playShellSounds(const PassSounds& asked);
 
     bool started() const { return sprite != nullptr; }
     bool paused() const { return isPaused; }
@@ -71,6 +74,7 @@ public:
     // Whether the release guide is played ahead and shown; on unless the player turns it
     // off.
     void setGuideShown(bool shown);
+    bool guideIsShown() const { return guideShown; }
 
     // Everything the passes decide.
     GameState state;

@@ -33,6 +33,21 @@ const char* const pausedImageName = "paused";
 const char* const pickupEffectImageName = "oneupEffect";
 const char* const livesFiguresImageName = "livesFigures";
 
+// The options panel's images, each a slot of its own, loaded after the sequence like the
+// Paused sign.
+struct PanelImage {
+    const char* name;
+    TextureSlot slot;
+};
+const PanelImage panelImages[] = {
+    {"optionsPanel", slotOptionsPanel},
+    {"optionsLit", slotOptionsLit},
+    {"optionsLine", slotOptionsLine},
+    {"optionsKnob", slotOptionsKnob},
+    {"optionsFigures", slotOptionsFigures},
+    {"optionsGear", slotOptionsGear},
+};
+
 // Steps 2 to 23, in order. Step 1 reads the first cave, which also fills the background
 // slot; the two block slots load the same files as separate textures.
 const TextureStep textureSteps[loadingStepCount - 1] = {
@@ -105,6 +120,8 @@ public:
         images.request(pausedImageName);
         images.request(pickupEffectImageName);
         images.request(livesFiguresImageName);
+        for (const PanelImage& image : panelImages)
+            images.request(image.name);
     }
 
     static const LevelImageNames& firstCave() { return levelImages[0]; }
@@ -148,12 +165,20 @@ bool loadGameData(CCSprite& sprite, Cave& firstCave, double width, double height
             sprite.bumpTextures[entry.slot] = sprite.emptyTexture;
     }
 
-    // The Paused sign and the smooth images come after the sequence, without lines of their
-    // own.
+    // The Paused sign, the smooth images and the options panel's come after the sequence,
+    // without lines of their own.
     uploadImage(sprite.textures[slotPaused], *images.take(pausedImageName), TextureWrap::clamp);
     sprite.bumpTextures[slotPaused] = sprite.emptyTexture;
     loadSmoothImage(sprite, slotPickupEffect, *images.take(pickupEffectImageName));
     loadSmoothImage(sprite, slotLivesFigures, *images.take(livesFiguresImageName));
+    // One that could not be read leaves its slot empty, and the panel is drawn without it.
+    for (const PanelImage& image : panelImages) {
+        const std::shared_ptr<DecodedImage> decoded = images.take(image.name);
+        if (decoded->pixels.empty())
+            continue;
+        uploadImage(sprite.textures[image.slot], *decoded, TextureWrap::clamp);
+        sprite.bumpTextures[image.slot] = sprite.emptyTexture;
+    }
 
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);

@@ -28,6 +28,8 @@ struct EffectVoices::Device {
     std::array<sf::Sound, voiceCount> voices;
     // The order the voices were started in, to find the one that started longest ago.
     std::array<std::uint64_t, voiceCount> startedAt = {};
+    // Each voice's own volume, 0 to 1, before the level.
+    std::array<float, voiceCount> ownVolume = {};
     std::uint64_t nextStart = 1;
 };
 
@@ -102,9 +104,19 @@ void EffectVoices::play(int sound, float pan, float volume)
     voice.setBuffer(device->buffers[static_cast<std::size_t>(sound)]);
     const float angle = std::fmax(-1.0f, std::fmin(1.0f, pan)) * widestAngle;
     voice.setPosition(std::sin(angle), 0, -std::cos(angle));
-    voice.setVolume(100 * std::fmax(0.0f, std::fmin(1.0f, volume)));
+    device->ownVolume[chosen] = std::fmax(0.0f, std::fmin(1.0f, volume));
+    voice.setVolume(100 * device->ownVolume[chosen] * currentLevel);
     voice.play();
     device->startedAt[chosen] = device->nextStart++;
+}
+
+void EffectVoices::setLevel(float level)
+{
+    currentLevel = std::fmax(0.0f, std::fmin(1.0f, level));
+    if (!device)
+        return;
+    for (int i = 0; i < voiceCount; ++i)
+        device->voices[i].setVolume(100 * device->ownVolume[i] * currentLevel);
 }
 
 void EffectVoices::stopAll()
@@ -136,4 +148,11 @@ int EffectVoices::busyVoices() const
     for (const sf::Sound& voice : device->voices)
         busy += voice.getStatus() != sf::Sound::Stopped ? 1 : 0;
     return busy;
+}
+
+float EffectVoices::voiceVolume(int voice) const
+{
+    if (!device || voice < 0 || voice >= voiceCount)
+        return 0;
+    return device->voices[voice].getVolume() / 100;
 }

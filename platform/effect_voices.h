@@ -28,9 +28,14 @@ public:
     // cut short; the sound then stays silent.
     bool load(int sound, const std::string& path);
 
-    // Starts the sound on a voice: pan from -1 (left) to 1 (right), volume from 0 to 1.
-    // Nothing happens without a device, for a sound that did not load, or while paused.
+    // Starts the sound on a voice: pan from -1 (left) to 1 (right), volume from 0 to 1,
+    // heard at that share of the level. Nothing happens without a device, for a sound that
+    // did not load, or while paused.
     void play(int sound, float pan, float volume);
+    // The effects' volume, 0 to 1 (the player's setting): every sound is heard at this
+    // share of its own volume, the sounds under way at once.
+    void setLevel(float level);
+    float level() const { return currentLevel; }
     // Silences every voice.
     void stopAll();
     // Holds the voices where they are, and plays nothing new until resumed.
@@ -40,6 +45,9 @@ public:
     bool isLoaded(int sound) const;
     // Voices playing (or held by a pause) now.
     int busyVoices() const;
+    // The volume a voice is heard at now, 0 to 1, as the audio library has it; 0 without a
+    // device or for a voice out of range.
+    float voiceVolume(int voice) const;
     // How many sounds were started, and how many of those took a busy voice.
     long started() const { return startCount; }
     long taken() const { return takenCount; }
@@ -50,6 +58,7 @@ private:
     std::unique_ptr<bool[]> loaded;
     int soundCount;
     bool paused = false;
+    float currentLevel = 1;
     long startCount = 0;
     long takenCount = 0;
 };

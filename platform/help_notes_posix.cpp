@@ -11,8 +11,8 @@ const HelpNotes& helpNotes()
         "      your progress and the music setting, saved when you quit from the title\n"
         "      screen; without XDG_DATA_HOME, under ~/.local/share\n",
         "  $XDG_CONFIG_HOME/Quillmoor/settings\n"
-        "      full screen or not, and the window's size, as you last left them;\n"
-        "      without XDG_CONFIG_HOME, under ~/.config\n",
+        "      full screen or not, the window's size and the options (volumes, speed,\n"
+        "      guide), as you last left them; without XDG_CONFIG_HOME, under ~/.config\n",
         "  Resources/\n"
         "      the game's images, caves, font and music: in the working folder, beside\n"
         "      the game, or in " QUILLMOOR_RELATIVE_RESOURCES " from the game's folder\n",

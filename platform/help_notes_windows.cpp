@@ -7,7 +7,8 @@ const HelpNotes& helpNotes()
         "      your progress and the music setting, saved when you quit from the title\n"
         "      screen\n",
         "  %APPDATA%\\Quillmoor\\settings\n"
-        "      full screen or not, and the window's size, as you last left them\n",
+        "      full screen or not, the window's size and the options (volumes, speed,\n"
+        "      guide), as you last left them\n",
         "  Resources\\\n"
         "      the game's images, caves, font and music: in the working folder or\n"
         "      beside the game\n",

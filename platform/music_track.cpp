@@ -63,3 +63,15 @@ void MusicTrack::resume()
     if (playing && stream && opened)
         stream->play();
 }
+
+void MusicTrack::setVolume(float percent)
+{
+    volumePercent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    if (stream)
+        stream->setVolume(volumePercent);
+}
+
+float MusicTrack::streamVolume() const
+{
+    return stream ? stream->getVolume() : 0;
+}

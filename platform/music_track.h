@@ -29,6 +29,12 @@ public:
     void pause();
     void resume();
 
+    // The music's volume, 0 to 100 percent (the player's setting), heard at once.
+    void setVolume(float percent);
+    float volume() const { return volumePercent; }
+    // The volume the audio library plays the stream at, 0 to 100; 0 without a device.
+    float streamVolume() const;
+
     // True between play and stop, with or without a device.
     bool isPlaying() const { return playing; }
     bool hasDevice() const { return stream != nullptr; }
@@ -39,4 +45,5 @@ private:
     std::unique_ptr<sf::Music> stream;
     bool opened = false;
     bool playing = false;
+    float volumePercent = 100;
 };

@@ -32,4 +32,13 @@ enum TextureSlot : int {
     slotPaused = 24,
     slotPickupEffect = 25,
     slotLivesFigures = 26,
+    // The options panel and the gear that opens it, loaded after them the same way: the
+    // panel, its lit twin, the band of the chosen line, the sliders' knob, the volumes'
+    // figures and the gear lit.
+    slotOptionsPanel = 27,
+    slotOptionsLit = 28,
+    slotOptionsLine = 29,
+    slotOptionsKnob = 30,
+    slotOptionsFigures = 31,
+    slotOptionsGear = 32,
 };

@@ -6,9 +6,9 @@ namespace sf {
 class RenderWindow;
 }
 
-constexpr int textureSlotCount = 27;
+constexpr int textureSlotCount = 33;
 
-// The render context: the one quad every object is drawn with, the 27 texture slots and the
+// The render context: the one quad every object is drawn with, the 33 texture slots and the
 // two shader programs. A plain record; it owns its OpenGL objects but never deletes them
 // (they end with the context when the program exits). Creating it touches no OpenGL state.
 // The loaded cave's objects are the game's (level/cave.h); only its images are here.

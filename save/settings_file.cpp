@@ -3,11 +3,15 @@
 #include "platform/file_stream.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -15,8 +19,10 @@ namespace {
 
 const char* const folderName = "Quillmoor";
 const char* const fileName = "settings";
-// A real file is under 50 bytes; anything far larger is not ours.
+// A real file is under 150 bytes; anything far larger is not ours.
 constexpr std::uintmax_t largestFile = 4096;
+// How much of a damaged line a message quotes.
+constexpr std::size_t quotedLength = 60;
 
 std::string settingsFolder()
 {
@@ -33,23 +39,165 @@ bool readWhole(const std::string& text, long low, long high, long& value)
     return error == std::errc() && stop == end && value >= low && value <= high;
 }
 
+// Text from the file as a message may quote it: control characters (a stray carriage
+// return, an escape sequence) are written as \xNN, so the message stays one plain line.
+std::string quotedForMessage(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : text.substr(0, quotedLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + (text.size() > quotedLength ? "...\"" : "\"");
+}
+
+bool readFlag(const std::string& text, bool& flag)
+{
+    long value = 0;
+    if (!readWhole(text, 0, 1, value))
+        return false;
+    flag = value == 1;
+    return true;
+}
+
+bool readSide(const std::string& text, int& side)
+{
+    long value = 0;
+    // A side of 0 lets the game choose.
+    if (!readWhole(text, 0, largestWindowSide, value) || (value != 0 && value < smallestWindowSide))
+        return false;
+    side = static_cast<int>(value);
+    return true;
+}
+
+bool readVolume(const std::string& text, int& volume)
+{
+    long value = 0;
+    if (!readWhole(text, 0, loudestVolume, value))
+        return false;
+    volume = static_cast<int>(value);
+    return true;
+}
+
+bool readSpeed(const std::string& text, int& percent)
+{
+    long value = 0;
+    if (!readWhole(text, 0, 100, value))
+        return false;
+    const auto offered = std::find(std::begin(settingsSpeedPercents), std::end(settingsSpeedPercents), value);
+    if (offered == std::end(settingsSpeedPercents))
+        return false;
+    percent = *offered;
+    return true;
+}
+
+// One key of the file: its name, how its value is read into the settings (false for a
+// value it does not take), how it takes its default, and what a sound value is.
+struct Key {
+    const char* name;
+    bool (*read)(const std::string& text, Settings& settings);
+    void (*reset)(Settings& settings);
+    const char* expected;
+};
+
+// In the order the file is written.
+const Key keys[] = {
+    {"fullscreen", [](const std::string& t, Settings& s) { return readFlag(t, s.fullScreen); },
+        [](Settings& s) { s.fullScreen = Settings{}.fullScreen; }, "0 or 1"},
+    {"width", [](const std::string& t, Settings& s) { return readSide(t, s.width); },
+        [](Settings& s) { s.width = Settings{}.width; }, "0 or a side from 200 to 16384"},
+    {"height", [](const std::string& t, Settings& s) { return readSide(t, s.height); },
+        [](Settings& s) { s.height = Settings{}.height; }, "0 or a side from 200 to 16384"},
+    {"music_volume", [](const std::string& t, Settings& s) { return readVolume(t, s.musicVolume); },
+        [](Settings& s) { s.musicVolume = Settings{}.musicVolume; }, "a whole number from 0 to 100"},
+    {"effects_volume", [](const std::string& t, Settings& s) { return readVolume(t, s.effectsVolume); },
+        [](Settings& s) { s.effectsVolume = Settings{}.effectsVolume; }, "a whole number from 0 to 100"},
+    {"speed", [](const std::string& t, Settings& s) { return readSpeed(t, s.speedPercent); },
+        [](Settings& s) { s.speedPercent = Settings{}.speedPercent; }, "100, 85 or 70"},
+    {"guide", [](const std::string& t, Settings& s) { return readFlag(t, s.guideShown); },
+        [](Settings& s) { s.guideShown = Settings{}.guideShown; }, "0 or 1"},
+};
+constexpr std::size_t keyCount = std::size(keys);
+
+std::string valueOf(const Settings& s, std::size_t key)
+{
+    const int values[keyCount] = {
+        s.fullScreen ? 1 : 0, s.width, s.height, s.musicVolume, s.effectsVolume, s.speedPercent, s.guideShown ? 1 : 0};
+    return std::to_string(values[key]);
+}
+
+int nearestSpeed(int percent)
+{
+    int nearest = settingsSpeedPercents[0];
+    for (const int offered : settingsSpeedPercents) {
+        if (std::abs(offered - percent) < std::abs(nearest - percent))
+            nearest = offered;
+    }
+    return nearest;
+}
+
+// The problems found so far, as one sentence.
+void note(std::string& problems, const std::string& problem)
+{
+    problems += (problems.empty() ? "" : "; ") + problem;
+}
+
 } // namespace
+
+bool operator==(const Settings& a, const Settings& b)
+{
+    return a.fullScreen == b.fullScreen && a.width == b.width && a.height == b.height && a.musicVolume == b.musicVolume
+        && a.effectsVolume == b.effectsVolume && a.speedPercent == b.speedPercent && a.guideShown == b.guideShown;
+}
+
+bool operator!=(const Settings& a, const Settings& b)
+{
+    return !(a == b);
+}
 
 std::string settingsFilePath()
 {
     return settingsFolder() + "/" + fileName;
 }
 
-std::string formatSettings(const WindowSettings& settings)
+Settings readableSettings(const Settings& settings)
 {
-    return "fullscreen=" + std::to_string(settings.fullScreen ? 1 : 0) + "\nwidth=" + std::to_string(settings.width)
-        + "\nheight=" + std::to_string(settings.height) + "\n";
+    Settings readable = settings;
+    // A window squeezed to a sliver, or stretched over several screens, is saved at the
+    // nearest size the next start accepts.
+    if (readable.width <= 0 || readable.height <= 0) {
+        readable.width = 0;
+        readable.height = 0;
+    } else {
+        readable.width = std::clamp(readable.width, smallestWindowSide, largestWindowSide);
+        readable.height = std::clamp(readable.height, smallestWindowSide, largestWindowSide);
+    }
+    readable.musicVolume = std::clamp(readable.musicVolume, 0, loudestVolume);
+    readable.effectsVolume = std::clamp(readable.effectsVolume, 0, loudestVolume);
+    readable.speedPercent = nearestSpeed(readable.speedPercent);
+    return readable;
 }
 
-bool parseSettings(const std::string& text, WindowSettings& settings, std::string& problem)
+std::string formatSettings(const Settings& settings)
 {
-    WindowSettings read;
-    bool seen[3] = {};
+    const Settings readable = readableSettings(settings);
+    std::string text;
+    for (std::size_t key = 0; key < keyCount; ++key)
+        text += std::string(keys[key].name) + "=" + valueOf(readable, key) + "\n";
+    return text;
+}
+
+bool parseSettings(const std::string& text, Settings& settings, std::string& problem)
+{
+    Settings read;
+    std::string problems;
+    bool seen[keyCount] = {};
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -59,43 +207,45 @@ bool parseSettings(const std::string& text, WindowSettings& settings, std::strin
             line.pop_back();
         if (line.empty())
             continue;
+        const std::string where = "line " + std::to_string(number) + " " + quotedForMessage(line);
         const auto equals = line.find('=');
+        if (equals == std::string::npos) {
+            note(problems, where + " is not name=value");
+            continue;
+        }
         const std::string name = line.substr(0, equals);
-        const std::string valueText = equals == std::string::npos ? "" : line.substr(equals + 1);
-        const int index = name == "fullscreen" ? 0 : name == "width" ? 1 : name == "height" ? 2 : -1;
-        long value = 0;
-        bool sound = false;
-        if (index == 0)
-            sound = readWhole(valueText, 0, 1, value);
-        else if (index > 0)
-            // A side of 0 lets the game choose.
-            sound = readWhole(valueText, 0, largestWindowSide, value) && (value == 0 || value >= smallestWindowSide);
-        if (equals == std::string::npos || !sound || seen[index]) {
-            problem = "line " + std::to_string(number) + " is not understood: \"" + line.substr(0, 60) + "\"";
-            settings = WindowSettings{};
-            return false;
+        const auto key = std::find_if(std::begin(keys), std::end(keys), [&](const Key& k) { return name == k.name; });
+        if (key == std::end(keys)) {
+            note(problems, where + " names no setting");
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(key - std::begin(keys));
+        // Which of two values was meant cannot be told, so neither is taken.
+        if (seen[index]) {
+            note(problems, where + " gives " + key->name + " a second time");
+            key->reset(read);
+            continue;
         }
         seen[index] = true;
-        if (index == 0)
-            read.fullScreen = value == 1;
-        else if (index == 1)
-            read.width = static_cast<int>(value);
-        else
-            read.height = static_cast<int>(value);
+        if (!key->read(line.substr(equals + 1), read)) {
+            note(problems, where + ": " + key->name + " is " + key->expected);
+            key->reset(read);
+        }
     }
     // A size is whole or not at all.
     if ((read.width == 0) != (read.height == 0)) {
-        problem = "a window size needs both its width and its height";
-        settings = WindowSettings{};
-        return false;
+        note(problems, "a window size needs both its width and its height");
+        read.width = 0;
+        read.height = 0;
     }
     settings = read;
-    return true;
+    problem = problems;
+    return problems.empty();
 }
 
-bool loadSettingsFile(WindowSettings& settings, std::string& problem)
+bool loadSettingsFile(Settings& settings, std::string& problem)
 {
-    settings = WindowSettings{};
+    settings = Settings{};
     const std::string path = settingsFilePath();
     std::error_code error;
     if (!std::filesystem::exists(filesystemPath(path), error))
@@ -106,19 +256,20 @@ bool loadSettingsFile(WindowSettings& settings, std::string& problem)
         return false;
     }
     std::ifstream in(filesystemPath(path), std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
+    // Read by iterator: streaming an empty file's buffer would count as a failure.
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || in.bad()) {
         problem = "cannot read " + path;
         return false;
     }
-    if (!parseSettings(text.str(), settings, problem)) {
+    if (!parseSettings(text, settings, problem)) {
         problem = path + ": " + problem;
         return false;
     }
     return true;
 }
 
-bool saveSettingsFile(const WindowSettings& settings, std::string& failure)
+bool saveSettingsFile(const Settings& settings, std::string& failure)
 {
     const std::string folder = settingsFolder();
     if (!createFolders(folder, &failure))

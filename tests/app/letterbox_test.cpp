@@ -67,7 +67,7 @@ TEST(WindowSizeTest, AFirstWindowIsTheLargestWholeMultipleThatFitsAndALaterOneAs
 {
     struct Case {
         const char* name;
-        WindowSettings settings;
+        Settings settings;
         WindowSize desktop;
         WindowSize expected;
     };

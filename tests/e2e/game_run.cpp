@@ -135,7 +135,8 @@ ReplayResult runReplay(const TempFolder& folder, const ReplayRequest& request)
         options.arguments.insert(options.arguments.end(), {"--shot", std::to_string(frame) + ":" + path});
     options.arguments.insert(options.arguments.end(), request.extraArguments.begin(), request.extraArguments.end());
     options.workingDirectory = request.workingDirectory;
-    options.environment = {{"XDG_DATA_HOME", folder.file("data")}};
+    // The tester's own settings (a slower speed, no guide) must not reach the run.
+    options.environment = {{"XDG_DATA_HOME", folder.file("data")}, {"XDG_CONFIG_HOME", folder.file("config")}};
     options.environment.insert(options.environment.end(), request.environment.begin(), request.environment.end());
     options.stderrPath = errorsPath;
 

@@ -73,7 +73,8 @@ struct ReplayResult {
 };
 
 // Runs the game in folder's care: the script, trace and standard error are kept there, and
-// XDG_DATA_HOME points at folder/data, so the progress file is folder/data/Quillmoor/gameData.
+// XDG_DATA_HOME points at folder/data, so the progress file is folder/data/Quillmoor/gameData,
+// and XDG_CONFIG_HOME at folder/config, where the settings file is read from.
 // Runs paced by nothing (--no-limit): a pass's state does not depend on time.
 ReplayResult runReplay(const TempFolder& folder, const ReplayRequest& request);
 

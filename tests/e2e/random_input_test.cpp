@@ -43,9 +43,12 @@ TEST(RandomInput, TheSameSeedGivesTheSameSession)
 
 TEST(RandomInput, MovesClicksAndEscapesStayInTheWindow)
 {
-    long moves = 0, clicks = 0, escapes = 0;
+    long moves = 0, clicks = 0, releases = 0, escapes = 0;
     float pointerX = -1, pointerY = -1;
+    InputKind last = InputKind::escape;
     for (const InputEvent& event : session(1, 50000)) {
+        const InputKind before = last;
+        last = event.kind;
         if (event.kind == InputKind::escape) {
             ++escapes;
             continue;
@@ -60,14 +63,21 @@ TEST(RandomInput, MovesClicksAndEscapesStayInTheWindow)
             pointerX = event.x;
             pointerY = event.y;
         } else if (pointerX >= 0) {
-            ++clicks;
-            // A click happens where the pointer is.
+            // A button is pressed where the pointer is, and let go there at once.
+            if (event.kind == InputKind::release) {
+                ++releases;
+                EXPECT_EQ(before, InputKind::click);
+            } else {
+                ASSERT_EQ(event.kind, InputKind::click);
+                ++clicks;
+            }
             EXPECT_EQ(event.x, pointerX);
             EXPECT_EQ(event.y, pointerY);
         }
     }
     EXPECT_GT(moves, 10000);
     EXPECT_GT(clicks, 3000);
+    EXPECT_EQ(releases, clicks);
     EXPECT_GT(escapes, 50);
 }
 

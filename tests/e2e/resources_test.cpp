@@ -90,6 +90,12 @@ const ResourceFile resourceFiles[] = {
     {"paused.png", Kind::image, 1, false},
     {"oneupEffect.png", Kind::image, 1, false},
     {"livesFigures.png", Kind::image, 1, false},
+    {"optionsPanel.png", Kind::image, 1, false},
+    {"optionsLit.png", Kind::image, 1, false},
+    {"optionsLine.png", Kind::image, 1, false},
+    {"optionsKnob.png", Kind::image, 1, false},
+    {"optionsFigures.png", Kind::image, 1, false},
+    {"optionsGear.png", Kind::image, 1, false},
     {"cave2c.png", Kind::image, 2, false},
     {"cave2bt.png", Kind::image, 2, false},
     {"cave2.png", Kind::image, 2, false},
@@ -352,9 +358,9 @@ TEST(NoResources, EveryFileIsReportedAndThePlayGoesOn)
     const std::vector<std::string> said = linesOf(run.errors);
     // At start-up the shared empty image, cave 1 (map, bump, background and the bump again
     // for the background's slot), the 28 images of the other loading steps, and the Paused
-    // sign, the pickup effect's image and the lives' figures after them; then cave 1 again
-    // when play starts.
-    const long imagesAsked = 1 + 4 + 28 + 3 + 4;
+    // sign, the pickup effect's image, the lives' figures and the options panel's six
+    // images after them; then cave 1 again when play starts.
+    const long imagesAsked = 1 + 4 + 28 + 3 + 6 + 4;
     EXPECT_EQ(std::count(said.begin(), said.end(), imageFailure), imagesAsked) << run.errors;
     EXPECT_EQ(std::count(said.begin(), said.end(), audioFailure), 1) << run.errors;
     const std::string everySound = soundFailure

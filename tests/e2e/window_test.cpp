@@ -124,6 +124,44 @@ long blackInColumn(const std::string& path, unsigned column)
     return black;
 }
 
+// The settings file as the game writes it: the window, then the options.
+std::string settingsText(const std::string& window, const std::string& options = "")
+{
+    return window + (options.empty() ? "music_volume=100\neffects_volume=100\nspeed=100\nguide=1\n" : options);
+}
+
+// Starts openbox on the display as manager; true once it has announced itself.
+bool startWindowManager(const VirtualDisplay& server, X11Display& display, std::optional<ChildProcess>& manager)
+{
+    ChildProcess::Options managerOptions;
+    managerOptions.arguments = {"/usr/bin/openbox", "--sm-disable"};
+    managerOptions.environment = {{"DISPLAY", server.name()}};
+    manager.emplace(managerOptions);
+    if (!manager->started())
+        return false;
+    const auto managerDeadline = std::chrono::steady_clock::now() + 20s;
+    while (!display.windowManagerRunning() && std::chrono::steady_clock::now() < managerDeadline)
+        std::this_thread::sleep_for(50ms);
+    return display.windowManagerRunning();
+}
+
+// How many pixels differ between two saved window images of the same size, in the box
+// (x right, y down, right and bottom exclusive); -1 when they cannot be compared.
+long differingPixels(
+    const std::string& a, const std::string& b, unsigned left, unsigned top, unsigned right, unsigned bottom)
+{
+    sf::Image first, second;
+    if (!first.loadFromFile(a) || !second.loadFromFile(b) || first.getSize() != second.getSize()
+        || right > first.getSize().x || bottom > first.getSize().y)
+        return -1;
+    long differing = 0;
+    for (unsigned y = top; y < bottom; ++y) {
+        for (unsigned x = left; x < right; ++x)
+            differing += first.getPixel(x, y) != second.getPixel(x, y) ? 1 : 0;
+    }
+    return differing;
+}
+
 // The real game under a window manager, as on a desktop: F11 fills the screen and brings
 // the window back, a window resized to another shape keeps the picture's 4:3 with bars,
 // and the game remembers both for the next start.
@@ -133,15 +171,8 @@ TEST(WindowUnderAManager, FullScreenAndResizingKeepThePicturesShape)
     ASSERT_TRUE(server.started()) << "needs Xvfb";
     X11Display display{server.name()};
     ASSERT_TRUE(display.open());
-    ChildProcess::Options managerOptions;
-    managerOptions.arguments = {"/usr/bin/openbox", "--sm-disable"};
-    managerOptions.environment = {{"DISPLAY", server.name()}};
-    ChildProcess manager(managerOptions);
-    ASSERT_TRUE(manager.started()) << "needs openbox";
-    const auto managerDeadline = std::chrono::steady_clock::now() + 20s;
-    while (!display.windowManagerRunning() && std::chrono::steady_clock::now() < managerDeadline)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(display.windowManagerRunning());
+    std::optional<ChildProcess> manager;
+    ASSERT_TRUE(startWindowManager(server, display, manager)) << "needs openbox";
 
     TempFolder home;
     std::optional<ChildProcess> game;
@@ -171,7 +202,7 @@ TEST(WindowUnderAManager, FullScreenAndResizingKeepThePicturesShape)
     const auto status = game->waitFor(20s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0) << readFile(home.file("stderr.txt"));
-    EXPECT_EQ(readFile(home.file("Quillmoor/settings")), "fullscreen=0\nwidth=1000\nheight=600\n");
+    EXPECT_EQ(readFile(home.file("Quillmoor/settings")), settingsText("fullscreen=0\nwidth=1000\nheight=600\n"));
 
     // Started again, the game opens as it was left; --fullscreen fills the screen at once,
     // for that run only.
@@ -190,7 +221,89 @@ TEST(WindowUnderAManager, FullScreenAndResizingKeepThePicturesShape)
     EXPECT_TRUE(waitForSize(display, window, display.screenSize(), 20s));
     display.requestClose(window);
     ASSERT_TRUE(game->waitFor(20s).has_value());
-    EXPECT_EQ(readFile(home.file("Quillmoor/settings")), "fullscreen=0\nwidth=1000\nheight=600\n");
+    EXPECT_EQ(readFile(home.file("Quillmoor/settings")), settingsText("fullscreen=0\nwidth=1000\nheight=600\n"));
+}
+
+// The options panel on the real keyboard, under a window manager: O opens it over the
+// title, Left twice turns the music down from 100 to 80 percent, O closes it, and the file
+// holds the new volume at once, while the game runs on; the gear opens it with the mouse
+// and Done closes it; its Full screen fills the screen and brings the window back, as F11
+// does. The next start reads the volume back and keeps it.
+TEST(WindowUnderAManager, TheOptionsPanelKeepsWhatTheKeysChangeInTheSettingsFile)
+{
+    const VirtualDisplay server;
+    ASSERT_TRUE(server.started()) << "needs Xvfb";
+    X11Display display{server.name()};
+    ASSERT_TRUE(display.open());
+    std::optional<ChildProcess> manager;
+    ASSERT_TRUE(startWindowManager(server, display, manager)) << "needs openbox";
+
+    TempFolder home;
+    const std::string settings = home.file("Quillmoor/settings");
+    std::optional<ChildProcess> game;
+    game.emplace(buildTreeGame(server, home));
+    unsigned long window = display.waitForWindow(gameWindowTitle, 20s);
+    ASSERT_NE(window, 0u);
+    const std::string title = home.file("title.png");
+    ASSERT_TRUE(waitForTitle(display, window, title, 30s)) << readFile(home.file("stderr.txt"));
+    ASSERT_EQ(display.windowSize(window), (std::pair<int, int>{800, 600}));
+
+    // The panel covers the middle of the play square.
+    ASSERT_TRUE(pressKey(server.name(), window, "o"));
+    const std::string open = home.file("open.png");
+    ASSERT_TRUE(display.saveWindowImage(window, open));
+    EXPECT_GT(differingPixels(title, open, 100, 130, 500, 470), 100000) << "no panel over the title";
+    ASSERT_TRUE(pressKey(server.name(), window, "Left"));
+    ASSERT_TRUE(pressKey(server.name(), window, "Left"));
+    EXPECT_FALSE(fileExists(settings)) << "written before the panel closed";
+    ASSERT_TRUE(pressKey(server.name(), window, "o"));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!fileExists(settings) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(readFile(settings),
+        settingsText("fullscreen=0\nwidth=0\nheight=0\n", "music_volume=80\neffects_volume=100\nspeed=100\nguide=1\n"));
+    EXPECT_FALSE(game->waitFor(500ms).has_value()) << "closing the panel ended the game";
+    const std::string closed = home.file("closed.png");
+    ASSERT_TRUE(display.saveWindowImage(window, closed));
+    EXPECT_LT(differingPixels(title, closed, 100, 130, 500, 470), 1000) << "the panel stayed";
+
+    // The gear at the foot of the border strip opens it too, and Done closes it.
+    ASSERT_TRUE(clickInGame(server.name(), window, 702, 19));
+    ASSERT_TRUE(display.saveWindowImage(window, open));
+    EXPECT_GT(differingPixels(title, open, 100, 130, 500, 470), 100000) << "the gear opened no panel";
+    ASSERT_TRUE(clickInGame(server.name(), window, 458, 143));
+    ASSERT_TRUE(display.saveWindowImage(window, closed));
+    EXPECT_LT(differingPixels(title, closed, 100, 130, 500, 470), 1000) << "Done left the panel open";
+
+    // Its Full screen is F11's: On fills the screen, and is kept as the panel closes.
+    ASSERT_TRUE(pressKey(server.name(), window, "o"));
+    for (int line = 0; line < 4; ++line)
+        ASSERT_TRUE(pressKey(server.name(), window, "Down"));
+    ASSERT_TRUE(pressKey(server.name(), window, "Left"));
+    EXPECT_TRUE(waitForSize(display, window, display.screenSize(), 10s)) << "full screen";
+    ASSERT_TRUE(pressKey(server.name(), window, "o"));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(readFile(settings).rfind("fullscreen=1\n", 0), 0u) << readFile(settings);
+    ASSERT_TRUE(pressKey(server.name(), window, "o"));
+    ASSERT_TRUE(pressKey(server.name(), window, "Right"));
+    EXPECT_TRUE(waitForSize(display, window, {800, 600}, 10s)) << "back to the window";
+    ASSERT_TRUE(pressKey(server.name(), window, "Escape"));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(readFile(settings).rfind("fullscreen=0\n", 0), 0u) << readFile(settings);
+
+    display.requestClose(window);
+    ASSERT_TRUE(game->waitFor(20s).has_value());
+    EXPECT_NE(readFile(settings).find("music_volume=80\n"), std::string::npos) << readFile(settings);
+
+    // Read back at the next start: a run that changes nothing leaves the file as it is.
+    game.emplace(buildTreeGame(server, home));
+    window = display.waitForWindow(gameWindowTitle, 20s);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitForTitle(display, window, title, 30s)) << readFile(home.file("stderr.txt"));
+    display.requestClose(window);
+    ASSERT_TRUE(game->waitFor(20s).has_value());
+    EXPECT_NE(readFile(settings).find("music_volume=80\n"), std::string::npos) << readFile(settings);
+    EXPECT_EQ(readFile(home.file("stderr.txt")), "");
 }
 
 } // namespace

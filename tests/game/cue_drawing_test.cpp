@@ -175,12 +175,12 @@ TEST_F(CueDrawingTest, CompassNeedlePointsFromTheShipToTheExit)
         picture.compassKnown = needle.known;
         picture.compassAngle = needle.degrees;
     };
-    // The compass's centre: window pixel (702, 60) counted from the bottom.
+    // The compass's centre: window pixel (702, 72) counted from the bottom.
     const cues::ScreenPoint centre = cues::compassCentre(aspect);
     const float cx = (centre.x + 1) * 400;
     const float cy = (centre.y + 1) * 300;
     ASSERT_NEAR(cx, 702, 1e-3);
-    ASSERT_NEAR(cy, 60, 1e-3);
+    ASSERT_NEAR(cy, 72, 1e-3);
 
     struct Case {
         const char* name;

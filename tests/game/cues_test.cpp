@@ -121,7 +121,7 @@ TEST(Compass, NeedlePointsFromTheShipToTheExitOnTheScreen)
 
 TEST(Compass, StandsOnTheBorderStripsMedallion)
 {
-    // The strip covers window x 595 to 805; the medallion is 107 pixels into it, 540 down.
+    // The strip covers window x 595 to 805; the medallion is 107 pixels into it, 528 down.
     const cues::ScreenPoint centre = cues::compassCentre(aspect);
     EXPECT_NEAR((centre.x + 1) * pixelsAcross, 595 + cues::compassImageX, 1e-3);
     EXPECT_NEAR((1 - centre.y) * pixelsUp, cues::compassImageY, 1e-3);

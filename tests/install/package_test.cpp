@@ -217,7 +217,7 @@ TEST_F(PackageTest, ManualPageIsCleanAndTellsWhatThePlayerNeeds)
     EXPECT_NE(page.find("~/.local/share/Quillmoor/gameData"), std::string::npos);
     for (const char* status : {"0", "1", "2"})
         EXPECT_NE(page.find(std::string("\n       ") + status + "      "), std::string::npos) << "status " << status;
-    for (const char* control : {"Mouse", "Escape", "Play", "Sound", "Quit"})
+    for (const char* control : {"Mouse", "Escape", "Play", "Sound", "Quit", "options", "Music volume", "gear"})
         EXPECT_NE(page.find(control), std::string::npos) << control;
 }
 

@@ -46,6 +46,12 @@ const char* const imageNames[] = {
     "paused",
     "oneupEffect",
     "livesFigures",
+    "optionsPanel",
+    "optionsLit",
+    "optionsLine",
+    "optionsKnob",
+    "optionsFigures",
+    "optionsGear",
 };
 
 Rgba colourOf(const std::string& name)
@@ -92,6 +98,12 @@ const SlotContents catalogue[] = {
     {slotPaused, "paused", nullptr},
     {slotPickupEffect, "oneupEffect", nullptr},
     {slotLivesFigures, "livesFigures", nullptr},
+    {slotOptionsPanel, "optionsPanel", nullptr},
+    {slotOptionsLit, "optionsLit", nullptr},
+    {slotOptionsLine, "optionsLine", nullptr},
+    {slotOptionsKnob, "optionsKnob", nullptr},
+    {slotOptionsFigures, "optionsFigures", nullptr},
+    {slotOptionsGear, "optionsGear", nullptr},
 };
 
 std::string progressLine(int step)
@@ -243,17 +255,20 @@ INSTANTIATE_TEST_SUITE_P(Images, OneImageMissing,
         MissingImage{"ship5_bmp", 4}, MissingImage{"explosion1", 23}),
     [](const ::testing::TestParamInfo<MissingImage>& info) { return info.param.name; });
 
-// The images drawn smoothly at sizes of their own come last, without lines. One that is
-// missing is reported after the last line and leaves its slot empty, so that the drawing
-// does without it; every other slot is filled.
+// The images drawn smoothly at sizes of their own and the options panel's come last,
+// without lines. One that is missing is reported after the last line and leaves its slot
+// empty, so that the drawing does without it; every other slot is filled.
 TEST_F(LoadingSequence, aMissingSmoothImageIsReportedAndLeavesItsSlotEmpty)
 {
-    for (const auto& [slot, name] :
-        {std::pair{slotPickupEffect, "oneupEffect"}, std::pair{slotLivesFigures, "livesFigures"}}) {
+    const std::pair<int, const char*> lastImages[]
+        = {{slotPickupEffect, "oneupEffect"}, {slotLivesFigures, "livesFigures"}, {slotOptionsPanel, "optionsPanel"},
+            {slotOptionsLit, "optionsLit"}, {slotOptionsLine, "optionsLine"}, {slotOptionsKnob, "optionsKnob"},
+            {slotOptionsFigures, "optionsFigures"}, {slotOptionsGear, "optionsGear"}};
+    for (const auto& [slot, name] : lastImages) {
         SCOPED_TRACE(name);
         events.clear();
-        writeResource("oneupEffect.png", 8, 8, colourOf("oneupEffect"));
-        writeResource("livesFigures.png", 8, 8, colourOf("livesFigures"));
+        for (const auto& [unused, image] : lastImages)
+            writeResource(std::string(image) + ".png", 8, 8, colourOf(image));
         std::filesystem::remove(resources + "/" + name + ".png");
 
         CCSprite loaded(&window());

@@ -106,6 +106,31 @@ TEST_F(EffectVoicesTest, PausedVoicesHoldAndNothingNewStarts)
     EXPECT_EQ(voices.started(), 2);
 }
 
+// The effects' volume is the player's setting over each sound's own: it reaches the sounds
+// already under way as it changes, and every sound started after it.
+TEST_F(EffectVoicesTest, TheLevelFollowsTheSettingWhileItChanges)
+{
+    voices.play(code(Sound::complete), 0, 1);
+    voices.play(code(Sound::complete), 0.5f, 0.7f);
+    EXPECT_FLOAT_EQ(voices.voiceVolume(0), 1.0f);
+    EXPECT_FLOAT_EQ(voices.voiceVolume(1), 0.7f);
+    for (const float level : {0.5f, 0.1f, 0.0f, 0.8f}) {
+        SCOPED_TRACE(level);
+        voices.setLevel(level);
+        EXPECT_FLOAT_EQ(voices.level(), level);
+        EXPECT_NEAR(voices.voiceVolume(0), level, 1e-5);
+        EXPECT_NEAR(voices.voiceVolume(1), 0.7f * level, 1e-5);
+        ASSERT_EQ(voices.busyVoices(), 2) << "the fanfare is still sounding";
+    }
+    voices.play(code(Sound::hover), 0, 0.5f);
+    EXPECT_NEAR(voices.voiceVolume(2), 0.4f, 1e-5) << "a new sound at the level";
+    voices.setLevel(3);
+    EXPECT_FLOAT_EQ(voices.level(), 1.0f) << "no louder than the sounds themselves";
+    voices.setLevel(-1);
+    EXPECT_FLOAT_EQ(voices.level(), 0.0f);
+    EXPECT_FLOAT_EQ(voices.voiceVolume(0), 0.0f);
+}
+
 // A long burst of sounds, far more than the voices, as a long session plays them: every
 // voice comes free again once the last sound has rung out.
 TEST_F(EffectVoicesTest, ThousandsOfSoundsLeaveNoVoiceBehind)

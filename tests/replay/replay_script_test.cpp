@@ -22,7 +22,11 @@ struct ScriptCase {
 const ScriptCase scriptCases[] = {
     {"empty", "", true, ""},
     {"comments_and_blanks", "# a comment\n\n   \n  # indented comment\n", true, ""},
-    {"all_kinds", "1 move 10 20\n1 click 10.5 20\n2 escape\n9 close\n", true, ""},
+    {"all_kinds", "1 move 10 20\n1 click 10.5 20\n1 release 10.5 20\n2 escape\n2 key o\n3 key left\n9 close\n", true,
+        ""},
+    {"unknown_key", "1 key q\n", false, "line 1: key takes one of o, up, down, left and right"},
+    {"key_without_name", "1 key\n", false, "line 1: key takes one of"},
+    {"release_without_place", "1 release 4\n", false, "line 1: release takes two numbers"},
     {"crlf_lines", "1 move 1 2\r\n", true, ""},
     {"unknown_event", "1 jump 1 2\n", false, "line 1: unknown event"},
     {"missing_coordinate", "\n2 move 5\n", false, "line 2: move takes two numbers"},
@@ -80,6 +84,36 @@ TEST(ReplayScript, HandsOutEachFramesEventsInFileOrder)
     EXPECT_EQ(inputs[0].kind, InputKind::close);
 }
 
+// A recorded session replays as it was played: every kind of input written as a line reads
+// back as the same input.
+TEST(ReplayScript, RecordedLinesReadBackAsTheSameInputs)
+{
+    const InputEvent played[] = {{InputKind::move, 10.25f, 599}, {InputKind::click, 702, 581},
+        {InputKind::release, 1.0f / 3.0f, 0}, {InputKind::escape}, {InputKind::close}, {InputKind::blur},
+        {InputKind::focus}, {InputKind::key, 0, 0, InputKey::options}, {InputKind::key, 0, 0, InputKey::up},
+        {InputKind::key, 0, 0, InputKey::down}, {InputKind::key, 0, 0, InputKey::left},
+        {InputKind::key, 0, 0, InputKey::right}};
+    std::string text;
+    for (const InputEvent& event : played)
+        text += scriptLine(4, event);
+    std::istringstream in(text);
+    ReplayScript script;
+    std::string error;
+    ASSERT_TRUE(parseReplayScript(in, script, error)) << error << "\n" << text;
+    ASSERT_EQ(script.inputs.size(), std::size(played));
+    for (std::size_t i = 0; i < std::size(played); ++i) {
+        SCOPED_TRACE(scriptLine(4, played[i]));
+        const InputEvent& read = script.inputs[i].event;
+        EXPECT_EQ(script.inputs[i].pass, 4);
+        EXPECT_EQ(read.kind, played[i].kind);
+        EXPECT_EQ(read.x, played[i].x);
+        EXPECT_EQ(read.y, played[i].y);
+        if (read.kind == InputKind::key) {
+            EXPECT_EQ(read.key, played[i].key);
+        }
+    }
+}
+
 // No question reaches it on the title.
 class NoContacts : public ContactProbe {
 public:
@@ -93,12 +127,15 @@ public:
 };
 
 // The loop turns a pointer's y downwards into the game's y upwards from the bottom edge,
-// and keeps the window's own business (close, blur, focus) from the game.
+// and keeps the window's own business (close, blur, focus) and the options panel's
+// (releases, keys) from the game.
 TEST(ReplayInput, FlipsThePointerLikeTheRealLoop)
 {
     std::vector<PlayerInput> inputs;
     // y 390 from the bottom: on Play.
-    addPlayerInputs({{InputKind::move, 300, 210}, {InputKind::blur}, {InputKind::escape}, {InputKind::focus}}, inputs);
+    addPlayerInputs({{InputKind::move, 300, 210}, {InputKind::blur}, {InputKind::escape}, {InputKind::focus},
+                        {InputKind::release, 300, 210}, {InputKind::key, 0, 0, InputKey::down}},
+        inputs);
     ASSERT_EQ(inputs.size(), 2u);
 
     GameState game = states::onTitle();

@@ -6,47 +6,139 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
+
+// Settings printed as the file holds them, for the failures' sake.
+void PrintTo(const Settings& settings, std::ostream* out)
+{
+    *out << formatSettings(settings);
+}
 
 namespace {
 
-bool operator==(const WindowSettings& a, const WindowSettings& b)
+// Every key away from its default, as a player who has been through the options leaves it.
+const Settings everyKeySet{true, 1600, 1200, 30, 70, 85, false};
+const char* const everyKeyText
+    = "fullscreen=1\nwidth=1600\nheight=1200\nmusic_volume=30\neffects_volume=70\nspeed=85\nguide=0\n";
+
+Settings with(Settings settings, void (*change)(Settings&))
 {
-    return a.fullScreen == b.fullScreen && a.width == b.width && a.height == b.height;
+    change(settings);
+    return settings;
 }
 
-TEST(SettingsTextTest, SoundTextGivesItsValuesAndDamagedTextTheDefaults)
+// Whatever the game holds is written so that it reads back, as it is when the reader takes
+// it and brought to the nearest value it takes when not.
+TEST(SettingsRoundTrip, EveryValueWrittenReadsBack)
 {
     struct Case {
         const char* name;
-        const char* text;
-        bool sound;
-        WindowSettings expected;
+        Settings held;
+        Settings readBack;
     };
     const Case cases[] = {
-        {"as written", "fullscreen=1\nwidth=1600\nheight=1200\n", true, {true, 1600, 1200}},
-        {"any order, CR LF, blank lines", "height=700\r\n\r\nwidth=900\r\nfullscreen=0\r\n", true, {false, 900, 700}},
-        {"empty", "", true, {}},
-        {"a size of 0 lets the game choose", "width=0\nheight=0\n", true, {}},
-        {"no value", "fullscreen=\n", false, {}},
-        {"not a number", "width=wide\nheight=600\n", false, {}},
-        {"a sign", "width=+900\nheight=600\n", false, {}},
-        {"full screen neither 0 nor 1", "fullscreen=2\n", false, {}},
-        {"too small", "width=50\nheight=600\n", false, {}},
-        {"too large", "width=900\nheight=99999\n", false, {}},
-        {"unknown name", "colour=blue\n", false, {}},
-        {"no equals sign", "fullscreen\n", false, {}},
-        {"a name twice", "width=900\nwidth=1000\nheight=600\n", false, {}},
-        {"half a size", "width=900\n", false, {}},
-        {"binary garbage", "\x89PNG\r\n\x1a\n", false, {}},
+        {"the defaults", {}, {}},
+        {"every key set", everyKeySet, everyKeySet},
+        {"the smallest and largest sides", {false, 200, 16384}, {false, 200, 16384}},
+        {"a window resized to 1 by 1", {false, 1, 1}, {false, 200, 200}},
+        {"150 by 150", {false, 150, 150}, {false, 200, 200}},
+        {"20000 by 16000, over several screens", {false, 20000, 16000}, {false, 16384, 16000}},
+        {"a side of 0 and one not: the game chooses", {false, 0, 500}, {}},
+        {"a negative side", {false, -4, 700}, {}},
+        {"silent and loudest", with({}, [](Settings& s) { s.musicVolume = 0, s.effectsVolume = 100; }),
+            with({}, [](Settings& s) { s.musicVolume = 0, s.effectsVolume = 100; })},
+        {"a volume between the panel's steps", with({}, [](Settings& s) { s.musicVolume = 55; }),
+            with({}, [](Settings& s) { s.musicVolume = 55; })},
+        {"volumes beyond either end", with({}, [](Settings& s) { s.musicVolume = -10, s.effectsVolume = 250; }),
+            with({}, [](Settings& s) { s.musicVolume = 0, s.effectsVolume = 100; })},
+        {"each speed offered", with({}, [](Settings& s) { s.speedPercent = 70; }),
+            with({}, [](Settings& s) { s.speedPercent = 70; })},
+        {"a speed not offered: the nearest", with({}, [](Settings& s) { s.speedPercent = 90; }),
+            with({}, [](Settings& s) { s.speedPercent = 85; })},
+        {"a speed below every one", with({}, [](Settings& s) { s.speedPercent = 5; }),
+            with({}, [](Settings& s) { s.speedPercent = 70; })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WindowSettings read{true, 1234, 567};
+        const std::string text = formatSettings(c.held);
+        Settings read{true, 999, 999, 1, 2, 3, false};
         std::string problem;
-        EXPECT_EQ(parseSettings(c.text, read, problem), c.sound);
-        EXPECT_TRUE(read == c.expected);
-        EXPECT_EQ(problem.empty(), c.sound) << problem;
+        EXPECT_TRUE(parseSettings(text, read, problem)) << problem << "\n" << text;
+        EXPECT_EQ(read, c.readBack) << text;
+        EXPECT_EQ(readableSettings(c.held), c.readBack);
+        EXPECT_EQ(formatSettings(read), text) << "a second round changes nothing";
+    }
+    EXPECT_EQ(formatSettings(everyKeySet), everyKeyText);
+}
+
+// Each key is read on its own: a damaged or missing one takes its default and leaves the
+// others as the file gives them, and one sentence names every damaged line.
+TEST(SettingsText, EachKeyIsReadOnItsOwn)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        Settings expected;
+        // Parts of the problem; none when the text is sound.
+        std::vector<std::string> named;
+    };
+    const Settings defaults;
+    const Case cases[] = {
+        {"as written", everyKeyText, everyKeySet, {}},
+        {"any order, CR LF, blank lines",
+            "guide=0\r\nheight=700\r\n\r\nspeed=70\r\nwidth=900\r\nfullscreen=0\r\neffects_volume=0\r\n"
+            "music_volume=100\r\n",
+            {false, 900, 700, 100, 0, 70, false}, {}},
+        {"empty: every default", "", defaults, {}},
+        {"a file of the window alone: the options take their defaults", "fullscreen=1\nwidth=1024\nheight=768\n",
+            {true, 1024, 768}, {}},
+        {"the options alone", "music_volume=40\nguide=0\n",
+            with({}, [](Settings& s) { s.musicVolume = 40, s.guideShown = false; }), {}},
+        {"a music volume that is no number", "music_volume=loud\neffects_volume=20\nspeed=70\n",
+            with({}, [](Settings& s) { s.effectsVolume = 20, s.speedPercent = 70; }),
+            {"line 1 \"music_volume=loud\"", "music_volume is a whole number from 0 to 100"}},
+        {"an effects volume beyond 100", "music_volume=20\neffects_volume=101\n",
+            with({}, [](Settings& s) { s.musicVolume = 20; }), {"line 2", "effects_volume"}},
+        {"a negative volume", "effects_volume=-5\nguide=0\n", with({}, [](Settings& s) { s.guideShown = false; }),
+            {"line 1", "effects_volume"}},
+        {"a speed not offered", "speed=50\nmusic_volume=10\n", with({}, [](Settings& s) { s.musicVolume = 10; }),
+            {"line 1", "speed is 100, 85 or 70"}},
+        {"a guide neither 0 nor 1", "guide=yes\nspeed=85\n", with({}, [](Settings& s) { s.speedPercent = 85; }),
+            {"line 1", "guide is 0 or 1"}},
+        {"full screen neither 0 nor 1", "fullscreen=2\nguide=0\n", with({}, [](Settings& s) { s.guideShown = false; }),
+            {"fullscreen is 0 or 1"}},
+        {"no value", "fullscreen=\nmusic_volume=50\n", with({}, [](Settings& s) { s.musicVolume = 50; }), {"line 1"}},
+        {"a sign", "width=+900\nheight=600\nspeed=70\n", with({}, [](Settings& s) { s.speedPercent = 70; }),
+            {"width is 0 or a side", "a window size needs both"}},
+        {"a side too small: the size is whole or not at all", "width=50\nheight=600\nguide=0\n",
+            with({}, [](Settings& s) { s.guideShown = false; }), {"line 1", "a window size needs both"}},
+        {"a side too large", "width=900\nheight=99999\n", defaults, {"line 2", "height"}},
+        {"half a size", "width=900\nmusic_volume=60\n", with({}, [](Settings& s) { s.musicVolume = 60; }),
+            {"a window size needs both its width and its height"}},
+        {"an unknown name among good ones", "colour=blue\nspeed=85\n",
+            with({}, [](Settings& s) { s.speedPercent = 85; }), {"line 1 \"colour=blue\" names no setting"}},
+        {"no equals sign", "fullscreen\nguide=0\n", with({}, [](Settings& s) { s.guideShown = false; }),
+            {"line 1 \"fullscreen\" is not name=value"}},
+        {"a name twice: neither value is taken", "music_volume=30\nmusic_volume=60\neffects_volume=40\n",
+            with({}, [](Settings& s) { s.effectsVolume = 40; }), {"line 2", "gives music_volume a second time"}},
+        {"two damaged lines, one sentence", "speed=1\nmusic_volume=20\nguide=2\n",
+            with({}, [](Settings& s) { s.musicVolume = 20; }), {"line 1", "; line 3"}},
+        {"control characters are quoted, not written", "music_volume=\x1b[2J\n", defaults,
+            {"\"music_volume=\\x1b[2J\""}},
+        {"binary garbage", "\x89PNG\r\n\x1a\n", defaults, {"line 1", "line 2 \"\\x1a\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings read{true, 1234, 567, 1, 2, 3, false};
+        std::string problem;
+        EXPECT_EQ(parseSettings(c.text, read, problem), c.named.empty()) << problem;
+        EXPECT_EQ(read, c.expected);
+        EXPECT_EQ(problem.empty(), c.named.empty()) << problem;
+        for (const std::string& part : c.named)
+            EXPECT_NE(problem.find(part), std::string::npos) << problem << "\nlacks: " << part;
+        EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
+        EXPECT_EQ(problem.find('\x1b'), std::string::npos) << "no control character of the file's";
     }
 }
 
@@ -61,32 +153,42 @@ TEST_F(SettingsFileTest, SavedSettingsLoadBackFromTheConfigFolder)
 {
     EXPECT_EQ(settingsFilePath(), path());
     std::string failure;
-    ASSERT_TRUE(saveSettingsFile({true, 1024, 768}, failure)) << failure;
-    EXPECT_EQ(readFile(path()), "fullscreen=1\nwidth=1024\nheight=768\n");
+    ASSERT_TRUE(saveSettingsFile(everyKeySet, failure)) << failure;
+    EXPECT_EQ(readFile(path()), everyKeyText);
 
-    WindowSettings read;
+    Settings read;
     std::string problem;
     EXPECT_TRUE(loadSettingsFile(read, problem)) << problem;
-    EXPECT_TRUE(read == (WindowSettings{true, 1024, 768}));
+    EXPECT_EQ(read, everyKeySet);
+
+    // What cannot be read back is saved as what can.
+    ASSERT_TRUE(saveSettingsFile({false, 1, 1}, failure)) << failure;
+    EXPECT_TRUE(loadSettingsFile(read, problem)) << problem;
+    EXPECT_EQ(read, (Settings{false, 200, 200}));
 
     const ScopedEnvironment noConfigHome("XDG_CONFIG_HOME", std::nullopt);
     const ScopedEnvironment home("HOME", config.path());
     EXPECT_EQ(settingsFilePath(), config.path() + "/.config/Quillmoor/settings");
 }
 
-TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsQuietlyAndABadOneSaysWhy)
+TEST_F(SettingsFileTest, AMissingOrEmptyFileGivesTheDefaultsQuietlyAndABadOneSaysWhy)
 {
-    WindowSettings read{true, 900, 700};
+    Settings read{true, 900, 700};
     std::string problem;
     EXPECT_TRUE(loadSettingsFile(read, problem));
-    EXPECT_TRUE(read == WindowSettings{});
+    EXPECT_EQ(read, Settings{});
     EXPECT_EQ(problem, "");
 
     std::filesystem::create_directories(config.file("Quillmoor"));
-    writeFile(path(), "fullscreen=yes please\n");
+    writeFile(path(), "");
     read = {true, 900, 700};
+    EXPECT_TRUE(loadSettingsFile(read, problem)) << problem;
+    EXPECT_EQ(read, Settings{});
+
+    // The damaged key takes its default; the sound ones are kept.
+    writeFile(path(), "fullscreen=yes please\nwidth=900\nheight=700\nspeed=70\n");
     EXPECT_FALSE(loadSettingsFile(read, problem));
-    EXPECT_TRUE(read == WindowSettings{});
+    EXPECT_EQ(read, with({false, 900, 700}, [](Settings& s) { s.speedPercent = 70; }));
     EXPECT_NE(problem.find(path()), std::string::npos) << problem;
     EXPECT_NE(problem.find("line 1"), std::string::npos) << problem;
 
@@ -94,6 +196,7 @@ TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsQuietlyAndABadOneSaysWhy)
     std::filesystem::remove(path());
     std::filesystem::create_directories(path());
     EXPECT_FALSE(loadSettingsFile(read, problem));
+    EXPECT_EQ(read, Settings{});
     std::filesystem::remove(path());
     writeFile(path(), std::string(1 << 20, '\n'));
     EXPECT_FALSE(loadSettingsFile(read, problem));

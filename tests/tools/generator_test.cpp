@@ -2,6 +2,7 @@
 // put its words, highlights and solid pixels where the game's hit boxes, placements and
 // contact tests expect them. The checks read the Resources folder the build generated.
 #include "game/hit_boxes.h"
+#include "game/options_layout.h"
 #include "game/sound_names.h"
 #include "support/temp_folder.h"
 
@@ -252,6 +253,60 @@ TEST(GeneratorTest, pickupEffectIsThePickupDrawnLarge)
         for (unsigned x = 0; x < large; ++x)
             faint += effect.getPixel(x, y).a > 0 && effect.getPixel(x, y).a < 26;
     EXPECT_GT(faint, 1000) << "the halo fades out";
+}
+
+// The options panel's images are drawn one texel to a pixel of the picture, on the boxes
+// the game draws them on, pieces of them by those boxes' numbers: each has that size.
+TEST(GeneratorTest, optionsImagesHaveTheSizesOfTheirBoxes)
+{
+    namespace ol = optionsLayout;
+    struct Case {
+        const char* name;
+        float width, height;
+    };
+    const Case cases[] = {
+        {"optionsPanel", ol::panelImageWidth, ol::panelImageHeight},
+        {"optionsLit", ol::panelImageWidth, ol::panelImageHeight},
+        {"optionsLine", ol::lineImageWidth, ol::lineImageHeight},
+        {"optionsKnob", ol::knobImageWidth, ol::knobImageHeight},
+        {"optionsFigures", ol::figureCellWidth * ol::figureCells, ol::figureCellHeight},
+        {"optionsGear", ol::gearImageSide, ol::gearImageSide},
+    };
+    for (const Case& c : cases) {
+        const sf::Image image = loadResource(c.name);
+        EXPECT_EQ(image.getSize(), sf::Vector2u(static_cast<unsigned>(c.width), static_cast<unsigned>(c.height)))
+            << c.name;
+    }
+    // The border strip has its gear below the compass, in the gear's box: some texels there
+    // are the gear's bronze, the strip's slate is dark. The strip starts at window x 595.
+    const sf::Image border = loadResource("quillmoorBorder");
+    int bronze = 0;
+    for (float y = ol::gear.bottom; y < ol::gear.top; ++y) {
+        for (float x = ol::gear.left; x < ol::gear.right; ++x) {
+            const sf::Color c = border.getPixel(static_cast<unsigned>(x - 595), static_cast<unsigned>(600 - y - 1));
+            bronze += c.r > 150 && c.r > c.b + 60;
+        }
+    }
+    EXPECT_GT(bronze, 60);
+}
+
+// The volumes' figures, "0 %" to "100 %", each in a cell of its own whose edge columns are
+// clear, so that the game's drawing of one shows nothing of its neighbours.
+TEST(GeneratorTest, volumeFiguresKeepEachInItsCell)
+{
+    namespace ol = optionsLayout;
+    const sf::Image figures = loadResource("optionsFigures");
+    const auto cell = static_cast<unsigned>(ol::figureCellWidth);
+    for (unsigned k = 0; k < static_cast<unsigned>(ol::figureCells); ++k) {
+        int inked = 0;
+        for (unsigned y = 0; y < figures.getSize().y; ++y) {
+            EXPECT_EQ(figures.getPixel(k * cell, y).a, 0) << "cell " << k << ", row " << y;
+            EXPECT_EQ(figures.getPixel(k * cell + cell - 1, y).a, 0) << "cell " << k << ", row " << y;
+            for (unsigned x = k * cell; x < (k + 1) * cell; ++x)
+                inked += figures.getPixel(x, y).a > 200;
+        }
+        EXPECT_GT(inked, 60) << "cell " << k;
+    }
 }
 
 // The figures the lives are counted in: each glyph lettered in the middle of its own cell,

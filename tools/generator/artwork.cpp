@@ -88,6 +88,8 @@ bool writeArtwork(const std::string& folder)
     writer.save(makeLivesFigures(fonts), "livesFigures");
     for (const NamedCanvas& sign : makeSigns(fonts))
         writer.save(sign.canvas, sign.name);
+    for (const NamedCanvas& image : makeOptionsArt(fonts))
+        writer.save(image.canvas, image.name);
     return writer.ok();
 }
 

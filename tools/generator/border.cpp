@@ -1,8 +1,9 @@
 // The border strip: the right-hand panel beside the play square, a slab of dark slate in a
-// bronze frame with sunken wells where the HUD draws the lives and the levels, and the
-// compass face at its foot.
+// bronze frame with sunken wells where the HUD draws the lives and the levels, the compass
+// face near its foot and the options panel's gear below it.
 #include "game/cues.h"
 #include "game/lives_tally.h"
+#include "game/options_layout.h"
 #include "layout.h"
 #include "maths.h"
 #include "noise.h"
@@ -159,6 +160,8 @@ Canvas makeBorder(const Fonts& fonts)
     paintLabel(canvas, fonts, "LEVEL", layout::levelsFirstRow - layout::iconSize * 0.5f - 19);
     paintWell(canvas, layout::levelsFirstRow - layout::iconSize * 0.5f - 8, 3, 7);
     paintCompass(canvas, cues::compassImageX, cues::compassImageY);
+    // The gear that opens the options panel, below the compass; the game lights it.
+    paintOptionsGear(canvas, optionsLayout::gearX - layout::borderWindowLeft, height - optionsLayout::gearY);
     // The frame: a bronze bar along each side, the left one also edging the play square.
     paintBar(canvas, 0, 11, 0, height);
     paintBar(canvas, layout::borderVisibleRight - 7, layout::borderVisibleRight + 5, 0, height);

@@ -63,6 +63,7 @@ constexpr int pausedHeight = 120;
 // outside the window, its first 5 over the play square).
 constexpr int borderWidth = 210;
 constexpr int borderHeight = 600;
+constexpr float borderWindowLeft = 595;
 constexpr float borderVisibleLeft = 5;
 constexpr float borderVisibleRight = 205;
 // HUD icons: 48 pixels square, columns at window x 654, 702 and 750; lives from 60 pixels

@@ -1,5 +1,6 @@
 #include "preview.h"
 #include "game/numbers.h"
+#include "game/options_layout.h"
 
 #include "maths.h"
 #include "mock_screen.h"
@@ -252,6 +253,23 @@ bool writePreviews(const std::string& resourcesFolder, const std::string& output
         composer.plain(screen, "newcontinue", signX, 0, 0.5f, 0.3f);
         composer.plain(screen, "continue", signX, 0, 0.5f, 0.3f);
         save(screen, "mock-newcontinue.png");
+    }
+    {
+        // The options panel over the title, its first line chosen and the gear lit; the game
+        // lights the chosen values from the panel's lit twin.
+        namespace ol = optionsLayout;
+        MockScreen screen;
+        const auto place = [&](const std::string& name, const HitBox& box) {
+            composer.plain(screen, name, (box.left + box.right) / screenWidth - 1,
+                (box.bottom + box.top) / screenHeight - 1, (box.right - box.left) / screenHeight,
+                (box.top - box.bottom) / screenHeight);
+        };
+        composer.title(screen, MockState{});
+        place("optionsPanel", ol::panelImage);
+        place("optionsLine",
+            ol::centredBox((ol::lineLeft + ol::lineRight) / 2, ol::lineY(0), ol::lineImageWidth, ol::lineImageHeight));
+        place("optionsGear", ol::centredBox(ol::gearX, ol::gearY, ol::gearImageSide, ol::gearImageSide));
+        save(screen, "mock-options.png");
     }
     {
         MockScreen screen;

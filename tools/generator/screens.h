@@ -32,5 +32,10 @@ Canvas makeBorder(const Fonts& fonts);
 Canvas makeLivesFigures(const Fonts& fonts);
 // "quitSign", "newcontinue", "newgame", "continue", "startnext", "levelcomplete", "gameover", "paused".
 std::vector<NamedCanvas> makeSigns(const Fonts& fonts);
+// "optionsPanel", "optionsLit", "optionsLine", "optionsKnob", "optionsFigures" and
+// "optionsGear" (the gear lit): the options panel's images (game/options_layout.h).
+std::vector<NamedCanvas> makeOptionsArt(const Fonts& fonts);
+// The gear that opens the panel, unlit, painted on the border strip centred at (cx, cy).
+void paintOptionsGear(Canvas& border, float cx, float cy);
 
 } // namespace gen

@@ -71,7 +71,7 @@ struct ReplayOptions {
     bool realClock = false;
     std::string pictureTimingPath;
     std::string soundsPath;
-    int speedPercent = 100;
+    std::optional<int> speedPercent;
     std::string recordPath;
     bool traceGuide = false;
 };
@@ -287,11 +287,13 @@ int main(int argc, char** argv)
     if (!options.realClock)
         game.pacing.virtualRefresh = options.refresh.value_or(45.0);
     game.pacing.realTime = !options.noLimit && !options.refresh;
-    game.pacing.speedPercent = options.speedPercent;
+    game.speedPercent = options.speedPercent;
     game.width = options.width;
     game.height = options.height;
     game.fullScreen = false;
-    game.useSettings = false;
+    // The player's options hold here too (the speed, the guide, the volumes); what the
+    // panel changes in a replay is not kept.
+    game.writeSettings = false;
     game.messageWindows = false;
     game.hooks.scriptedInput = [&cursor, &randomInput, &record](long pass, std::vector<InputEvent>& inputs) {
         cursor.inputsFor(pass, inputs);

@@ -97,8 +97,12 @@ void RandomInput::inputsFor(std::vector<InputEvent>& out)
         out.push_back({InputKind::move, pointerX, pointerY});
     }
     // The move above leaves the quit sign as it was, so what was observed still holds.
-    if (below(clickOneIn) == 0 && !(quitSignOverMenu && inside(quitYes, pointerX, pointerY)))
+    // A button pressed is let go at once, as a quick click is; the release draws nothing of
+    // the sequence, which stays what it was before releases were given.
+    if (below(clickOneIn) == 0 && !(quitSignOverMenu && inside(quitYes, pointerX, pointerY))) {
         out.push_back({InputKind::click, pointerX, pointerY});
+        out.push_back({InputKind::release, pointerX, pointerY});
+    }
     if (below(escapeOneIn) == 0)
         out.push_back({InputKind::escape});
 }

@@ -22,7 +22,8 @@ public:
     // What the game showed after the last pass: whether the quit sign is over the title.
     void observe(bool inMenu, bool quitDialogOpen);
 
-    // The inputs of the next pass: at most one move, then one click, then one Escape.
+    // The inputs of the next pass: at most one move, then one click (a press and its
+    // release), then one Escape.
     void inputsFor(std::vector<InputEvent>& out);
 
 private:

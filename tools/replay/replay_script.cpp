@@ -36,6 +36,9 @@ bool readCoordinate(const std::string& word, float& value)
     return true;
 }
 
+// By InputKey.
+const char* const keyNames[] = {"o", "up", "down", "left", "right"};
+
 bool isBlankOrComment(const std::string& line)
 {
     const auto first = line.find_first_not_of(" \t\r");
@@ -56,12 +59,22 @@ bool parseLine(const std::string& line, ScriptedInput& input, std::string& probl
     for (std::string word; words >> word;)
         rest.push_back(word);
 
-    if (kind == "move" || kind == "click") {
-        input.event.kind = kind == "move" ? InputKind::move : InputKind::click;
+    if (kind == "move" || kind == "click" || kind == "release") {
+        input.event.kind = kind == "move" ? InputKind::move : kind == "click" ? InputKind::click : InputKind::release;
         if (rest.size() != 2 || !readCoordinate(rest[0], input.event.x) || !readCoordinate(rest[1], input.event.y)) {
             problem = kind + " takes two numbers, X and Y";
             return false;
         }
+        return true;
+    }
+    if (kind == "key") {
+        const auto named = std::find_if(std::begin(keyNames), std::end(keyNames),
+            [&](const char* name) { return rest.size() == 1 && rest[0] == name; });
+        if (named == std::end(keyNames)) {
+            problem = "key takes one of o, up, down, left and right";
+            return false;
+        }
+        input.event = {InputKind::key, 0, 0, static_cast<InputKey>(named - std::begin(keyNames))};
         return true;
     }
     static const std::pair<const char*, InputKind> bare[] = {{"escape", InputKind::escape}, {"close", InputKind::close},
@@ -75,7 +88,7 @@ bool parseLine(const std::string& line, ScriptedInput& input, std::string& probl
         }
         return true;
     }
-    problem = "unknown event \"" + kind + "\" (move, click, escape, close, blur or focus)";
+    problem = "unknown event \"" + kind + "\" (move, click, release, key, escape, close, blur or focus)";
     return false;
 }
 
@@ -117,9 +130,11 @@ void ScriptCursor::inputsFor(long pass, std::vector<InputEvent>& out)
 
 std::string scriptLine(long pass, const InputEvent& event)
 {
-    static const char* const names[] = {"move", "click", "escape", "close", "blur", "focus"};
+    static const char* const names[] = {"move", "click", "escape", "close", "blur", "focus", "release", "key"};
     std::string line = std::to_string(pass) + " " + names[static_cast<int>(event.kind)];
-    if (event.kind == InputKind::move || event.kind == InputKind::click) {
+    if (event.kind == InputKind::key)
+        line += std::string(" ") + keyNames[static_cast<int>(event.key)];
+    if (event.kind == InputKind::move || event.kind == InputKind::click || event.kind == InputKind::release) {
         char coordinates[64];
         std::snprintf(
             coordinates, sizeof coordinates, " %.9g %.9g", static_cast<double>(event.x), static_cast<double>(event.y));

@@ -7,10 +7,13 @@
 #include <vector>
 
 // An input script for the replay tool: one event per line,
-//   FRAME move X Y | FRAME click X Y | FRAME escape | FRAME close | FRAME blur | FRAME focus
-// with FRAME the pass from 1 (held ones counted too, while the game is paused) and
-// X, Y window pixels (y downwards); blur and focus are the window losing and regaining
-// the focus. Blank lines and lines starting with # are skipped.
+//   FRAME move X Y | FRAME click X Y | FRAME release X Y | FRAME key KEY | FRAME escape
+//   | FRAME close | FRAME blur | FRAME focus
+// with FRAME the pass from 1 (held ones counted too, while the game is paused or the
+// options panel holds it) and X, Y window pixels (y downwards). A click presses a button,
+// release lets it go (the options panel's sliders follow the pointer between them); KEY is
+// o, up, down, left or right, the keys of the options panel; blur and focus are the window
+// losing and regaining the focus. Blank lines and lines starting with # are skipped.
 struct ScriptedInput {
     // The line's FRAME: the pass it is given in.
     long pass;

@@ -1,0 +1,131 @@
+#include "app/game_loop.h"
+
+#include "app/game_window.h"
+#include "app/options_shell.h"
+#include "app/window_size.h"
+#include "game/game.h"
+#include "level/game_data.h"
+#include "platform/full_screen.h"
+#include "platform/message_box.h"
+#include "platform/startup_marks.h"
+#include "platform/system_checks.h"
+#include "render/status_text.h"
+#include "save/settings_file.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/VideoMode.hpp>
+
+#include <cstdio>
+
+namespace {
+
+// The settings file as this run leaves it. Only what the player changed is remembered: a
+// window never resized keeps letting the game choose its size for the screen it opens on,
+// and a choice made on the command line holds for its run only.
+class SettingsKeeper {
+public:
+    SettingsKeeper(const Settings& read, bool damaged, bool writes, bool startedFullScreen)
+        : read(read),
+          onFile(read),
+          rewrite(damaged),
+          writes(writes),
+          startedFullScreen(startedFullScreen)
+    {}
+
+    // Writes the file when what the player chose differs from what it holds, or when it
+    // was damaged; resized: the window's size is the player's too.
+    void keep(const WindowState& state, bool resized)
+    {
+        // From what was read, so that a choice taken back is taken back in the file too.
+        Settings wanted = read;
+        keepOptions(wanted, state.options, state.optionsChanged);
+        if (state.fullScreen != startedFullScreen)
+            wanted.fullScreen = state.fullScreen;
+        if (resized) {
+            wanted.width = static_cast<int>(state.width);
+            wanted.height = static_cast<int>(state.height);
+        }
+        if (!writes || (wanted == onFile && !rewrite))
+            return;
+        std::string failure;
+        if (!saveSettingsFile(wanted, failure)) {
+            std::fprintf(stderr, "quillmoor: settings not saved: %s\n", failure.c_str());
+            return;
+        }
+        onFile = readableSettings(wanted);
+        rewrite = false;
+    }
+
+private:
+    const Settings read;
+    Settings onFile;
+    bool rewrite;
+    bool writes;
+    bool startedFullScreen;
+};
+
+} // namespace
+
+int runGame(const GameOptions& options)
+{
+    // Without a display the window library would abort; say so plainly instead.
+    std::string whyNot;
+    if (!displayAvailable(whyNot)) {
+        std::fprintf(stderr, "quillmoor: %s; the game needs a graphical desktop.\n", whyNot.c_str());
+        return 1;
+    }
+
+    // The images are decoded while the window and its OpenGL context are made.
+    std::shared_ptr<GameDataImages> imagesAhead = startDecodingGameData();
+
+    Settings settings;
+    bool settingsDamaged = false;
+    if (options.readSettings) {
+        std::string problem;
+        settingsDamaged = !loadSettingsFile(settings, problem);
+        if (settingsDamaged)
+            std::fprintf(stderr, "quillmoor: %s; what is damaged takes its default.\n", problem.c_str());
+    }
+    WindowState state;
+    state.fullScreen = options.fullScreen.value_or(settings.fullScreen);
+    state.options = optionsOf(settings);
+    SettingsKeeper keeper(settings, settingsDamaged, options.writeSettings, state.fullScreen);
+
+    const DriverSupport driver = probeDriver();
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const WindowSize size = options.width && options.height
+        ? WindowSize{static_cast<int>(*options.width), static_cast<int>(*options.height)}
+        : chooseWindowSize(settings, {static_cast<int>(desktop.width), static_cast<int>(desktop.height)});
+    const std::unique_ptr<sf::RenderWindow> window
+        = openGameWindow(driver, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
+    const sf::Vector2u openedSize = window->getSize();
+    if (state.fullScreen && driver.contactCanvas)
+        requestFullScreen(window->getSystemHandle(), true);
+    noteStartupMoment("window");
+    if (options.messageWindows) {
+        // A message box has a window and context of its own; drawing carries on in the game's.
+        setMessagePresenter([target = window.get()](const std::string& caption, const std::string& text) {
+            presentMessageWindow(caption, text);
+            target->setActive(true);
+        });
+    }
+
+    int status = 0;
+    {
+        // The rules always see the design's 800 by 600 window, whatever the real one.
+        CCGame game(window.get(), std::move(imagesAhead));
+        applyOptions(game, state.options, allOptionLines);
+        paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
+        noteStartupMoment("loading line");
+        LoopPacing pacing = options.pacing;
+        pacing.scalable = driver.contactCanvas;
+        pacing.speedPercent = options.speedPercent.value_or(settings.speedPercent);
+        status = runGameLoop(*window, game, options.hooks, pacing, state,
+            [&keeper](const WindowState& now) { keeper.keep(now, false); });
+    }
+    setMessagePresenter(nullptr);
+
+    const bool resized = state.width > 0 && (state.width != openedSize.x || state.height != openedSize.y);
+    keeper.keep(state, resized);
+    return status;
+}
