@@ -177,7 +177,12 @@ TEST_F(UnderWine, GameOpensItsWindowReachesTheTitleAndEndsOnClose)
     const unsigned long window = display.waitForWindow("Quillmoor", std::chrono::seconds(90));
     ASSERT_NE(window, 0UL) << readFile(options.stderrPath);
     EXPECT_EQ(display.windowSize(window), std::make_optional(std::make_pair(800, 600)));
-    const auto icon = display.windowIcon(window);
+    // The icon is set just after the window first shows.
+    auto icon = display.windowIcon(window);
+    for (int attempt = 0; attempt < 100 && !icon; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        icon = display.windowIcon(window);
+    }
     ASSERT_TRUE(icon.has_value());
     EXPECT_GE(icon->width, 16U);
 
