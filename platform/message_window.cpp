@@ -41,6 +41,23 @@ sf::ConvexShape warningTriangle(sf::Vector2f topLeft)
     return triangle;
 }
 
+// The widest line's width. The font uploads each letter's picture the first time it is
+// measured or drawn, in whichever OpenGL context is current and with that context's
+// pixel-store settings; the caller's may well be the game's, whose last image upload left
+// its row length set (an image 2048 pixels wide reads a 128-pixel glyph page from a megabyte
+// of memory, far past its end). So the lines are measured in a context of their own, which
+// has the settings the font expects; the letters it uploads there are shared with the box.
+float widestLine(const sf::Font& font, const std::vector<std::string>& lines)
+{
+    const sf::Context measuring;
+    float widest = 0;
+    for (const std::string& line : lines) {
+        const sf::Text measure(sf::String::fromUtf8(line.begin(), line.end()), font, textSize);
+        widest = std::max(widest, measure.getLocalBounds().width);
+    }
+    return widest;
+}
+
 } // namespace
 
 void presentMessageWindow(const std::string& caption, const std::string& text)
@@ -49,12 +66,8 @@ void presentMessageWindow(const std::string& caption, const std::string& text)
     const std::vector<std::string> lines = splitLines(text);
 
     float textWidth = 220;
-    for (const std::string& line : lines) {
-        if (font) {
-            const sf::Text measure(sf::String::fromUtf8(line.begin(), line.end()), *font, textSize);
-            textWidth = std::max(textWidth, measure.getLocalBounds().width);
-        }
-    }
+    if (font)
+        textWidth = std::max(textWidth, widestLine(*font, lines));
     const float lineHeight = font ? font->getLineSpacing(textSize) : textSize;
     const float textHeight = std::max(signSize, lineHeight * static_cast<float>(lines.size()));
     const unsigned width = static_cast<unsigned>(margin * 3 + signSize + textWidth);
