@@ -186,8 +186,9 @@ void CCGame::startUp()
         return;
     }
 
-    if (!music.openFromFile(resourcePath("quil.ogg")))
-        showMessageBox("Error on install", "Could not find audio");
+    const std::string musicFile = resourcePath("quil.ogg");
+    if (!music.openFromFile(musicFile))
+        showMessageBox("Error on install", "Could not find audio\n" + musicFile);
     music.setLoop(true);
     loadSounds();
 

@@ -15,8 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string imageFailure = "quillmoor: Img load failure: Failed to load file";
-const std::string audioFailure = "quillmoor: Error on install: Could not find audio";
+// Each failure names its file, in the Resources folder the game found.
+std::string imageFailure(const std::string& file)
+{
+    return "quillmoor: Img load failure: Failed to load file / Resources/" + file;
+}
+const std::string audioFailure = "quillmoor: Error on install: Could not find audio / Resources/quil.ogg";
 const std::string soundFailure = "quillmoor: Error on install: Could not load the sounds ";
 
 // Play is clicked while the title is still falling, so that every run reaches play at
@@ -186,7 +190,7 @@ std::string expectedMessage(const DamageCase& c)
 {
     switch (c.file.kind) {
     case Kind::image:
-        return imageFailure;
+        return imageFailure(c.file.name);
     case Kind::music:
         // Cut short, the track still opens: its headers are whole. It would end early.
         return c.damage == Damage::truncated ? "" : audioFailure;
@@ -285,7 +289,7 @@ TEST(OversizedResource, IsReportedAndThePlayGoesOn)
         request.workingDirectory = folder.path();
         const ReplayResult run = runReplay(folder, request);
         expectPlayedOn(run, 1);
-        expectReported(run, imageFailure, false);
+        expectReported(run, imageFailure(name), false);
     }
 }
 
@@ -355,7 +359,11 @@ TEST(NoResources, EveryFileIsReportedAndThePlayGoesOn)
     // sign, the pickup effect's image and the lives' figures after them; then cave 1 again
     // when play starts.
     const long imagesAsked = 1 + 4 + 28 + 3 + 4;
-    EXPECT_EQ(std::count(said.begin(), said.end(), imageFailure), imagesAsked) << run.errors;
+    const long imageLines = std::count_if(said.begin(), said.end(), [](const std::string& line) {
+        return line.rfind(imageFailure(""), 0) == 0 && line.size() > imageFailure("").size();
+    });
+    EXPECT_EQ(imageLines, imagesAsked) << run.errors;
+    EXPECT_EQ(std::count(said.begin(), said.end(), imageFailure("cave1bt.png")), 4) << "twice for each load of cave 1";
     EXPECT_EQ(std::count(said.begin(), said.end(), audioFailure), 1) << run.errors;
     const std::string everySound = soundFailure
         + "launch.wav, anchor.wav, release.wav, crash.wav, block.wav, pickup.wav, exit.wav, complete.wav, start.wav, "

@@ -99,7 +99,11 @@ std::string progressLine(int step)
     return "line: Loading game data " + std::to_string(step) + "(23)";
 }
 
-const std::string loadFailureBox = "box: Img load failure / Failed to load file";
+// The box for an image that did not load, naming its file.
+std::string loadFailureBox(const std::string& name)
+{
+    return "box: Img load failure / Failed to load file\nResources/" + name + ".png";
+}
 
 // The loading sequence run on the test window, with the progress lines and the message
 // boxes written into one log in the order they happen.
@@ -190,7 +194,7 @@ TEST_F(LoadingSequence, imagesDecodedAheadKeepTheStepsAndTheirBoxes)
     EXPECT_TRUE(loadGameData(loaded, firstCave, 800, 600, std::move(ahead)));
 
     std::vector<std::string> expected = allProgressLines();
-    expected.insert(expected.begin() + 4, loadFailureBox);
+    expected.insert(expected.begin() + 4, loadFailureBox("ship5_bmp"));
     EXPECT_EQ(events, expected);
     EXPECT_EQ(firstTexel(loaded.textures[slotExit]), colourOf("exit"));
     EXPECT_EQ(firstTexel(loaded.bumpTextures[slotHook]), Rgba{});
@@ -229,7 +233,7 @@ TEST_P(OneImageMissing, showsOneBoxAtItsStepAndRunsEveryLaterStep)
     loadGameData(loaded, firstCave, 800, 600);
 
     std::vector<std::string> expected = allProgressLines();
-    expected.insert(expected.begin() + row.step, loadFailureBox);
+    expected.insert(expected.begin() + row.step, loadFailureBox(row.name));
     EXPECT_EQ(events, expected);
     for (const SlotContents& entry : catalogue) {
         EXPECT_NE(loaded.textures[entry.slot], 0u) << "slot " << entry.slot;
@@ -260,7 +264,7 @@ TEST_F(LoadingSequence, aMissingSmoothImageIsReportedAndLeavesItsSlotEmpty)
         loadGameData(loaded, firstCave, 800, 600);
 
         std::vector<std::string> expected = allProgressLines();
-        expected.push_back(loadFailureBox);
+        expected.push_back(loadFailureBox(name));
         EXPECT_EQ(events, expected);
         EXPECT_EQ(loaded.textures[slot], 0u);
         for (const SlotContents& entry : catalogue) {

@@ -154,7 +154,7 @@ TEST_F(LoadLevelTest, MissingMapKeepsThePreviousStartAndExit)
 
     loadLevel("nosuchc", sprite, cave, "rockbt", "rock");
 
-    const std::vector<RecordedMessage> oneBox = {{"Img load failure", "Failed to load file"}};
+    const std::vector<RecordedMessage> oneBox = {{"Img load failure", "Failed to load file\nResources/nosuchc.png"}};
     EXPECT_EQ(recorder.messages, oneBox);
     EXPECT_EQ(cave.blockCount, 0);
     EXPECT_EQ(cave.pickupCount, 0);
