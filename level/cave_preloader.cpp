@@ -291,8 +291,8 @@ void CavePreloader::load(CCSprite& sprite, ::Cave& objects, int row)
         discard();
         ++unprepared;
         ImageDecoder images(nullptr, maxSide);
-        loadLevelFrom(images, names.map, sprite, objects, names.bump, names.background);
-        if (images.libraryReads() == 0)
+        const bool marked = loadLevelFrom(images, names.map, sprite, objects, names.bump, names.background);
+        if (marked && images.libraryReads() == 0)
             adoptLoaded(row, objects);
         else
             loadedRow = -1;
@@ -301,13 +301,17 @@ void CavePreloader::load(CCSprite& sprite, ::Cave& objects, int row)
     const std::unique_ptr<Cave> taken = std::move(cave);
 
     bool unfinished = taken->walls().item->finish();
+    bool marked = false;
     if (taken->map->decoded) {
         applyObjects(taken->map->objects, objects);
+        const MapMarks marks{!std::isnan(taken->map->objects.start.x), !std::isnan(taken->map->objects.exit.x)};
+        reportMissingMarkers(names.map, marks);
+        marked = marks.complete();
         unfinished = takeTexture(taken->walls(), sprite.textures[slotLevelWalls], names.map) || unfinished;
     } else {
         // Read here as loadLevel reads it, the parse included.
         const std::shared_ptr<DecodedImage> map = readImageWithBox(names.map);
-        parseDecodedMap(*map, objects);
+        marked = parseDecodedMap(*map, objects, names.map);
         uploadImage(sprite.textures[slotLevelWalls], *map, TextureWrap::mirroredRepeat);
         unfinished = true;
     }
@@ -316,8 +320,9 @@ void CavePreloader::load(CCSprite& sprite, ::Cave& objects, int row)
     unfinished = takeTexture(taken->backdropBump(), sprite.bumpTextures[slotLevelBackground], names.bump) || unfinished;
     if (unfinished)
         ++finishedInPass;
+    // A cave with a failure to report is read again at its next load, and reported again.
     loadedRow = -1;
-    if (taken->map->decoded && taken->bump->decoded && taken->background->decoded) {
+    if (marked && taken->map->decoded && taken->bump->decoded && taken->background->decoded) {
         loadedRow = row;
         loadedObjects = std::make_unique<::Cave>(taken->map->objects);
     }

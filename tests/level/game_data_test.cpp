@@ -1,5 +1,6 @@
 #include "level/cave.h"
 #include "level/game_data.h"
+#include "level/map_parser.h"
 #include "render/render_test.h"
 #include "render/slots.h"
 #include "render/status_text.h"
@@ -114,6 +115,7 @@ protected:
         RenderTest::SetUp();
         for (const char* name : imageNames)
             writeResource(std::string(name) + ".png", 8, 8, colourOf(name));
+        writeFirstCaveMap(true);
         sprite.nativeWindow = &window();
         previousObserver
             = setStatusLineObserver([this](const std::string& text) { events.push_back("line: " + text); });
@@ -126,6 +128,23 @@ protected:
     {
         setMessagePresenter(previousPresenter);
         setStatusLineObserver(previousObserver);
+    }
+
+    // Cave 1's map in its colour, with a start and an exit marked unless left out.
+    void writeFirstCaveMap(bool marked)
+    {
+        std::vector<std::uint8_t> pixels;
+        const Rgba colour = colourOf("cave1c");
+        for (int row = 0; row < 8; ++row) {
+            const std::uint8_t code = row == 3 ? markerStart : row == 5 ? markerExit : 0;
+            for (int column = 0; column < 8; ++column) {
+                if (code && marked)
+                    pixels.insert(pixels.end(), {code, code, code, 255});
+                else
+                    pixels.insert(pixels.end(), colour.begin(), colour.end());
+            }
+        }
+        writeImage(resources + "/cave1c.png", 8, 8, pixels);
     }
 
     static std::vector<std::string> allProgressLines()
@@ -209,6 +228,17 @@ TEST_F(LoadingSequence, tellsWhetherTheFirstCaveWasReadWhole)
     std::filesystem::remove(resources + "/cave1bt.png");
     CCSprite damaged(&window());
     EXPECT_FALSE(loadGameData(damaged, firstCave, 800, 600));
+
+    // A map without its markers is reported at its step, and the cave is not whole either.
+    writeResource("cave1bt.png", 8, 8, colourOf("cave1bt"));
+    writeFirstCaveMap(false);
+    events.clear();
+    CCSprite unmarked(&window());
+    EXPECT_FALSE(loadGameData(unmarked, firstCave, 800, 600));
+    std::vector<std::string> expected = allProgressLines();
+    expected.insert(expected.begin() + 1,
+        "box: Img load failure / No start and no exit marker in the cave map\nResources/cave1c.png");
+    EXPECT_EQ(events, expected);
 }
 
 struct MissingImage {
