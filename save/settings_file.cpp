@@ -2,6 +2,7 @@
 
 #include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/printable_text.h"
 
 #include <cerrno>
 #include <charconv>
@@ -71,7 +72,8 @@ bool parseSettings(const std::string& text, WindowSettings& settings, std::strin
             // A side of 0 lets the game choose.
             sound = readWhole(valueText, 0, largestWindowSide, value) && (value == 0 || value >= smallestWindowSide);
         if (equals == std::string::npos || !sound || seen[index]) {
-            problem = "line " + std::to_string(number) + " is not understood: \"" + line.substr(0, 60) + "\"";
+            problem = "line " + std::to_string(number) + " is not understood: \"" + printableText(line.substr(0, 60))
+                + "\"";
             settings = WindowSettings{};
             return false;
         }
@@ -102,17 +104,17 @@ bool loadSettingsFile(WindowSettings& settings, std::string& problem)
         return true;
     if (!std::filesystem::is_regular_file(filesystemPath(path), error)
         || std::filesystem::file_size(filesystemPath(path), error) > largestFile) {
-        problem = path + " is not a settings file";
+        problem = printableText(path) + " is not a settings file";
         return false;
     }
     std::ifstream in(filesystemPath(path), std::ios::binary);
     std::ostringstream text;
     if (!in || !(text << in.rdbuf())) {
-        problem = "cannot read " + path;
+        problem = "cannot read " + printableText(path);
         return false;
     }
     if (!parseSettings(text.str(), settings, problem)) {
-        problem = path + ": " + problem;
+        problem = printableText(path) + ": " + problem;
         return false;
     }
     return true;
