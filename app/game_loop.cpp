@@ -12,7 +12,9 @@
 #include "platform/full_screen.h"
 #include "platform/message_box.h"
 #include "platform/startup_marks.h"
+#include "platform/stop_signals.h"
 #include "platform/system_checks.h"
+#include "platform/teardown_watch.h"
 #include "render/status_text.h"
 #include "save/settings_file.h"
 
@@ -30,6 +32,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Far longer than the game's services take to go (a few milliseconds): the audio library
+// joining its threads, the driver its own.
+constexpr std::chrono::seconds teardownLimit{10};
 
 long microsecondsBetween(Clock::time_point from, Clock::time_point to)
 {
@@ -215,7 +221,8 @@ int runGameLoop(
             state.height = size.y;
         }
         const WindowEvents events = takeWindowInputs(window, pending, !hooks.scriptedInput);
-        if (!events.open) {
+        // A request to end the program is taken as the close button.
+        if (!events.open || stopRequested()) {
             window.close();
             return 0;
         }
@@ -372,6 +379,8 @@ int runGame(const GameOptions& options)
 
     int status = 0;
     {
+        // Made before the game, so that it outlives the game's teardown, which it bounds.
+        std::optional<TeardownWatch> teardown;
         // The rules always see the design's 800 by 600 window, whatever the real one.
         CCGame game(window.get(), std::move(imagesAhead));
         paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
@@ -379,6 +388,9 @@ int runGame(const GameOptions& options)
         LoopPacing pacing = options.pacing;
         pacing.scalable = driver.contactCanvas;
         status = runGameLoop(*window, game, options.hooks, pacing, state);
+        if (options.saveOnClose)
+            game.saveOnClose();
+        teardown.emplace(teardownLimit, status);
     }
     setMessagePresenter(nullptr);
 

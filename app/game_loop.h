@@ -84,11 +84,10 @@ struct WindowState {
     unsigned height = 0;
 };
 
-// Runs the game until the window is closed or a pass ends the program, and returns the
-// exit status (0). Passes (input, update, the pass's rules) run at 45 a second on the
-// clock; after them the picture is drawn once, blended between the last two passes.
-// Losing the focus in play pauses the game until a click after the focus is back. F11 and
-// Alt+Enter toggle full screen.
+// Runs the game until the window is closed, the program is asked to end (stop_signals.h)
+// or a pass ends the program, and returns the exit status (0). Passes (input, update, the pass's rules) run at 45 a
+// second on the clock; after them the picture is drawn once, blended between the last two passes. Losing the focus in
+// play pauses the game until a click after the focus is back. F11 and Alt+Enter toggle full screen.
 int runGameLoop(
     sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing, WindowState& state);
 
@@ -103,6 +102,10 @@ struct GameOptions {
     // Message boxes in a window of their own; otherwise they only reach standard error
     // and are answered at once.
     bool messageWindows = true;
+    // Save the progress when the window is closed or the program asked to end, as Quit on
+    // the title saves it (CCGame::saveOnClose). The replay tool leaves the file to the
+    // passes it plays.
+    bool saveOnClose = true;
     LoopHooks hooks;
 };
 

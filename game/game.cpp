@@ -48,10 +48,10 @@ private:
 
 // Saving happens on the way out, so a failure cannot be shown in a box; a player who
 // started the game from a terminal at least learns that the progress was not kept.
-void saveProgress(const GameState& state)
+void saveProgress(const ProgressValues& progress)
 {
     std::string failure;
-    if (!saveProgressFile(progressOf(state), failure))
+    if (!saveProgressFile(progress, failure))
         std::fprintf(stderr, "quillmoor: progress not saved: %s\n", failure.c_str());
 }
 
@@ -118,6 +118,12 @@ void CCGame::lookAhead()
     lastPicture.guideFirstPass = passesRun + 1;
 }
 
+void CCGame::saveOnClose()
+{
+    if (progressRead && !ended)
+        saveProgress(progressOnClose(state));
+}
+
 void CCGame::holdPass()
 {
     played.clear();
@@ -157,7 +163,7 @@ void CCGame::carryOut(const PassOutcome& outcome)
         cavePreloader->advance(asked.readAheadRows);
     }
     if (asked.saveProgress)
-        saveProgress(state);
+        saveProgress(progressOf(state));
     if (asked.quit)
         ended = true;
 }
@@ -219,6 +225,7 @@ void CCGame::startUp()
     ProgressValues progress = progressOf(state);
     loadProgressFile(progress);
     applyProgress(state, progress);
+    progressRead = true;
     if (state.musicOn)
         music.play();
 }

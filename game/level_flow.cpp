@@ -21,16 +21,7 @@ void leavePlay(Pass& pass)
     if (s.slideState == slide::still && s.leaveShown) {
         s.menuSlide = rules::menuSlideAway;
         change(s, PhaseEvent::slidOut);
-        if (s.escapeRequested) {
-            // Quit by the player: the level is lost, not the lives.
-            s.lives = s.livesAtLevelStart;
-        } else {
-            // Out of lives: a fresh set, and the next run may continue from here.
-            s.lives = rules::startingLives;
-            s.runStartLevel = s.level;
-            s.canContinue = true;
-        }
-        s.escapeRequested = false;
+        settleLeaving(s);
     } else if (s.slideState == slide::still) {
         s.slideState = slide::out;
         s.leaveShown = true;
@@ -78,6 +69,20 @@ void readCaveAhead(Pass& pass, int row, int rows)
 {
     pass.out.requests.readAheadRow = row;
     pass.out.requests.readAheadRows = rows;
+}
+
+void settleLeaving(GameState& s)
+{
+    if (s.escapeRequested) {
+        // Quit by the player: the level is lost, not the lives.
+        s.lives = s.livesAtLevelStart;
+    } else {
+        // Out of lives: a fresh set, and the next run may continue from here.
+        s.lives = rules::startingLives;
+        s.runStartLevel = s.level;
+        s.canContinue = true;
+    }
+    s.escapeRequested = false;
 }
 
 // After a lost game the player is offered a new one; otherwise Play goes on at the level

@@ -5,7 +5,7 @@ const HelpNotes& helpNotes()
     static const HelpNotes notes = {
         "  %APPDATA%\\Quillmoor\\gameData\n"
         "      your progress and the music setting, saved when you quit from the title\n"
-        "      screen\n",
+        "      screen or close the window\n",
         "  %APPDATA%\\Quillmoor\\settings\n"
         "      full screen or not, and the window's size, as you last left them\n",
         "  Resources\\\n"

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -154,6 +155,124 @@ TEST_F(StartupProblemTest, MissingIconLeavesTheWindowWithoutOne)
     ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(readFile(errors), "");
+}
+
+// ---- Requests to end the game from outside -------------------------------------------
+
+struct StopRequest {
+    const char* name;
+    int signal;
+    // Sent once play has begun, rather than on the title.
+    bool inPlay;
+};
+
+void PrintTo(const StopRequest& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class StopRequestTest : public StartupProblemTest, public ::testing::WithParamInterface<StopRequest> {};
+
+// The session ending (SIGTERM), Ctrl+C (SIGINT) and a closed terminal (SIGHUP) end the
+// game as its close button does: with status 0, having saved what Quit on the title would
+// save (the progress file, read at the start, is taken away meanwhile, so that only a save
+// can bring it back).
+TEST_P(StopRequestTest, EndsTheGameWithItsProgressSaved)
+{
+    const StopRequest& row = GetParam();
+    const std::string progress = home.file("data/Quillmoor/gameData");
+    std::filesystem::create_directories(home.file("data/Quillmoor"));
+    const std::string atLevelThree = formatProgress({5, 3, 2, true, 0});
+    writeFile(progress, atLevelThree);
+    ChildProcess process(gameOptions(screen.name(), game, buildDir, home.file("data"), errors));
+    const unsigned long window = waitForTitle(display, process, titleImage);
+    ASSERT_NE(window, 0u) << readFile(errors);
+    std::filesystem::remove(progress);
+    if (row.inPlay) {
+        // Play, and the signal while the scene slides in, long before the first rock.
+        ASSERT_TRUE(clickInGame(screen.name(), window, 300, 390));
+        std::this_thread::sleep_for(500ms);
+    }
+
+    ASSERT_EQ(kill(process.processId(), row.signal), 0);
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(readFile(progress), atLevelThree);
+    EXPECT_EQ(readFile(errors), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopRequestTest,
+    ::testing::Values(StopRequest{"TermOnTheTitle", SIGTERM, false}, StopRequest{"InterruptOnTheTitle", SIGINT, false},
+        StopRequest{"HangUpOnTheTitle", SIGHUP, false}, StopRequest{"TermInPlay", SIGTERM, true},
+        StopRequest{"InterruptInPlay", SIGINT, true}),
+    [](const ::testing::TestParamInfo<StopRequest>& info) { return info.param.name; });
+
+// A request that comes before the progress file has been read saves nothing, which would
+// put a fresh game's values over the player's: here while the compatibility box is up,
+// which it answers, and the game ends with status 0.
+TEST_F(StartupProblemTest, AStopBeforeTheProgressIsReadSavesNothing)
+{
+    ChildProcess::Options options = gameOptions(screen.name(), game, buildDir, home.path(), errors);
+    options.environment.push_back({"MESA_GL_VERSION_OVERRIDE", std::string("2.0")});
+    ChildProcess process(options);
+    ASSERT_NE(display.waitForWindow("Compatibility Error!", 30s), 0u) << readFile(errors);
+
+    ASSERT_EQ(kill(process.processId(), SIGTERM), 0);
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the box held the game";
+    EXPECT_EQ(*status, 0);
+    EXPECT_FALSE(fileExists(home.file("Quillmoor")));
+}
+
+// ---- Damaged and hostile files ------------------------------------------------------------
+
+// Under a file size limit of 0 (ulimit -f 0) a save cannot write a byte: the game is told
+// so by the system instead of being ended by it, says why on standard error, and ends with
+// status 0, its old progress whole and no temporary file left beside it.
+TEST_F(StartupProblemTest, AFileSizeLimitFailsTheSaveAndNothingElse)
+{
+    std::filesystem::create_directories(home.file("Quillmoor"));
+    const std::string old = formatProgress({5, 3, 2, false, 0});
+    writeFile(home.file("Quillmoor/gameData"), old);
+    ChildProcess::Options options = gameOptions(screen.name(), game, buildDir, home.path(), errors);
+    // The limit for the game alone; its standard error goes through a pipe, which the
+    // limit does not bound, to a reader that writes the test's file.
+    options.arguments = {"/bin/bash", "-c", "set -o pipefail; (ulimit -f 0 && exec \"$0\") 2>&1 | cat >&2", game};
+    ChildProcess process(options);
+    const unsigned long window = waitForTitle(display, process, titleImage);
+    ASSERT_NE(window, 0u) << readFile(errors);
+
+    ASSERT_TRUE(quitFromTitle(screen.name(), window));
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
+    EXPECT_EQ(*status, 0);
+    const std::string said = readFile(errors);
+    EXPECT_EQ(said.rfind("quillmoor: progress not saved: cannot write " + home.file("Quillmoor/gameData."), 0), 0u)
+        << said;
+    EXPECT_NE(said.find(": File too large\n"), std::string::npos) << said;
+    EXPECT_EQ(readFile(home.file("Quillmoor/gameData")), old);
+    EXPECT_EQ(namesIn(home.file("Quillmoor")), std::vector<std::string>{"gameData"});
+}
+
+// A settings file holding terminal commands: the message that quotes its damaged line
+// shows them written out, and sends the terminal none.
+TEST_F(StartupProblemTest, ASettingsFileIsQuotedWithItsControlCharactersWrittenOut)
+{
+    std::filesystem::create_directories(home.file("Quillmoor"));
+    writeFile(home.file("Quillmoor/settings"), "width=\x1b]0;owned\x07\x1b[2J\n");
+    ChildProcess process(gameOptions(screen.name(), game, buildDir, home.path(), errors));
+    const unsigned long window = waitForTitle(display, process, titleImage);
+    ASSERT_NE(window, 0u) << readFile(errors);
+    ASSERT_TRUE(quitFromTitle(screen.name(), window));
+    ASSERT_TRUE(process.waitFor(20s).has_value());
+
+    const std::string said = readFile(errors);
+    EXPECT_NE(said.find("width=\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos) << said;
+    EXPECT_EQ(std::count_if(
+                  said.begin(), said.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }),
+        0)
+        << said;
 }
 
 // A working folder whose Resources link to the build's, but for the files left out.

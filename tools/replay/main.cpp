@@ -290,6 +290,7 @@ int main(int argc, char** argv)
     game.fullScreen = false;
     game.useSettings = false;
     game.messageWindows = false;
+    game.saveOnClose = false;
     game.hooks.scriptedInput = [&cursor, &randomInput, &record](long pass, std::vector<InputEvent>& inputs) {
         cursor.inputsFor(pass, inputs);
         if (randomInput)
