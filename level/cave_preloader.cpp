@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int readingThreads = 2;
+
 // What the worker made of one image.
 struct Decoded {
     DecodedImage image;
@@ -185,10 +187,13 @@ void CavePreloader::prepare(int row)
         return;
     discard();
     if (!workers) {
-        // One worker: the other core keeps drawing the play frames. At the normal priority:
-        // a lowered one (niceness 10) let a busy machine starve it, and nearly every load
-        // then had to finish the reading in its pass.
-        workers = std::make_unique<WorkerPool>(1);
+        // Two workers, as the loading sequence has: the map, the largest image, on one
+        // while the bump map and the background go on the other, so that beside other
+        // programs' rendering threads, which the scheduler serves thread by thread, the
+        // reading gets two shares. At the normal priority: a lowered one (niceness 10) let
+        // a busy machine starve it, and nearly every load then had to finish the reading in
+        // its pass.
+        workers = std::make_unique<WorkerPool>(readingThreads);
     }
     auto next = std::make_unique<Cave>();
     next->row = row;

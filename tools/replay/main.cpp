@@ -280,6 +280,7 @@ int main(int argc, char** argv)
         randomInput.emplace(*options.randomSeed);
     bool shotsSaved = true;
     long lateCaveLoads = 0;
+    bool caveReady = false;
     GameOptions game;
     if (!options.realClock)
         game.pacing.virtualRefresh = options.refresh.value_or(45.0);
@@ -311,12 +312,17 @@ int main(int argc, char** argv)
         }
         if (sounds)
             writeSoundLogRows(sounds.get(), pass, played);
-        // A cave load that had to do part of its reading inside its pass.
+        // A cave load that had to do part of its reading inside its pass, and the passes
+        // at which the cave read ahead became whole.
         if (timing && played.cavePreloader) {
             const long late = played.cavePreloader->loadsFinishedInPass() + played.cavePreloader->loadsUnprepared();
             if (late != lateCaveLoads)
                 std::fprintf(timing.get(), "# late cave load: pass %ld\n", pass);
             lateCaveLoads = late;
+            const bool ready = played.cavePreloader->ready();
+            if (ready && !caveReady)
+                std::fprintf(timing.get(), "# cave ready: pass %ld\n", pass);
+            caveReady = ready;
         }
     };
     // Shots wait for the first picture after their pass.
