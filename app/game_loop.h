@@ -85,9 +85,10 @@ struct WindowState {
 };
 
 // Runs the game until the window is closed, the program is asked to end (stop_signals.h)
-// or a pass ends the program, and returns the exit status (0). Passes (input, update, the pass's rules) run at 45 a
-// second on the clock; after them the picture is drawn once, blended between the last two passes. Losing the focus in
-// play pauses the game until a click after the focus is back. F11 and Alt+Enter toggle full screen.
+// or a pass ends the program, and returns the exit status (0). Passes (input, update, the
+// pass's rules) run at 45 a second on the clock; after them the picture is drawn once,
+// blended between the last two passes. Losing the focus in play pauses the game until a
+// click after the focus is back. F11 and Alt+Enter toggle full screen.
 int runGameLoop(
     sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing, WindowState& state);
 

@@ -17,9 +17,9 @@ class WorkerPool;
 // What a worker could not decode is read at load the image loader's way, with its box, in
 // loadLevel's order (map, bump map, background, bump map again), and a map without its
 // start or exit marker is reported after its parse, so a damaged cave is reported in the
-// same pass as without the preloading, and again at every load of it. Nothing here waits for a worker
-// that has not begun: load does what is left itself. Used by the thread that owns the
-// OpenGL context; its workers are joined when it is destroyed.
+// same pass as without the preloading, and again at every load of it. Nothing here waits
+// for a worker that has not begun: load does what is left itself. Used by the thread that
+// owns the OpenGL context; its workers are joined when it is destroyed.
 class CavePreloader {
 public:
     // maxSide: the driver's largest texture side.
