@@ -117,7 +117,8 @@ std::string threadsOf(int pid)
     std::ostringstream text;
     text << in.rdbuf();
     std::remove(report.c_str());
-    if (!text.str().empty())
+    // gdb may not be let in (a system that keeps processes from tracing their siblings).
+    if (text.str().find("\nThread ") != std::string::npos)
         return text.str();
     // Without gdb: each thread's name, its state and where in the kernel it waits.
     std::ostringstream threads;
