@@ -9,6 +9,7 @@
 #include "game/numbers.h"
 #include "game/picture_blend.h"
 #include "platform/full_screen.h"
+#include "platform/stop_signals.h"
 
 #include <GL/glew.h>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -318,7 +319,8 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
             state.height = size.y;
         }
         const WindowEvents events = takeWindowInputs(window, pending, !hooks.scriptedInput);
-        if (!events.open) {
+        // A request to end the program is taken as the close button.
+        if (!events.open || stopRequested()) {
             window.close();
             return 0;
         }

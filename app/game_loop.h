@@ -95,14 +95,15 @@ struct WindowState {
     unsigned optionsChanged = 0;
 };
 
-// Runs the game until the window is closed or a pass ends the program, and returns the
-// exit status (0). Passes (input, update, the pass's rules) run at 45 a second on the
-// clock; after them the picture is drawn once, blended between the last two passes.
-// Losing the focus in play pauses the game until a click after the focus is back. F11 and
-// Alt+Enter toggle full screen. The gear or O opens the options panel on the title and in
-// play: it holds the passes while it is open, and the loop carries out its values at once
-// (the volumes, the guide, the speed of the clock, full screen); keepOptions, when set, is
-// called with the state as the panel closes having changed a value.
+// Runs the game until the window is closed, the program is asked to end (stop_signals.h)
+// or a pass ends the program, and returns the exit status (0). Passes (input, update, the
+// pass's rules) run at 45 a second on the clock; after them the picture is drawn once,
+// blended between the last two passes. Losing the focus in play pauses the game until a
+// click after the focus is back. F11 and Alt+Enter toggle full screen. The gear or O opens
+// the options panel on the title and in play: it holds the passes while it is open, and
+// the loop carries out its values at once (the volumes, the guide, the speed of the clock,
+// full screen); keepOptions, when set, is called with the state as the panel closes having
+// changed a value.
 int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing,
     WindowState& state, const std::function<void(const WindowState&)>& keepOptions = nullptr);
 
@@ -122,6 +123,10 @@ struct GameOptions {
     // Message boxes in a window of their own; otherwise they only reach standard error
     // and are answered at once.
     bool messageWindows = true;
+    // Save the progress when the window is closed or the program asked to end, as Quit on
+    // the title saves it (CCGame::saveOnClose). The replay tool leaves the file to the
+    // passes it plays.
+    bool saveOnClose = true;
     LoopHooks hooks;
 };
 

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/game_loop.h"
 #include "platform/console.h"
+#include "platform/stop_signals.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -30,6 +31,11 @@ int main(int argc, char** argv)
         print(answer->err, stderr);
         return answer->status;
     }
+    // The session ending, Ctrl+C and a closed terminal end the game as its close button
+    // does, its progress saved; a full disk or a file size limit fails a save, which is
+    // reported, instead of killing the game in the middle of it.
+    catchStopSignals();
+    ignoreFileSizeSignal();
     GameOptions options;
     options.fullScreen = command.fullScreen;
     options.speedPercent = command.speedPercent;

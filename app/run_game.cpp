@@ -9,15 +9,22 @@
 #include "platform/message_box.h"
 #include "platform/startup_marks.h"
 #include "platform/system_checks.h"
+#include "platform/teardown_watch.h"
 #include "render/status_text.h"
 #include "save/settings_file.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
 
 namespace {
+
+// Far longer than the game's services take to go (a few milliseconds): the audio library
+// joining its threads, the driver its own.
+constexpr std::chrono::seconds teardownLimit{10};
 
 // The settings file as this run leaves it. Only what the player changed is remembered: a
 // window never resized keeps letting the game choose its size for the screen it opens on,
@@ -112,6 +119,8 @@ int runGame(const GameOptions& options)
 
     int status = 0;
     {
+        // Made before the game, so that it outlives the game's teardown, which it bounds.
+        std::optional<TeardownWatch> teardown;
         // The rules always see the design's 800 by 600 window, whatever the real one.
         CCGame game(window.get(), std::move(imagesAhead));
         applyOptions(game, state.options, allOptionLines);
@@ -122,6 +131,9 @@ int runGame(const GameOptions& options)
         pacing.speedPercent = options.speedPercent.value_or(settings.speedPercent);
         status = runGameLoop(*window, game, options.hooks, pacing, state,
             [&keeper](const WindowState& now) { keeper.keep(now, false); });
+        if (options.saveOnClose)
+            game.saveOnClose();
+        teardown.emplace(teardownLimit, status);
     }
     setMessagePresenter(nullptr);
 

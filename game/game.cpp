@@ -58,10 +58,10 @@ private:
 
 // Saving happens on the way out, so a failure cannot be shown in a box; a player who
 // started the game from a terminal at least learns that the progress was not kept.
-void saveProgress(const GameState& state)
+void saveProgress(const ProgressValues& progress)
 {
     std::string failure;
-    if (!saveProgressFile(progressOf(state), failure))
+    if (!saveProgressFile(progress, failure))
         std::fprintf(stderr, "quillmoor: progress not saved: %s\n", failure.c_str());
 }
 
@@ -134,6 +134,12 @@ void CCGame::lookAhead()
     lastPicture.guideFirstPass = passesRun + 1;
 }
 
+void CCGame::saveOnClose()
+{
+    if (progressRead && !ended)
+        saveProgress(progressOnClose(state));
+}
+
 void CCGame::holdPass()
 {
     played.clear();
@@ -182,7 +188,7 @@ void CCGame::carryOut(const PassOutcome& outcome)
         cavePreloader->advance(asked.readAheadRows);
     }
     if (asked.saveProgress)
-        saveProgress(state);
+        saveProgress(progressOf(state));
     if (asked.quit)
         ended = true;
 }
@@ -211,8 +217,9 @@ void CCGame::startUp()
         return;
     }
 
-    if (!music.openFromFile(resourcePath("quil.ogg")))
-        showMessageBox("Error on install", "Could not find audio");
+    const std::string musicFile = resourcePath("quil.ogg");
+    if (!music.openFromFile(musicFile))
+        showMessageBox("Error on install", "Could not find audio\n" + musicFile);
     music.setLoop(true);
     loadSounds();
 
@@ -248,6 +255,7 @@ void CCGame::startUp()
     applyProgress(state, progress);
     // Play enters the cave of the level reached.
     caveShapes->prepare(levelRow(state.level));
+    progressRead = true;
     if (state.musicOn)
         music.play();
 }

@@ -75,6 +75,11 @@ public:
     // off.
     void setGuideShown(bool shown);
     bool guideIsShown() const { return guideShown; }
+    // The game is left otherwise than by Quit on the title (its window closed, the program
+    // asked to end): saves what that Quit would save now (progressOnClose). Nothing before
+    // the start-up has read the progress file, which would be lost, nor after a pass that
+    // has ended the program, which has saved what it had to.
+    void saveOnClose();
 
     // Everything the passes decide.
     GameState state;
@@ -105,6 +110,7 @@ private:
     std::uint32_t occlusionQuery = 0;
     bool isPaused = false;
     bool ended = false;
+    bool progressRead = false;
     Picture lastPicture;
     PassSounds played;
     bool touched = false;

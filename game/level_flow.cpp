@@ -8,6 +8,10 @@ namespace {
 // of a cave (5120 rows, 28 MB) are in place within 20 of its 101 passes, and a pass's share
 // (at most 2 MB) costs a small part of the pass it rides on.
 constexpr int slideOutUploadRows = 256;
+// The same while the cave is played, from the moment it is entered: a quarter of that
+// share (at most 512 KB a pass), so that the play frames keep their time, and still the
+// next cave is whole after 80 passes once its images are decoded.
+constexpr int playUploadRows = 64;
 
 void change(GameState& s, PhaseEvent event)
 {
@@ -21,16 +25,7 @@ void leavePlay(Pass& pass)
     if (s.slideState == slide::still && s.leaveShown) {
         s.menuSlide = rules::menuSlideAway;
         change(s, PhaseEvent::slidOut);
-        if (s.escapeRequested) {
-            // Quit by the player: the level is lost, not the lives.
-            s.lives = s.livesAtLevelStart;
-        } else {
-            // Out of lives: a fresh set, and the next run may continue from here.
-            s.lives = rules::startingLives;
-            s.runStartLevel = s.level;
-            s.canContinue = true;
-        }
-        s.escapeRequested = false;
+        settleLeaving(s);
     } else if (s.slideState == slide::still) {
         s.slideState = slide::out;
         s.leaveShown = true;
@@ -53,6 +48,9 @@ void completeLevel(Pass& pass)
     } else if (s.slideState == slide::still && s.phase.course == Course::nextCave) {
         s.level = s.level + 1;
         change(s, PhaseEvent::slidIn);
+    } else if (s.phase.course == Course::nextCave) {
+        // The cave that slides in is the next level's; the one after it is read from now.
+        readCaveAhead(pass, levelRow(s.level + 2), playUploadRows);
     } else if (s.slideState == slide::still) {
         // The next cave is loaded while level still holds the completed level's number.
         enterCave(pass, levelRow(s.level + 1));
@@ -78,6 +76,20 @@ void readCaveAhead(Pass& pass, int row, int rows)
 {
     pass.out.requests.readAheadRow = row;
     pass.out.requests.readAheadRows = rows;
+}
+
+void settleLeaving(GameState& s)
+{
+    if (s.escapeRequested) {
+        // Quit by the player: the level is lost, not the lives.
+        s.lives = s.livesAtLevelStart;
+    } else {
+        // Out of lives: a fresh set, and the next run may continue from here.
+        s.lives = rules::startingLives;
+        s.runStartLevel = s.level;
+        s.canContinue = true;
+    }
+    s.escapeRequested = false;
 }
 
 // After a lost game the player is offered a new one; otherwise Play goes on at the level
@@ -116,8 +128,12 @@ void runLevelFlow(Pass& pass)
     } else if (s.exitReached && s.slideState == slide::still) {
         change(s, PhaseEvent::exitReached);
         s.slideState = slide::out;
-        // The next cave is read while this one slides out.
+        // What is left of the next cave's reading is done while this one slides out.
         readCaveAhead(pass, levelRow(s.level + 1), slideOutUploadRows);
         addSignSound(pass, Sound::complete);
+        return;
     }
+    // The next cave is read from the moment this one is entered, on a worker, beside the
+    // play: on a busy machine the slide-out alone was too short for it.
+    readCaveAhead(pass, levelRow(s.level + 1), playUploadRows);
 }

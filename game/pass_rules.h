@@ -45,6 +45,10 @@ void enterCave(Pass& pass, int row);
 void readCaveAhead(Pass& pass, int row, int rows);
 // The cave Play is likeliest to enter once the scene has slid out to the title.
 int caveAfterLeaving(const GameState& state);
+// What leaving play gives once the scene is out: a quit by the player (Escape) gives back
+// the lives of the level's start; lives run out give a fresh set, and the next run may
+// continue from the level reached.
+void settleLeaving(GameState& state);
 
 // The effect table (effects.cpp). A new effect takes the first free row; none when every
 // usable row is taken. Each play pass ages every effect: growing ones swell and fade,

@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int readingThreads = 2;
+
 // What the worker made of one image.
 struct Decoded {
     DecodedImage image;
@@ -185,10 +187,13 @@ void CavePreloader::prepare(int row)
         return;
     discard();
     if (!workers) {
-        // One worker: the other core keeps drawing the play frames. At the normal priority:
-        // a lowered one (niceness 10) let a busy machine starve it, and nearly every load
-        // then had to finish the reading in its pass.
-        workers = std::make_unique<WorkerPool>(1);
+        // Two workers, as the loading sequence has: the map, the largest image, on one
+        // while the bump map and the background go on the other, so that beside other
+        // programs' rendering threads, which the scheduler serves thread by thread, the
+        // reading gets two shares. At the normal priority: a lowered one (niceness 10) let
+        // a busy machine starve it, and nearly every load then had to finish the reading in
+        // its pass.
+        workers = std::make_unique<WorkerPool>(readingThreads);
     }
     auto next = std::make_unique<Cave>();
     next->row = row;
@@ -291,8 +296,8 @@ void CavePreloader::load(CCSprite& sprite, ::Cave& objects, int row)
         discard();
         ++unprepared;
         ImageDecoder images(nullptr, maxSide);
-        loadLevelFrom(images, names.map, sprite, objects, names.bump, names.background);
-        if (images.libraryReads() == 0)
+        const bool marked = loadLevelFrom(images, names.map, sprite, objects, names.bump, names.background);
+        if (marked && images.libraryReads() == 0)
             adoptLoaded(row, objects);
         else
             loadedRow = -1;
@@ -301,13 +306,17 @@ void CavePreloader::load(CCSprite& sprite, ::Cave& objects, int row)
     const std::unique_ptr<Cave> taken = std::move(cave);
 
     bool unfinished = taken->walls().item->finish();
+    bool marked = false;
     if (taken->map->decoded) {
         applyObjects(taken->map->objects, objects);
+        const MapMarks marks{!std::isnan(taken->map->objects.start.x), !std::isnan(taken->map->objects.exit.x)};
+        reportMissingMarkers(names.map, marks);
+        marked = marks.complete();
         unfinished = takeTexture(taken->walls(), sprite.textures[slotLevelWalls], names.map) || unfinished;
     } else {
         // Read here as loadLevel reads it, the parse included.
         const std::shared_ptr<DecodedImage> map = readImageWithBox(names.map);
-        parseDecodedMap(*map, objects);
+        marked = parseDecodedMap(*map, objects, names.map);
         uploadImage(sprite.textures[slotLevelWalls], *map, TextureWrap::mirroredRepeat);
         unfinished = true;
     }
@@ -316,8 +325,9 @@ void CavePreloader::load(CCSprite& sprite, ::Cave& objects, int row)
     unfinished = takeTexture(taken->backdropBump(), sprite.bumpTextures[slotLevelBackground], names.bump) || unfinished;
     if (unfinished)
         ++finishedInPass;
+    // A cave with a failure to report is read again at its next load, and reported again.
     loadedRow = -1;
-    if (taken->map->decoded && taken->bump->decoded && taken->background->decoded) {
+    if (marked && taken->map->decoded && taken->bump->decoded && taken->background->decoded) {
         loadedRow = row;
         loadedObjects = std::make_unique<::Cave>(taken->map->objects);
     }

@@ -7,18 +7,19 @@ class CCSprite;
 struct Cave;
 class WorkerPool;
 
-// The next cave, read while the last one slides out. prepare starts decoding its three
-// images and parsing its map on a worker thread; each pass, advance uploads a few rows of
+// The next cave, read while the last one is played. prepare starts decoding its three
+// images and parsing its map on worker threads; each pass, advance uploads a few rows of
 // what has been decoded into textures of their own; load, at the moment the level's course
 // loads the cave, makes it the game's: its objects go into the game's cave record and its
 // textures into slots 0 and 21, with the same values loadLevelRow would give. The parsed
 // objects are held aside until then, so nothing of the new cave shows any earlier.
 //
 // What a worker could not decode is read at load the image loader's way, with its box, in
-// loadLevel's order (map, bump map, background, bump map again), so a damaged cave is
-// reported in the same pass as without the preloading. Nothing here waits for a worker
-// that has not begun: load does what is left itself. Used by the thread that owns the
-// OpenGL context; its worker is joined when it is destroyed.
+// loadLevel's order (map, bump map, background, bump map again), and a map without its
+// start or exit marker is reported after its parse, so a damaged cave is reported in the
+// same pass as without the preloading, and again at every load of it. Nothing here waits
+// for a worker that has not begun: load does what is left itself. Used by the thread that
+// owns the OpenGL context; its workers are joined when it is destroyed.
 class CavePreloader {
 public:
     // maxSide: the driver's largest texture side.
@@ -28,7 +29,8 @@ public:
     CavePreloader& operator=(const CavePreloader&) = delete;
 
     // Starts reading the cave of row (0 to 6) unless it is the one being read already, or
-    // the one in the slots (see adoptLoaded); a different cave read before is dropped.
+    // the one in the slots (see adoptLoaded); a different cave read before is dropped, so
+    // that no more than two caves are held: the one in the slots and the one read.
     void prepare(int row);
 
     // One pass's share of the uploads: at most rows rows of image, in the order load takes

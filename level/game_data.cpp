@@ -152,8 +152,9 @@ bool loadGameData(CCSprite& sprite, Cave& firstCave, double width, double height
 
     showProgressLine(sprite, 1);
     const int readsBefore = images.libraryReads();
-    loadLevelFrom(images, firstNames.map, sprite, firstCave, firstNames.bump, firstNames.background);
-    const bool firstCaveWhole = images.libraryReads() == readsBefore;
+    const bool marked
+        = loadLevelFrom(images, firstNames.map, sprite, firstCave, firstNames.bump, firstNames.background);
+    const bool firstCaveWhole = marked && images.libraryReads() == readsBefore;
 
     for (int step = 2; step <= loadingStepCount; ++step) {
         showProgressLine(sprite, step);

@@ -15,7 +15,7 @@ class GameDataImages;
 // The images are taken from ahead, when given, else decoded from here on; either way two
 // worker threads decode them, ahead of the steps, and a step only waits for its own. ahead
 // is let go (its workers joined) before this returns. Returns whether the first cave's
-// images were all decoded, with no failure to report.
+// images were all decoded and its map marked its start and exit, with no failure to report.
 bool loadGameData(
     CCSprite& sprite, Cave& firstCave, double width, double height, std::shared_ptr<GameDataImages> ahead = nullptr);
 

@@ -4,6 +4,8 @@
 #include "level/image_decoder.h"
 #include "level/level_table.h"
 #include "level/map_parser.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
 #include "platform/startup_marks.h"
 #include "render/slots.h"
 #include "render/sprite.h"
@@ -24,19 +26,36 @@ void uploadImage(std::uint32_t& field, const DecodedImage& image, TextureWrap wr
     uploadTexture(field, image.pixels.empty() ? nullptr : image.pixels.data(), image.width, image.height, wrap);
 }
 
-void parseDecodedMap(DecodedImage& map, Cave& cave)
+void reportMissingMarkers(const std::string& mapName, const MapMarks& marks)
+{
+    if (marks.complete())
+        return;
+    const char* lacking = !marks.start && !marks.exit ? "No start and no exit marker"
+        : !marks.start                                ? "No start marker"
+                                                      : "No exit marker";
+    showMessageBox("Img load failure", std::string(lacking) + " in the cave map\n" + resourcePath(mapName + ".png"));
+}
+
+bool parseDecodedMap(DecodedImage& map, Cave& cave, const std::string& mapName)
 {
     const StartupSpan span("map parse");
     // The markers are erased in the decoded pixels themselves, so the upload after the parse
-    // shows the cave without them. An empty image (the map is missing) has no pixels.
-    parseLevelMap(map.pixels.empty() ? nullptr : map.pixels.data(), map.width, map.height, cave);
+    // shows the cave without them. An empty image (the map is missing) has no pixels, and
+    // its failure has been reported already.
+    if (map.pixels.empty()) {
+        parseLevelMap(nullptr, 0, 0, cave);
+        return false;
+    }
+    const MapMarks marks = parseLevelMap(map.pixels.data(), map.width, map.height, cave);
+    reportMissingMarkers(mapName, marks);
+    return marks.complete();
 }
 
-void loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, Cave& cave,
+bool loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, Cave& cave,
     const std::string& bumpName, const std::string& backgroundName)
 {
     std::shared_ptr<DecodedImage> map = images.take(mapName);
-    parseDecodedMap(*map, cave);
+    const bool marked = parseDecodedMap(*map, cave, mapName);
     // Mirrored, so the view and the wall tests near an edge see the cave reflected rather
     // than its edge pixels smeared outwards.
     uploadImage(sprite.textures[slotLevelWalls], *map, TextureWrap::mirroredRepeat);
@@ -50,6 +69,7 @@ void loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& s
     uploadImage(sprite.textures[slotLevelBackground], *background, TextureWrap::clamp);
     bump = images.take(bumpName);
     uploadImage(sprite.bumpTextures[slotLevelBackground], *bump, TextureWrap::clamp);
+    return marked;
 }
 
 void loadLevel(const std::string& mapName, CCSprite& sprite, Cave& cave, const std::string& bumpName,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/map_parser.h"
 #include "render/textures.h"
 
 #include <cstdint>
@@ -13,7 +14,8 @@ struct DecodedImage;
 // Reads a cave: decodes its map, records its objects into cave, erases the markers and uploads map and bump map into
 // slot 0 (mirrored repeat) and background and bump map into slot 21 (clamped). Needs the OpenGL context. A missing
 // image is reported by the image loader ("Img load failure") and its slot draws black; a missing map gives a cave with
-// no objects that keeps the previous start and exit.
+// no objects that keeps the previous start and exit. A map that was read but lacks its start or exit marker keeps the
+// previous one too, and is reported in a box of the same caption naming the map and what it lacks.
 void loadLevel(const std::string& mapName, CCSprite& sprite, Cave& cave, const std::string& bumpName,
     const std::string& backgroundName);
 
@@ -25,10 +27,16 @@ void loadLevelRow(CCSprite& sprite, Cave& cave, int row);
 // so that its workers can decode them ahead.
 void requestLevelImages(
     ImageDecoder& images, const std::string& mapName, const std::string& bumpName, const std::string& backgroundName);
-void loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, Cave& cave,
+// Returns whether the map had both its markers.
+bool loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, Cave& cave,
     const std::string& bumpName, const std::string& backgroundName);
 
 // The pieces of a cave's loading, for those that take them one at a time: the objects of a
-// decoded map into cave (its markers erased), and one image into a texture.
-void parseDecodedMap(DecodedImage& map, Cave& cave);
+// decoded map into cave (its markers erased; a map that was read but lacks its start or exit
+// is reported), and one image into a texture. parseDecodedMap returns whether the map had
+// both markers.
+bool parseDecodedMap(DecodedImage& map, Cave& cave, const std::string& mapName);
 void uploadImage(std::uint32_t& field, const DecodedImage& image, TextureWrap wrap);
+
+// The box for a map that was read but marks no start or no exit: the marks it had.
+void reportMissingMarkers(const std::string& mapName, const MapMarks& marks);

@@ -50,6 +50,7 @@ struct MapReader {
     // holds.
     std::int64_t spanFirst = 0;
     std::int64_t spanLast = -1;
+    MapMarks marks;
 
     std::uint8_t* pixelAt(std::int64_t index) const { return pixels + index * bytesPerPixel; }
 
@@ -118,9 +119,11 @@ void MapReader::recordObject(std::int64_t index, std::uint8_t code)
         break;
     case markerStart:
         cave.start = positionOf(index);
+        marks.start = true;
         break;
     case markerExit:
         cave.exit = positionOf(index);
+        marks.exit = true;
         break;
     default:
         recordBlock(index, code);
@@ -166,16 +169,16 @@ std::int64_t scanFree(const std::uint8_t* pixels, int width, int height, std::in
     return 0;
 }
 
-void parseLevelMap(std::uint8_t* pixels, int width, int height, Cave& cave)
+MapMarks parseLevelMap(std::uint8_t* pixels, int width, int height, Cave& cave)
 {
     cave.blockCount = 0;
     cave.pickupCount = 0;
     if (pixels == nullptr || width <= 0 || height <= 0)
-        return;
+        return {};
 
     MapReader reader{pixels, width, height, static_cast<std::int64_t>(width) * height,
         static_cast<int>(static_cast<std::int64_t>(width) * 256 / 2048),
-        static_cast<int>(static_cast<std::int64_t>(height) * 256 / 2048), cave};
+        static_cast<int>(static_cast<std::int64_t>(height) * 256 / 2048), cave, 0, -1, MapMarks{}};
 
     // One pass in buffer order. When a run of one grey breaks off before eight pixels, no run
     // can begin inside it either (it would meet the same break), so the search goes on from
@@ -199,4 +202,5 @@ void parseLevelMap(std::uint8_t* pixels, int width, int height, Cave& cave)
         reader.recordObject(index, code);
         index += markerRunLength;
     }
+    return reader.marks;
 }

@@ -20,15 +20,23 @@ constexpr double blockRoomMargin = 0.005;
 // A block's step per pass, in level units.
 constexpr float blockStep = 0.001f;
 
+// The two markers every cave needs, and whether a map had them.
+struct MapMarks {
+    bool start = false;
+    bool exit = false;
+    bool complete() const { return start && exit; }
+};
+
 // Records the markers of a width by height RGBA buffer (rows from the top, 4 bytes a pixel,
 // no gaps) into cave and erases them to transparent black. Pure: no
 // OpenGL. A run that begins in the last seven columns of a row wraps into the next one; a
 // run cut off by the end of the buffer is no marker. Block and pickup counts start again
-// from 0, but start and exit keep their previous values unless the map marks new ones.
+// from 0, but start and exit keep their previous values unless the map marks new ones;
+// the result tells which it marked, so that a map without them can be reported.
 // Markers beyond 100 pickups or 100 blocks are erased and dropped. Each axis is scaled by
 // its own size, so a map that is not square still places its objects where the view of
 // the map shows them. An empty buffer (a size of 0 or less, or no pixels) has no markers.
-void parseLevelMap(std::uint8_t* pixels, int width, int height, Cave& cave);
+MapMarks parseLevelMap(std::uint8_t* pixels, int width, int height, Cave& cave);
 
 // Whether a block may travel through a pixel: its R and G bytes are each 0, 131 to 137 or
 // 255. B and A are not looked at, so erased markers, marker greys and white are free.

@@ -8,6 +8,7 @@
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,9 @@ namespace {
 // A sound panned fully to one side is placed this far round from straight ahead, so that
 // it still reaches the other ear a little, as a sound in the room would.
 constexpr float widestAngle = 1.0471976f; // 60 degrees
+
+// Samples read from a sound file at a time: a second of the game's sounds.
+constexpr std::size_t readBlock = 44100;
 
 } // namespace
 
@@ -63,11 +67,19 @@ bool EffectVoices::load(int sound, const std::string& path)
     sf::InputSoundFile file;
     if (!bytes.open(path) || !file.openFromStream(bytes) || file.getSampleCount() == 0)
         return false;
-    std::vector<sf::Int16> samples(static_cast<std::size_t>(file.getSampleCount()));
-    // A file cut short still opens, its header being whole; it reads fewer samples than it
-    // promises.
-    if (file.read(samples.data(), samples.size()) != samples.size())
-        return false;
+    // The header's count is only a claim: a damaged one can promise gigabytes from a
+    // kilobyte. The samples are read a block at a time, so that no more is held than the
+    // file gives, and a file that gives fewer than it promises is cut short or damaged.
+    const sf::Uint64 promised = file.getSampleCount();
+    std::vector<sf::Int16> samples;
+    while (samples.size() < promised) {
+        const std::size_t had = samples.size();
+        const auto wanted = static_cast<std::size_t>(std::min<sf::Uint64>(readBlock, promised - had));
+        samples.resize(had + wanted);
+        const sf::Uint64 read = file.read(samples.data() + had, wanted);
+        if (read != wanted)
+            return false;
+    }
     if (device
         && !device->buffers[static_cast<std::size_t>(sound)].loadFromSamples(
             samples.data(), samples.size(), file.getChannelCount(), file.getSampleRate()))

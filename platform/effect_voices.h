@@ -24,8 +24,9 @@ public:
     EffectVoices(const EffectVoices&) = delete;
     EffectVoices& operator=(const EffectVoices&) = delete;
 
-    // Reads the sound's file whole. False when it is missing, not a sound file, empty or
-    // cut short; the sound then stays silent.
+    // Reads the sound's file whole. False when it is missing, not a sound file, empty, cut
+    // short, or promises in its header more than it holds (never read into memory); the
+    // sound then stays silent.
     bool load(int sound, const std::string& path);
 
     // Starts the sound on a voice: pan from -1 (left) to 1 (right), volume from 0 to 1,

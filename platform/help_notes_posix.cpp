@@ -9,7 +9,7 @@ const HelpNotes& helpNotes()
     static const HelpNotes notes = {
         "  $XDG_DATA_HOME/Quillmoor/gameData\n"
         "      your progress and the music setting, saved when you quit from the title\n"
-        "      screen; without XDG_DATA_HOME, under ~/.local/share\n",
+        "      screen or close the window; without XDG_DATA_HOME, under ~/.local/share\n",
         "  $XDG_CONFIG_HOME/Quillmoor/settings\n"
         "      full screen or not, the window's size and the options (volumes, speed,\n"
         "      guide), as you last left them; without XDG_CONFIG_HOME, under ~/.config\n",

@@ -5,7 +5,7 @@ const HelpNotes& helpNotes()
     static const HelpNotes notes = {
         "  %APPDATA%\\Quillmoor\\gameData\n"
         "      your progress and the music setting, saved when you quit from the title\n"
-        "      screen\n",
+        "      screen or close the window\n",
         "  %APPDATA%\\Quillmoor\\settings\n"
         "      full screen or not, the window's size and the options (volumes, speed,\n"
         "      guide), as you last left them\n",

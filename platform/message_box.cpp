@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "platform/printable_text.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -11,7 +13,8 @@ MessagePresenter& currentPresenter()
     return presenter;
 }
 
-// The text folded onto one line, each line break shown as " / ".
+// The text folded onto one line, each line break shown as " / ", and fit for a terminal: a
+// box may name a file whose name, or quote a file whose text, holds control characters.
 std::string oneLine(const std::string& text)
 {
     std::string line;
@@ -25,14 +28,14 @@ std::string oneLine(const std::string& text)
     }
     while (line.size() >= 3 && line.compare(line.size() - 3, 3, " / ") == 0)
         line.resize(line.size() - 3);
-    return line;
+    return printableText(line);
 }
 
 } // namespace
 
 void showMessageBox(const std::string& caption, const std::string& text)
 {
-    std::fprintf(stderr, "quillmoor: %s: %s\n", caption.c_str(), oneLine(text).c_str());
+    std::fprintf(stderr, "quillmoor: %s: %s\n", printableText(caption).c_str(), oneLine(text).c_str());
     std::fflush(stderr);
     if (const MessagePresenter& presenter = currentPresenter())
         presenter(caption, text);

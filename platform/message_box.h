@@ -3,6 +3,10 @@
 #include <functional>
 #include <string>
 
+namespace sf {
+class Image;
+}
+
 // Modal message boxes: a caption, a text whose "\n" start new lines, and an OK button.
 // Every box is also written as one line to standard error, so a player who started the
 // game from a terminal sees it. Returns once the box is dismissed.
@@ -15,5 +19,10 @@ using MessagePresenter = std::function<void(const std::string& caption, const st
 MessagePresenter setMessagePresenter(MessagePresenter presenter);
 
 // Shows the box in a small window of its own and waits for OK, Enter, Escape or the close
-// button. Needs a display.
+// button, or for a request to end the program (stop_signals.h). Needs a display.
 void presentMessageWindow(const std::string& caption, const std::string& text);
+
+// The picture such a box shows for text, drawn offscreen in a context of its own (empty
+// when it cannot be made): what a box on the screen is held to. Not on Windows, whose boxes
+// are the system's own.
+sf::Image messageWindowPicture(const std::string& text);

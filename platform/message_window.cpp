@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include "platform/stop_signals.h"
 #include "platform/ui_font.h"
 
 #include <SFML/Graphics.hpp>
@@ -41,34 +42,95 @@ sf::ConvexShape warningTriangle(sf::Vector2f topLeft)
     return triangle;
 }
 
+// The widest line's width. The font uploads each letter's picture the first time it is
+// measured or drawn, in whichever OpenGL context is current and with that context's
+// pixel-store settings; the caller's may well be the game's, whose last image upload left
+// its row length set (an image 2048 pixels wide reads a 128-pixel glyph page from a megabyte
+// of memory, far past its end). So the lines are measured in a context of their own, which
+// has the settings the font expects; the letters it uploads there are shared with the box.
+float widestLine(const sf::Font& font, const std::vector<std::string>& lines)
+{
+    const sf::Context measuring;
+    float widest = 0;
+    for (const std::string& line : lines) {
+        const sf::Text measure(sf::String::fromUtf8(line.begin(), line.end()), font, textSize);
+        widest = std::max(widest, measure.getLocalBounds().width);
+    }
+    return widest;
+}
+
+// Where everything of a box goes, for a text of these lines.
+struct BoxLayout {
+    std::vector<std::string> lines;
+    float lineHeight = textSize;
+    unsigned width = 0;
+    unsigned height = 0;
+    sf::Vector2f buttonPos;
+};
+
+BoxLayout layOut(const sf::Font* font, const std::string& text)
+{
+    BoxLayout box;
+    box.lines = splitLines(text);
+    float textWidth = 220;
+    if (font) {
+        textWidth = std::max(textWidth, widestLine(*font, box.lines));
+        box.lineHeight = font->getLineSpacing(textSize);
+    }
+    const float textHeight = std::max(signSize, box.lineHeight * static_cast<float>(box.lines.size()));
+    box.width = static_cast<unsigned>(margin * 3 + signSize + textWidth);
+    box.height = static_cast<unsigned>(margin * 3 + textHeight + buttonSize.y);
+    box.buttonPos
+        = {(static_cast<float>(box.width) - buttonSize.x) / 2, static_cast<float>(box.height) - margin - buttonSize.y};
+    return box;
+}
+
+void drawBox(sf::RenderTarget& target, const sf::Font* font, const BoxLayout& box)
+{
+    target.clear(background);
+    target.draw(warningTriangle({margin, margin}));
+    sf::RectangleShape button(buttonSize);
+    button.setPosition(box.buttonPos);
+    button.setFillColor(sf::Color(250, 250, 250));
+    button.setOutlineColor(ink);
+    button.setOutlineThickness(1);
+    target.draw(button);
+    if (!font)
+        return;
+    sf::Text mark("!", *font, 26);
+    mark.setFillColor(ink);
+    mark.setPosition(margin + signSize / 2 - mark.getLocalBounds().width / 2 - 1, margin + 3);
+    target.draw(mark);
+    float y = margin;
+    for (const std::string& line : box.lines) {
+        sf::Text row(sf::String::fromUtf8(line.begin(), line.end()), *font, textSize);
+        row.setFillColor(ink);
+        row.setPosition(margin * 2 + signSize, y);
+        target.draw(row);
+        y += box.lineHeight;
+    }
+    sf::Text label("OK", *font, textSize);
+    label.setFillColor(ink);
+    const sf::FloatRect bounds = label.getLocalBounds();
+    label.setPosition(box.buttonPos.x + (buttonSize.x - bounds.width) / 2 - bounds.left,
+        box.buttonPos.y + (buttonSize.y - bounds.height) / 2 - bounds.top);
+    target.draw(label);
+}
+
 } // namespace
 
 void presentMessageWindow(const std::string& caption, const std::string& text)
 {
     const sf::Font* font = uiFont();
-    const std::vector<std::string> lines = splitLines(text);
+    const BoxLayout layout = layOut(font, text);
 
-    float textWidth = 220;
-    for (const std::string& line : lines) {
-        if (font) {
-            const sf::Text measure(sf::String::fromUtf8(line.begin(), line.end()), *font, textSize);
-            textWidth = std::max(textWidth, measure.getLocalBounds().width);
-        }
-    }
-    const float lineHeight = font ? font->getLineSpacing(textSize) : textSize;
-    const float textHeight = std::max(signSize, lineHeight * static_cast<float>(lines.size()));
-    const unsigned width = static_cast<unsigned>(margin * 3 + signSize + textWidth);
-    const unsigned height = static_cast<unsigned>(margin * 3 + textHeight + buttonSize.y);
-
-    sf::RenderWindow box(sf::VideoMode(width, height), sf::String::fromUtf8(caption.begin(), caption.end()),
-        sf::Style::Titlebar | sf::Style::Close);
+    sf::RenderWindow box(sf::VideoMode(layout.width, layout.height),
+        sf::String::fromUtf8(caption.begin(), caption.end()), sf::Style::Titlebar | sf::Style::Close);
     box.setFramerateLimit(30);
+    const sf::FloatRect buttonArea(layout.buttonPos, buttonSize);
 
-    const sf::Vector2f buttonPos(
-        (static_cast<float>(width) - buttonSize.x) / 2, static_cast<float>(height) - margin - buttonSize.y);
-    const sf::FloatRect buttonArea(buttonPos, buttonSize);
-
-    while (box.isOpen()) {
+    // A request to end the program answers the box as well: the loop behind it then ends.
+    while (box.isOpen() && !stopRequested()) {
         sf::Event event;
         while (box.pollEvent(event)) {
             const bool ok = event.type == sf::Event::Closed
@@ -82,35 +144,19 @@ void presentMessageWindow(const std::string& caption, const std::string& text)
         }
         if (!box.isOpen())
             break;
-
-        box.clear(background);
-        box.draw(warningTriangle({margin, margin}));
-        sf::RectangleShape button(buttonSize);
-        button.setPosition(buttonPos);
-        button.setFillColor(sf::Color(250, 250, 250));
-        button.setOutlineColor(ink);
-        button.setOutlineThickness(1);
-        box.draw(button);
-        if (font) {
-            sf::Text mark("!", *font, 26);
-            mark.setFillColor(ink);
-            mark.setPosition(margin + signSize / 2 - mark.getLocalBounds().width / 2 - 1, margin + 3);
-            box.draw(mark);
-            float y = margin;
-            for (const std::string& line : lines) {
-                sf::Text row(sf::String::fromUtf8(line.begin(), line.end()), *font, textSize);
-                row.setFillColor(ink);
-                row.setPosition(margin * 2 + signSize, y);
-                box.draw(row);
-                y += lineHeight;
-            }
-            sf::Text label("OK", *font, textSize);
-            label.setFillColor(ink);
-            const sf::FloatRect bounds = label.getLocalBounds();
-            label.setPosition(buttonPos.x + (buttonSize.x - bounds.width) / 2 - bounds.left,
-                buttonPos.y + (buttonSize.y - bounds.height) / 2 - bounds.top);
-            box.draw(label);
-        }
+        drawBox(box, font, layout);
         box.display();
     }
+}
+
+sf::Image messageWindowPicture(const std::string& text)
+{
+    const sf::Font* font = uiFont();
+    const BoxLayout layout = layOut(font, text);
+    sf::RenderTexture picture;
+    if (!picture.create(layout.width, layout.height))
+        return {};
+    drawBox(picture, font, layout);
+    picture.display();
+    return picture.getTexture().copyToImage();
 }

@@ -50,6 +50,30 @@ std::optional<std::string> homeFolder()
     return std::nullopt;
 }
 
+// Where writing to path lands: the file itself, or the end of the chain of symbolic links
+// it starts, which may not exist yet. False, with errno set, for a chain that loops or
+// cannot be read.
+bool followLinks(std::string& path)
+{
+    // As many links as the system itself follows before it gives up.
+    const int mostLinks = 40;
+    for (int followed = 0; followed <= mostLinks; ++followed) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0)
+            return errno == ENOENT;
+        if (!S_ISLNK(info.st_mode))
+            return true;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n < 0)
+            return false;
+        target.resize(static_cast<std::size_t>(n));
+        path = target.rfind('/', 0) == 0 ? target : parentOf(path) + "/" + target;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 bool writeAll(int fd, const std::string& contents)
 {
     std::size_t written = 0;
@@ -134,20 +158,30 @@ bool createFolders(const std::string& folder, std::string* failure)
     const std::string parent = parentOf(folder);
     if (parent != folder && !isFolder(parent) && !createFolders(parent, failure))
         return false;
-    if (mkdir(folder.c_str(), 0700) == 0 || isFolder(folder))
+    if (mkdir(folder.c_str(), 0700) == 0)
+        return true;
+    // Looking whether another program made it meanwhile must not hide why this one could
+    // not: a folder it may not write in would read as a missing one.
+    const int mkdirError = errno;
+    if (isFolder(folder))
         return true;
     if (failure)
-        *failure = "cannot create the folder " + folder + ": " + std::strerror(errno);
+        *failure = "cannot create the folder " + folder + ": " + std::strerror(mkdirError);
     return false;
 }
 
-bool replaceFileAtomically(const std::string& path, const std::string& contents, std::string* failure)
+bool replaceFileAtomically(const std::string& given, const std::string& contents, std::string* failure)
 {
     const auto fail = [failure](const std::string& what) {
         if (failure)
             *failure = what + ": " + std::strerror(errno);
         return false;
     };
+    // A link the player made (the file kept elsewhere, in a synchronised folder, say) stays
+    // a link: the file is replaced where it leads, atomically there.
+    std::string path = given;
+    if (!followLinks(path))
+        return fail("cannot follow the link " + given);
     std::string temporary = path + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0)

@@ -38,7 +38,8 @@ std::optional<std::string> userConfigFolder();
 bool createFolders(const std::string& folder, std::string* failure = nullptr);
 
 // Writes contents to path so that a crash or a full disk never leaves a partial file: a
-// temporary file in the same folder is written, flushed to disk and renamed over path. On
-// failure the temporary file is removed, path is left as it was, and false is returned with
-// what failed, where and why in *failure when it is given.
+// temporary file in the same folder is written, flushed to disk and renamed over path. A
+// path that is a symbolic link stays one: the file it leads to is replaced, in its own
+// folder. On failure the temporary file is removed, path is left as it was, and false is
+// returned with what failed, where and why in *failure when it is given.
 bool replaceFileAtomically(const std::string& path, const std::string& contents, std::string* failure = nullptr);

@@ -9,6 +9,9 @@
 #include <GL/glew.h>
 #include <SFML/Graphics/Image.hpp>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 const char* const loadFailureCaption = "Img load failure";
@@ -16,6 +19,18 @@ const char* const loadFailureText = "Failed to load file";
 const char* const emptyImageName = "empty";
 
 // Decodes one file into image. An image the driver cannot hold counts as not loaded.
+// The file a failure names, so that the player knows which to put back: the .png the game
+// ships, or the .tga when only that is there.
+std::string failedFile(const std::string& name)
+{
+    const std::string png = resourcePath(name + ".png");
+    const std::string tga = resourcePath(name + ".tga");
+    std::error_code ignored;
+    if (!std::filesystem::exists(filesystemPath(png), ignored) && std::filesystem::exists(filesystemPath(tga), ignored))
+        return tga;
+    return png;
+}
+
 bool loadUsableImage(sf::Image& image, const std::string& path)
 {
     FileStream file;
@@ -83,7 +98,7 @@ std::shared_ptr<sf::Image> loadImageFile(const std::string& name, std::int32_t& 
     }
     if (!loaded) {
         *image = sf::Image();
-        showMessageBox(loadFailureCaption, loadFailureText);
+        showMessageBox(loadFailureCaption, std::string(loadFailureText) + "\n" + failedFile(name));
     }
     const sf::Vector2u size = image->getSize();
     width = static_cast<std::int32_t>(size.x);

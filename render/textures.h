@@ -14,8 +14,8 @@ class Image;
 // Images of the resources folder and their upload into texture slots. A name is a bare
 // file name such as "ship6t"; name.png is tried first, then name.tga. An image that is
 // missing, does not decode or is larger than the graphics driver's largest texture is
-// reported in the "Img load failure" box and yields an empty image, whose texture samples
-// as black: the game carries on.
+// reported in the "Img load failure" box, which names the file, and yields an empty
+// image, whose texture samples as black: the game carries on.
 
 // Decodes an image and reports its size (0 by 0 after a failure).
 std::shared_ptr<sf::Image> loadImageFile(const std::string& name, std::int32_t& width, std::int32_t& height);

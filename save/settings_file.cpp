@@ -2,6 +2,7 @@
 
 #include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/printable_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -39,22 +40,11 @@ bool readWhole(const std::string& text, long low, long high, long& value)
     return error == std::errc() && stop == end && value >= low && value <= high;
 }
 
-// Text from the file as a message may quote it: control characters (a stray carriage
-// return, an escape sequence) are written as \xNN, so the message stays one plain line.
+// Text from the file as a message quotes it, made printable (a stray carriage return or an
+// escape sequence written as \xNN), so the message stays one plain line.
 std::string quotedForMessage(const std::string& text)
 {
-    std::string quoted = "\"";
-    for (const char c : text.substr(0, quotedLength)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + (text.size() > quotedLength ? "...\"" : "\"");
+    return "\"" + printableText(text.substr(0, quotedLength)) + (text.size() > quotedLength ? "...\"" : "\"");
 }
 
 bool readFlag(const std::string& text, bool& flag)
@@ -252,18 +242,18 @@ bool loadSettingsFile(Settings& settings, std::string& problem)
         return true;
     if (!std::filesystem::is_regular_file(filesystemPath(path), error)
         || std::filesystem::file_size(filesystemPath(path), error) > largestFile) {
-        problem = path + " is not a settings file";
+        problem = printableText(path) + " is not a settings file";
         return false;
     }
     std::ifstream in(filesystemPath(path), std::ios::binary);
     // Read by iterator: streaming an empty file's buffer would count as a failure.
     const std::string text(std::istreambuf_iterator<char>(in), {});
     if (!in.is_open() || in.bad()) {
-        problem = "cannot read " + path;
+        problem = "cannot read " + printableText(path);
         return false;
     }
     if (!parseSettings(text, settings, problem)) {
-        problem = path + ": " + problem;
+        problem = printableText(path) + ": " + problem;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "game_run.h"
 
 #include "support/process.h"
+#include "support/virtual_display.h"
 #include "support/x11_window.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -21,6 +22,14 @@ constexpr std::chrono::minutes oneRun{15};
 constexpr std::chrono::minutes oneRun{3};
 #endif
 
+// ctest ends a test after five minutes (tests/CMakeLists.txt). A run still going when the
+// test's time is nearly up is stopped here instead, so that the test fails with what the
+// game was doing rather than being cut off without a word; the margin leaves time for that.
+constexpr std::chrono::seconds testLimit{300};
+constexpr std::chrono::seconds reportMargin{45};
+constexpr std::chrono::seconds shortestRun{10};
+const auto testStart = std::chrono::steady_clock::now();
+
 std::vector<std::string> splitCsvLine(const std::string& line)
 {
     std::vector<std::string> cells;
@@ -39,7 +48,9 @@ const std::string nothing;
 
 std::chrono::milliseconds runTimeout()
 {
-    return oneRun;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        testLimit - reportMargin - (std::chrono::steady_clock::now() - testStart));
+    return std::clamp<std::chrono::milliseconds>(left, shortestRun, oneRun);
 }
 
 bool Trace::parse(const std::string& text, std::string& error)
@@ -135,17 +146,32 @@ ReplayResult runReplay(const TempFolder& folder, const ReplayRequest& request)
         options.arguments.insert(options.arguments.end(), {"--shot", std::to_string(frame) + ":" + path});
     options.arguments.insert(options.arguments.end(), request.extraArguments.begin(), request.extraArguments.end());
     options.workingDirectory = request.workingDirectory;
+    // An X server of the run's own. On a display shared with the other tests, a window
+    // opened at the same place just before the game's maps over it, and the window library
+    // waits, its thread spinning, until its own window shows: as long as the other stays.
+    const VirtualDisplay server;
+    if (!server.started())
+        ADD_FAILURE() << "no X server for the run";
     // The tester's own settings (a slower speed, no guide) must not reach the run.
-    options.environment = {{"XDG_DATA_HOME", folder.file("data")}, {"XDG_CONFIG_HOME", folder.file("config")}};
+    options.environment = {
+        {"DISPLAY", server.name()}, {"XDG_DATA_HOME", folder.file("data")}, {"XDG_CONFIG_HOME", folder.file("config")}};
     options.environment.insert(options.environment.end(), request.environment.begin(), request.environment.end());
     options.stderrPath = errorsPath;
 
     // A bare X server resets itself whenever its last client leaves, and refuses
     // connections meanwhile; the game's display probe is such a client. Staying connected
-    // keeps the test display from resetting under the game.
-    const X11Display display;
+    // keeps the display from resetting under the game.
+    const X11Display display(server.name());
     ReplayResult result;
-    result.status = runToEnd(options, request.timeout);
+    {
+        ChildProcess game(options);
+        if (const std::optional<int> status = game.waitFor(request.timeout)) {
+            result.status = *status;
+        } else {
+            ADD_FAILURE() << "the game had not ended after " << request.timeout.count() << " ms; its threads:\n"
+                          << threadsOf(game.processId());
+        }
+    }
     result.errors = readFile(errorsPath);
     std::string problem;
     if (!result.trace.parse(readFile(tracePath), problem))

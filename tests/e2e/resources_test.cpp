@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -15,8 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string imageFailure = "quillmoor: Img load failure: Failed to load file";
-const std::string audioFailure = "quillmoor: Error on install: Could not find audio";
+// Each failure names its file, in the Resources folder the game found.
+std::string imageFailure(const std::string& file)
+{
+    return "quillmoor: Img load failure: Failed to load file / Resources/" + file;
+}
+const std::string audioFailure = "quillmoor: Error on install: Could not find audio / Resources/quil.ogg";
 const std::string soundFailure = "quillmoor: Error on install: Could not load the sounds ";
 
 // Play is clicked while the title is still falling, so that every run reaches play at
@@ -192,7 +197,7 @@ std::string expectedMessage(const DamageCase& c)
 {
     switch (c.file.kind) {
     case Kind::image:
-        return imageFailure;
+        return imageFailure(c.file.name);
     case Kind::music:
         // Cut short, the track still opens: its headers are whole. It would end early.
         return c.damage == Damage::truncated ? "" : audioFailure;
@@ -291,7 +296,84 @@ TEST(OversizedResource, IsReportedAndThePlayGoesOn)
         request.workingDirectory = folder.path();
         const ReplayResult run = runReplay(folder, request);
         expectPlayedOn(run, 1);
-        expectReported(run, imageFailure, false);
+        expectReported(run, imageFailure(name), false);
+    }
+}
+
+// A kilobyte sound whose header claims far more than it holds: two gigabytes (which took
+// 14 s to start), four (which ended the game for want of memory). It is named as damaged,
+// and stays silent.
+TEST(OverclaimingSound, IsReportedAndThePlayGoesOn)
+{
+    for (const std::uint32_t claimed : {0x80000000u, 0xffffffffu}) {
+        SCOPED_TRACE(claimed);
+        std::string file = "RIFF\xff\xff\xff\xffWAVEfmt ";
+        // 16 bytes of format: PCM, mono, 44100 samples a second, 16 bits; then the data chunk.
+        file += std::string("\x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0", 20);
+        file += "data";
+        for (int i = 0; i < 4; ++i)
+            file += static_cast<char>((claimed >> (8 * i)) & 0xff);
+        file += std::string(1024, '\x11');
+        TempFolder folder;
+        linkResources(folder);
+        writeFile(replaceResource(folder, "hover.wav"), file);
+
+        ReplayRequest request;
+        request.script = enterPlayEarly;
+        request.frames = framesToRun;
+        request.workingDirectory = folder.path();
+        const ReplayResult run = runReplay(folder, request);
+        expectPlayedOn(run, 1);
+        expectReported(run, soundFailure + "hover.wav", false);
+    }
+}
+
+// A cave map that reads as an image but lacks its markers: all white, or cave 1 with the
+// run of its start marker cut one pixel short. The cave keeps the start and exit it had (none
+// yet, for the first), as the design has it, and the map and what it lacks are named, once
+// for the loading and once more when Play reads the cave again; then play goes on.
+TEST(UnmarkedCave, IsReportedAndThePlayGoesOn)
+{
+    sf::Image white;
+    white.create(512, 512, sf::Color::White);
+    sf::Image cutShort;
+    ASSERT_TRUE(cutShort.loadFromFile(buildDir + "/Resources/cave1c.png"));
+    bool cut = false;
+    const unsigned side = cutShort.getSize().x;
+    const sf::Color startGrey(136, 136, 136, 255);
+    for (unsigned i = 0; i + 8 <= side * side && !cut; ++i) {
+        bool run = true;
+        for (unsigned j = 0; j < 8 && run; ++j)
+            run = cutShort.getPixel((i + j) % side, (i + j) / side) == startGrey;
+        if (run) {
+            cutShort.setPixel((i + 7) % side, (i + 7) / side, sf::Color(90, 70, 50));
+            cut = true;
+        }
+    }
+    ASSERT_TRUE(cut) << "cave 1 marks no start";
+
+    const struct {
+        const char* name;
+        const sf::Image& map;
+        const char* lacking;
+    } cases[] = {
+        {"white", white, "No start and no exit marker"},
+        {"start cut short", cutShort, "No start marker"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        linkResources(folder);
+        ASSERT_TRUE(c.map.saveToFile(replaceResource(folder, "cave1c.png")));
+        ReplayRequest request;
+        request.script = enterPlayEarly;
+        request.frames = framesToRun;
+        request.workingDirectory = folder.path();
+        const ReplayResult run = runReplay(folder, request);
+        expectPlayedOn(run, 1);
+        const std::string line
+            = "quillmoor: Img load failure: " + std::string(c.lacking) + " in the cave map / Resources/cave1c.png";
+        EXPECT_EQ(linesOf(run.errors), std::vector<std::string>(2, line));
     }
 }
 
@@ -361,7 +443,11 @@ TEST(NoResources, EveryFileIsReportedAndThePlayGoesOn)
     // sign, the pickup effect's image, the lives' figures and the options panel's six
     // images after them; then cave 1 again when play starts.
     const long imagesAsked = 1 + 4 + 28 + 3 + 6 + 4;
-    EXPECT_EQ(std::count(said.begin(), said.end(), imageFailure), imagesAsked) << run.errors;
+    const long imageLines = std::count_if(said.begin(), said.end(), [](const std::string& line) {
+        return line.rfind(imageFailure(""), 0) == 0 && line.size() > imageFailure("").size();
+    });
+    EXPECT_EQ(imageLines, imagesAsked) << run.errors;
+    EXPECT_EQ(std::count(said.begin(), said.end(), imageFailure("cave1bt.png")), 4) << "twice for each load of cave 1";
     EXPECT_EQ(std::count(said.begin(), said.end(), audioFailure), 1) << run.errors;
     const std::string everySound = soundFailure
         + "launch.wav, anchor.wav, release.wav, crash.wav, block.wav, pickup.wav, exit.wav, complete.wav, start.wav, "

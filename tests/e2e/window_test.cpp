@@ -51,14 +51,15 @@ protected:
     unsigned long window = 0;
 };
 
-// The close button ends the game with status 0 and saves nothing.
+// The close button ends the game with status 0, having saved what Quit on the title would
+// save: a player who closes the window keeps the level reached.
 TEST_F(RealWindow, CloseButtonEndsTheGameWithStatusZero)
 {
     display.requestClose(window);
     const auto status = game->waitFor(20s);
     ASSERT_TRUE(status.has_value()) << "the game did not end after the close request";
     EXPECT_EQ(*status, 0) << errors();
-    EXPECT_FALSE(fileExists(home.file("Quillmoor/gameData")));
+    EXPECT_EQ(readFile(home.file("Quillmoor/gameData")), formatProgress({9, 1, 1, false, 0}));
 }
 
 // Escape on the real keyboard raises the quit sign over the title; a click away from its

@@ -241,6 +241,38 @@ TEST_F(LevelFlowTest, JourneyThroughEveryModeOfPlay)
     EXPECT_FALSE(saveOrQuitAsked) << "leaving play is not quitting the program";
 }
 
+// The next cave is read from the moment a cave is entered, not only once it is completed:
+// a small share of it every pass of play, a larger one in the slide-out, and while a new cave
+// slides in, the cave after it.
+TEST_F(LevelFlowTest, TheNextCaveIsReadFromTheMomentACaveIsEntered)
+{
+    click(playItemX, playItemY);
+    stepUntil([&] { return s.menuSlide >= rules::menuSlideAway; });
+    step();
+    ASSERT_EQ(s.slideState, slide::in);
+    EXPECT_EQ(last.requests.readAheadRow, levelRow(2)) << "as the scene slides in";
+    const int playShare = last.requests.readAheadRows;
+    EXPECT_GT(playShare, 0);
+    stepUntil([&] { return s.slideState == slide::still; });
+    for (int pass = 0; pass < 100; ++pass) {
+        step();
+        ASSERT_EQ(last.requests.readAheadRow, levelRow(2)) << "in play, pass " << pass;
+        ASSERT_EQ(last.requests.readAheadRows, playShare);
+    }
+
+    s.exitReached = true;
+    step();
+    EXPECT_EQ(last.requests.readAheadRow, levelRow(2));
+    EXPECT_GT(last.requests.readAheadRows, playShare) << "the slide-out takes a larger share";
+    stepUntil([&] { return s.phase.course == Course::nextCave; });
+    step();
+    ASSERT_EQ(s.slideState, slide::in);
+    EXPECT_EQ(last.requests.readAheadRow, levelRow(3)) << "the cave after the one sliding in";
+    stepUntil([&] { return s.phase.course == Course::startNext; });
+    step();
+    EXPECT_EQ(last.requests.readAheadRow, levelRow(3)) << "under the start-next sign";
+}
+
 TEST_F(LevelFlowTest, LosingTheLastLifeEndsAsALossOrAsAQuitAfterEscape)
 {
     struct Case {

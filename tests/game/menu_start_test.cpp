@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The menu actions that leave for play load a real cave (decoded and uploaded), so they
@@ -51,14 +52,17 @@ protected:
         }
     }
 
-    // Transparent rock-free cave with a run of eight start-marker pixels.
+    // Transparent rock-free cave with a run of eight start-marker pixels, and the exit's two
+    // rows below it.
     static std::vector<std::uint8_t> mapWithStart(Pixel start)
     {
         std::vector<std::uint8_t> rgba(mapSide * mapSide * 4, 0);
-        for (int i = 0; i < 8; ++i) {
-            const std::size_t at = static_cast<std::size_t>((start.row * mapSide + start.col + i) * 4);
-            rgba[at] = rgba[at + 1] = rgba[at + 2] = 136;
-            rgba[at + 3] = 255;
+        for (const auto& [row, code] : {std::pair{start.row, 136}, std::pair{start.row + 2, 135}}) {
+            for (int i = 0; i < 8; ++i) {
+                const std::size_t at = static_cast<std::size_t>((row * mapSide + start.col + i) * 4);
+                rgba[at] = rgba[at + 1] = rgba[at + 2] = static_cast<std::uint8_t>(code);
+                rgba[at + 3] = 255;
+            }
         }
         return rgba;
     }

@@ -1,15 +1,20 @@
 #include "support/game_driver.h"
 #include "support/virtual_display.h"
 
+#include "platform/message_box.h"
 #include "platform/system_checks.h"
 #include "save/progress_file.h"
 #include "support/temp_folder.h"
 #include "support/x11_window.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <ostream>
+#include <set>
 #include <thread>
 
 namespace {
@@ -151,5 +156,243 @@ TEST_F(StartupProblemTest, MissingIconLeavesTheWindowWithoutOne)
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(readFile(errors), "");
 }
+
+// ---- Requests to end the game from outside -------------------------------------------
+
+struct StopRequest {
+    const char* name;
+    int signal;
+    // Sent once play has begun, rather than on the title.
+    bool inPlay;
+};
+
+void PrintTo(const StopRequest& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class StopRequestTest : public StartupProblemTest, public ::testing::WithParamInterface<StopRequest> {};
+
+// The session ending (SIGTERM), Ctrl+C (SIGINT) and a closed terminal (SIGHUP) end the
+// game as its close button does: with status 0, having saved what Quit on the title would
+// save (the progress file, read at the start, is taken away meanwhile, so that only a save
+// can bring it back).
+TEST_P(StopRequestTest, EndsTheGameWithItsProgressSaved)
+{
+    const StopRequest& row = GetParam();
+    const std::string progress = home.file("data/Quillmoor/gameData");
+    std::filesystem::create_directories(home.file("data/Quillmoor"));
+    const std::string atLevelThree = formatProgress({5, 3, 2, true, 0});
+    writeFile(progress, atLevelThree);
+    ChildProcess process(gameOptions(screen.name(), game, buildDir, home.file("data"), errors));
+    const unsigned long window = waitForTitle(display, process, titleImage);
+    ASSERT_NE(window, 0u) << readFile(errors);
+    std::filesystem::remove(progress);
+    if (row.inPlay) {
+        // Play, and the signal while the scene slides in, long before the first rock.
+        ASSERT_TRUE(clickInGame(screen.name(), window, 300, 390));
+        std::this_thread::sleep_for(500ms);
+    }
+
+    ASSERT_EQ(kill(process.processId(), row.signal), 0);
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(readFile(progress), atLevelThree);
+    EXPECT_EQ(readFile(errors), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopRequestTest,
+    ::testing::Values(StopRequest{"TermOnTheTitle", SIGTERM, false}, StopRequest{"InterruptOnTheTitle", SIGINT, false},
+        StopRequest{"HangUpOnTheTitle", SIGHUP, false}, StopRequest{"TermInPlay", SIGTERM, true},
+        StopRequest{"InterruptInPlay", SIGINT, true}),
+    [](const ::testing::TestParamInfo<StopRequest>& info) { return info.param.name; });
+
+// A request that comes before the progress file has been read saves nothing, which would
+// put a fresh game's values over the player's: here while the compatibility box is up,
+// which it answers, and the game ends with status 0.
+TEST_F(StartupProblemTest, AStopBeforeTheProgressIsReadSavesNothing)
+{
+    ChildProcess::Options options = gameOptions(screen.name(), game, buildDir, home.path(), errors);
+    options.environment.push_back({"MESA_GL_VERSION_OVERRIDE", std::string("2.0")});
+    ChildProcess process(options);
+    ASSERT_NE(display.waitForWindow("Compatibility Error!", 30s), 0u) << readFile(errors);
+
+    ASSERT_EQ(kill(process.processId(), SIGTERM), 0);
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the box held the game";
+    EXPECT_EQ(*status, 0);
+    EXPECT_FALSE(fileExists(home.file("Quillmoor")));
+}
+
+// ---- Damaged and hostile files ------------------------------------------------------------
+
+// Under a file size limit of 0 (ulimit -f 0) a save cannot write a byte: the game is told
+// so by the system instead of being ended by it, says why on standard error, and ends with
+// status 0, its old progress whole and no temporary file left beside it.
+TEST_F(StartupProblemTest, AFileSizeLimitFailsTheSaveAndNothingElse)
+{
+    std::filesystem::create_directories(home.file("Quillmoor"));
+    const std::string old = formatProgress({5, 3, 2, false, 0});
+    writeFile(home.file("Quillmoor/gameData"), old);
+    ChildProcess::Options options = gameOptions(screen.name(), game, buildDir, home.path(), errors);
+    // The limit for the game alone; its standard error goes through a pipe, which the
+    // limit does not bound, to a reader that writes the test's file.
+    options.arguments = {"/bin/bash", "-c", "set -o pipefail; (ulimit -f 0 && exec \"$0\") 2>&1 | cat >&2", game};
+    ChildProcess process(options);
+    const unsigned long window = waitForTitle(display, process, titleImage);
+    ASSERT_NE(window, 0u) << readFile(errors);
+
+    ASSERT_TRUE(quitFromTitle(screen.name(), window));
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
+    EXPECT_EQ(*status, 0);
+    const std::string said = readFile(errors);
+    EXPECT_EQ(said.rfind("quillmoor: progress not saved: cannot write " + home.file("Quillmoor/gameData."), 0), 0u)
+        << said;
+    EXPECT_NE(said.find(": File too large\n"), std::string::npos) << said;
+    EXPECT_EQ(readFile(home.file("Quillmoor/gameData")), old);
+    EXPECT_EQ(namesIn(home.file("Quillmoor")), std::vector<std::string>{"gameData"});
+}
+
+// A settings file holding terminal commands: the message that quotes its damaged line
+// shows them written out, and sends the terminal none.
+TEST_F(StartupProblemTest, ASettingsFileIsQuotedWithItsControlCharactersWrittenOut)
+{
+    std::filesystem::create_directories(home.file("Quillmoor"));
+    writeFile(home.file("Quillmoor/settings"), "width=\x1b]0;owned\x07\x1b[2J\n");
+    ChildProcess process(gameOptions(screen.name(), game, buildDir, home.path(), errors));
+    const unsigned long window = waitForTitle(display, process, titleImage);
+    ASSERT_NE(window, 0u) << readFile(errors);
+    ASSERT_TRUE(quitFromTitle(screen.name(), window));
+    ASSERT_TRUE(process.waitFor(20s).has_value());
+
+    const std::string said = readFile(errors);
+    EXPECT_NE(said.find("width=\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos) << said;
+    EXPECT_EQ(std::count_if(
+                  said.begin(), said.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }),
+        0)
+        << said;
+}
+
+// A working folder whose Resources link to the build's, but for the files left out.
+std::string resourcesWithout(const std::string& work, const std::set<std::string>& leftOut)
+{
+    std::filesystem::create_directories(work + "/Resources");
+    for (const auto& entry : std::filesystem::directory_iterator(buildDir + "/Resources")) {
+        const std::string name = entry.path().filename().string();
+        if (!leftOut.count(name))
+            std::filesystem::create_symlink(entry.path(), work + "/Resources/" + name);
+    }
+    return work + "/Resources";
+}
+
+// Whether two pictures have the same colours at every pixel (the screen has no alpha).
+bool samePicture(const sf::Image& a, const sf::Image& b)
+{
+    if (a.getSize() != b.getSize())
+        return false;
+    for (unsigned y = 0; y < a.getSize().y; ++y) {
+        for (unsigned x = 0; x < a.getSize().x; ++x) {
+            const sf::Color p = a.getPixel(x, y);
+            const sf::Color q = b.getPixel(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Waits until the box window shows the picture wanted; false when it never does.
+bool showsPicture(X11Display& display, unsigned long window, const sf::Image& wanted, const std::string& shotPath)
+{
+    const auto deadline = Clock::now() + 10s;
+    do {
+        sf::Image shown;
+        if (display.saveWindowImage(window, shotPath) && shown.loadFromFile(shotPath) && samePicture(shown, wanted))
+            return true;
+        std::this_thread::sleep_for(100ms);
+    } while (Clock::now() < deadline);
+    return false;
+}
+
+// Waits until a window has gone.
+bool windowGone(X11Display& display, unsigned long window)
+{
+    const auto deadline = Clock::now() + 10s;
+    while (display.windowSize(window).has_value()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+enum class ImageDamage { missing, truncated };
+
+struct DamagedCaveImage {
+    const char* file;
+    ImageDamage damage;
+    // The loading reads a cave's bump map twice, once for each of its slots.
+    int boxes;
+};
+
+void PrintTo(const DamagedCaveImage& row, std::ostream* out)
+{
+    *out << row.file;
+}
+
+class DamagedCaveImageTest : public StartupProblemTest, public ::testing::WithParamInterface<DamagedCaveImage> {};
+
+// A cave image missing or cut short in the player's copy of the game: the box raised in the
+// middle of the loading names the file and shows its words as the font writes them (the
+// game's own OpenGL context is current then, with the unpack settings of the cave map just
+// uploaded, and the font used to upload its letters there: garbled, or a crash). Once it is
+// answered the loading goes on to the title, and the game ends as a Quit ends it.
+TEST_P(DamagedCaveImageTest, IsNamedInItsBoxAndTheGameGoesOn)
+{
+    const DamagedCaveImage& row = GetParam();
+    const std::string work = home.file("work");
+    const std::string resources = resourcesWithout(work, {row.file});
+    if (row.damage == ImageDamage::truncated) {
+        const std::string whole = readFile(buildDir + "/Resources/" + row.file);
+        writeFile(resources + "/" + row.file, whole.substr(0, whole.size() / 2));
+    }
+    const std::string text = std::string("Failed to load file\nResources/") + row.file;
+    const sf::Image wanted = messageWindowPicture(text);
+    ASSERT_GT(wanted.getSize().x, 0u);
+
+    ChildProcess process(gameOptions(screen.name(), game, work, home.file("data"), errors));
+    unsigned long previous = 0;
+    for (int box = 1; box <= row.boxes; ++box) {
+        SCOPED_TRACE("box " + std::to_string(box));
+        const unsigned long shown = display.waitForWindow("Img load failure", 30s);
+        ASSERT_NE(shown, 0u) << "no box: " << readFile(errors);
+        ASSERT_NE(shown, previous);
+        EXPECT_TRUE(showsPicture(display, shown, wanted, scratch.file("box.png")))
+            << "the box does not show its text as the font writes it (see " << scratch.file("box.png") << ")";
+        ASSERT_TRUE(process.running()) << readFile(errors);
+        display.requestClose(shown);
+        ASSERT_TRUE(windowGone(display, shown));
+        previous = shown;
+    }
+
+    const unsigned long window = waitForTitle(display, process, titleImage);
+    ASSERT_NE(window, 0u) << readFile(errors);
+    ASSERT_TRUE(quitFromTitle(screen.name(), window));
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
+    EXPECT_EQ(*status, 0);
+    const std::string line = std::string("quillmoor: Img load failure: Failed to load file / Resources/") + row.file;
+    EXPECT_EQ(linesOf(readFile(errors)), std::vector<std::string>(static_cast<std::size_t>(row.boxes), line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Caves, DamagedCaveImageTest,
+    ::testing::Values(DamagedCaveImage{"cave1bt.png", ImageDamage::missing, 2},
+        DamagedCaveImage{"cave1.png", ImageDamage::truncated, 1}),
+    [](const ::testing::TestParamInfo<DamagedCaveImage>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.')) + (info.param.damage == ImageDamage::missing ? "Missing" : "Truncated");
+    });
 
 } // namespace

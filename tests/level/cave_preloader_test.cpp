@@ -281,7 +281,25 @@ TEST_F(CavePreloaderTest, DroppingACaveWhileItIsReadLeavesNothingBehind)
         preloader.prepare(2);
     }
     expectSameCave(loaded, expected);
-    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(recorder.messages, boxes) << "the boxes of its load, and no others";
+}
+
+// A map without its start is reported at its load, read ahead or not, and again at each
+// later load of the cave: the slots holding it are not taken for a cave read whole.
+TEST_F(CavePreloaderTest, ACaveWithoutItsStartIsReportedAtEveryLoad)
+{
+    const RecordedMessage noStart{"Img load failure", "No start marker in the cave map\nResources/cave5c.png"};
+    CavePreloader preloader(maxTextureSide());
+    LoadedCave loaded = playedCave();
+    for (const bool readAhead : {true, false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "not read ahead");
+        recorder.messages.clear();
+        if (readAhead)
+            preloader.prepare(4);
+        preloader.load(loaded.sprite, loaded.cave, 4);
+        EXPECT_EQ(recorder.messages, std::vector<RecordedMessage>{noStart});
+        EXPECT_EQ(loaded.cave.start.x, playedCave().cave.start.x) << "the start of the cave before is kept";
+    }
 }
 
 } // namespace

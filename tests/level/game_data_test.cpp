@@ -1,5 +1,6 @@
 #include "level/cave.h"
 #include "level/game_data.h"
+#include "level/map_parser.h"
 #include "render/render_test.h"
 #include "render/slots.h"
 #include "render/status_text.h"
@@ -111,7 +112,11 @@ std::string progressLine(int step)
     return "line: Loading game data " + std::to_string(step) + "(23)";
 }
 
-const std::string loadFailureBox = "box: Img load failure / Failed to load file";
+// The box for an image that did not load, naming its file.
+std::string loadFailureBox(const std::string& name)
+{
+    return "box: Img load failure / Failed to load file\nResources/" + name + ".png";
+}
 
 // The loading sequence run on the test window, with the progress lines and the message
 // boxes written into one log in the order they happen.
@@ -122,6 +127,7 @@ protected:
         RenderTest::SetUp();
         for (const char* name : imageNames)
             writeResource(std::string(name) + ".png", 8, 8, colourOf(name));
+        writeFirstCaveMap(true);
         sprite.nativeWindow = &window();
         previousObserver
             = setStatusLineObserver([this](const std::string& text) { events.push_back("line: " + text); });
@@ -134,6 +140,23 @@ protected:
     {
         setMessagePresenter(previousPresenter);
         setStatusLineObserver(previousObserver);
+    }
+
+    // Cave 1's map in its colour, with a start and an exit marked unless left out.
+    void writeFirstCaveMap(bool marked)
+    {
+        std::vector<std::uint8_t> pixels;
+        const Rgba colour = colourOf("cave1c");
+        for (int row = 0; row < 8; ++row) {
+            const std::uint8_t code = row == 3 ? markerStart : row == 5 ? markerExit : 0;
+            for (int column = 0; column < 8; ++column) {
+                if (code && marked)
+                    pixels.insert(pixels.end(), {code, code, code, 255});
+                else
+                    pixels.insert(pixels.end(), colour.begin(), colour.end());
+            }
+        }
+        writeImage(resources + "/cave1c.png", 8, 8, pixels);
     }
 
     static std::vector<std::string> allProgressLines()
@@ -202,7 +225,7 @@ TEST_F(LoadingSequence, imagesDecodedAheadKeepTheStepsAndTheirBoxes)
     EXPECT_TRUE(loadGameData(loaded, firstCave, 800, 600, std::move(ahead)));
 
     std::vector<std::string> expected = allProgressLines();
-    expected.insert(expected.begin() + 4, loadFailureBox);
+    expected.insert(expected.begin() + 4, loadFailureBox("ship5_bmp"));
     EXPECT_EQ(events, expected);
     EXPECT_EQ(firstTexel(loaded.textures[slotExit]), colourOf("exit"));
     EXPECT_EQ(firstTexel(loaded.bumpTextures[slotHook]), Rgba{});
@@ -217,6 +240,17 @@ TEST_F(LoadingSequence, tellsWhetherTheFirstCaveWasReadWhole)
     std::filesystem::remove(resources + "/cave1bt.png");
     CCSprite damaged(&window());
     EXPECT_FALSE(loadGameData(damaged, firstCave, 800, 600));
+
+    // A map without its markers is reported at its step, and the cave is not whole either.
+    writeResource("cave1bt.png", 8, 8, colourOf("cave1bt"));
+    writeFirstCaveMap(false);
+    events.clear();
+    CCSprite unmarked(&window());
+    EXPECT_FALSE(loadGameData(unmarked, firstCave, 800, 600));
+    std::vector<std::string> expected = allProgressLines();
+    expected.insert(expected.begin() + 1,
+        "box: Img load failure / No start and no exit marker in the cave map\nResources/cave1c.png");
+    EXPECT_EQ(events, expected);
 }
 
 struct MissingImage {
@@ -241,7 +275,7 @@ TEST_P(OneImageMissing, showsOneBoxAtItsStepAndRunsEveryLaterStep)
     loadGameData(loaded, firstCave, 800, 600);
 
     std::vector<std::string> expected = allProgressLines();
-    expected.insert(expected.begin() + row.step, loadFailureBox);
+    expected.insert(expected.begin() + row.step, loadFailureBox(row.name));
     EXPECT_EQ(events, expected);
     for (const SlotContents& entry : catalogue) {
         EXPECT_NE(loaded.textures[entry.slot], 0u) << "slot " << entry.slot;
@@ -275,7 +309,7 @@ TEST_F(LoadingSequence, aMissingSmoothImageIsReportedAndLeavesItsSlotEmpty)
         loadGameData(loaded, firstCave, 800, 600);
 
         std::vector<std::string> expected = allProgressLines();
-        expected.push_back(loadFailureBox);
+        expected.push_back(loadFailureBox(name));
         EXPECT_EQ(events, expected);
         EXPECT_EQ(loaded.textures[slot], 0u);
         for (const SlotContents& entry : catalogue) {

@@ -154,7 +154,7 @@ TEST_F(LoadLevelTest, MissingMapKeepsThePreviousStartAndExit)
 
     loadLevel("nosuchc", sprite, cave, "rockbt", "rock");
 
-    const std::vector<RecordedMessage> oneBox = {{"Img load failure", "Failed to load file"}};
+    const std::vector<RecordedMessage> oneBox = {{"Img load failure", "Failed to load file\nResources/nosuchc.png"}};
     EXPECT_EQ(recorder.messages, oneBox);
     EXPECT_EQ(cave.blockCount, 0);
     EXPECT_EQ(cave.pickupCount, 0);
@@ -165,6 +165,44 @@ TEST_F(LoadLevelTest, MissingMapKeepsThePreviousStartAndExit)
     // An empty texture takes the old cave's place.
     EXPECT_NE(sprite.textures[slotLevelWalls], 0u);
     EXPECT_EQ(readTexture(sprite.textures[slotLevelWalls]).width, 0);
+}
+
+// A map that reads well but lacks a marker keeps the previous cave's start or exit, as one
+// without markers at all does, and says so in a box naming the map and what it lacks.
+TEST_F(LoadLevelTest, MapWithoutItsStartOrExitIsReportedAndKeepsThePreviousOne)
+{
+    struct Case {
+        const char* name;
+        bool start;
+        bool exit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no start", false, true, "No start marker in the cave map\nResources/damagedc.png"},
+        {"no exit", true, false, "No exit marker in the cave map\nResources/damagedc.png"},
+        {"neither", false, false, "No start and no exit marker in the cave map\nResources/damagedc.png"},
+    };
+    writeCave("rockc", "rockbt", "rock");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCSprite sprite;
+        Cave cave;
+        loadLevel("rockc", sprite, cave, "rockbt", "rock");
+        const Cave before = cave;
+        TestMap damaged(16, 16, wallPixel);
+        if (c.start)
+            damaged.run(5, 9, markerStart);
+        if (c.exit)
+            damaged.run(5, 12, markerExit);
+        writeImage(folder.file("Resources/damagedc.png"), 16, 16, damaged.pixels);
+        recorder.messages.clear();
+
+        loadLevel("damagedc", sprite, cave, "rockbt", "rock");
+
+        EXPECT_EQ(recorder.messages, (std::vector<RecordedMessage>{{"Img load failure", c.text}}));
+        EXPECT_EQ(cave.start.x == before.start.x && cave.start.y == before.start.y, !c.start);
+        EXPECT_EQ(cave.exit.x == before.exit.x && cave.exit.y == before.exit.y, !c.exit);
+    }
 }
 
 TEST_F(LoadLevelTest, RowLoadsTheCaveOfTheTable)

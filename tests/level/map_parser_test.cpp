@@ -226,6 +226,42 @@ TEST(MarkerRuns, CountsStartAgainButStartAndExitStay)
     }
 }
 
+// A cave cannot be played without its start and exit, so the parse tells which it found: a
+// map that lacks one is reported by the loader.
+TEST(MarkerRuns, TellsWhetherStartAndExitWereMarked)
+{
+    struct Case {
+        const char* name;
+        Pixel fill;
+        int startLength;
+        int exitLength;
+        bool start;
+        bool exit;
+    };
+    const Case cases[] = {
+        {"both", clearPixel, 8, 8, true, true},
+        {"start only", clearPixel, 8, 0, true, false},
+        {"exit only", clearPixel, 0, 8, false, true},
+        {"neither", clearPixel, 0, 0, false, false},
+        {"a start run cut to seven", clearPixel, 7, 8, false, true},
+        {"a white map", Pixel{255, 255, 255, 255}, 0, 0, false, false},
+        {"both twice", clearPixel, 16, 16, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMap map(side, side, c.fill);
+        map.run(3, 5, markerStart, c.startLength);
+        map.run(3, 20, markerExit, c.exitLength);
+        Cave cave;
+        const MapMarks marks = parseLevelMap(map.pixels.data(), map.width, map.height, cave);
+        EXPECT_EQ(marks.start, c.start);
+        EXPECT_EQ(marks.exit, c.exit);
+        EXPECT_EQ(marks.complete(), c.start && c.exit);
+    }
+    Cave cave;
+    EXPECT_FALSE(parseLevelMap(nullptr, 0, 0, cave).start) << "an empty map marks nothing";
+}
+
 TEST(MarkerRuns, HundredAndFirstObjectIsErasedButNotRecorded)
 {
     struct Case {

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <sys/resource.h>
 #include <thread>
 
 // The voices against a real audio device: the audio library's own null output, which
@@ -71,6 +74,71 @@ TEST_F(EffectVoicesTest, AMissingOrDamagedFileLeavesItsSoundSilent)
     // The other sounds play on.
     voices.play(code(Sound::hover), -1, 1);
     EXPECT_EQ(voices.busyVoices(), 1);
+}
+
+// A mono 16-bit sound file whose header claims dataBytes of samples, followed by the
+// payload it really holds.
+std::string waveFile(std::uint32_t dataBytes, const std::string& payload)
+{
+    std::string file;
+    const auto word = [&file](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    file += "RIFF";
+    word(dataBytes > 0xffffffffu - 36 ? 0xffffffffu : dataBytes + 36, 4);
+    file += "WAVEfmt ";
+    word(16, 4);
+    word(1, 2); // PCM
+    word(1, 2); // mono
+    word(44100, 4);
+    word(88200, 4);
+    word(2, 2);
+    word(16, 2);
+    file += "data";
+    word(dataBytes, 4);
+    return file + payload;
+}
+
+// Loads a sound with the process's memory bounded to a quarter of a gigabyte.
+bool loadsInLittleMemory(const std::string& path)
+{
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The sanitizers reserve terabytes of address space for themselves.
+    const rlim_t quarterGigabyte = rlim_t{256} << 20;
+    const rlimit bound{quarterGigabyte, quarterGigabyte};
+    setrlimit(RLIMIT_AS, &bound);
+#endif
+    EffectVoices reader(soundCount);
+    return reader.load(code(Sound::hover), path);
+}
+
+// A kilobyte file whose header claims far more: it is damaged, its sound stays silent, and
+// what it claims is never held in memory (2 GB took 14 s to allocate and zero; 4 GB could
+// not be had at all, and ended the game). The reading is done in a process of its own,
+// whose memory is bounded far below the claims.
+TEST_F(EffectVoicesTest, AHeaderClaimingMoreThanTheFileHoldsIsDamaged)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t claimed;
+        bool sound;
+    };
+    const std::string payload(1024, '\x11');
+    const Case cases[] = {
+        {"what it holds", 1024, true},
+        {"a sample more", 1026, false},
+        {"two gigabytes", 0x80000000u, false},
+        {"four gigabytes", 0xffffffffu, false},
+    };
+    TempFolder folder;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.file("hover.wav");
+        writeFile(path, waveFile(c.claimed, payload));
+        EXPECT_EXIT(std::_Exit(loadsInLittleMemory(path) == c.sound ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // More sounds at once than there are voices: each new one takes the voice that started

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -108,6 +110,31 @@ TEST(CreateFoldersTest, FailsWhenAFileIsInTheWay)
     EXPECT_EQ(readFile(temp.file("plain")), "a file");
 }
 
+// A folder that cannot be made says why. Permission is not checked for the superuser, so
+// then the attempt is made by the nobody user, in a process of its own.
+TEST(CreateFoldersTest, AFolderItMayNotWriteInIsReportedAsSuch)
+{
+    TempFolder temp;
+    const std::string parent = temp.file("locked");
+    std::filesystem::create_directory(parent);
+    chmod(temp.path().c_str(), 0755);
+    chmod(parent.c_str(), 0555);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const passwd* nobody = getpwnam("nobody");
+            if (geteuid() == 0 && (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0))
+                std::_Exit(2);
+            std::string failure;
+            const bool made = createFolders(parent + "/Quillmoor", &failure);
+            std::fprintf(stderr, "%s\n", failure.c_str());
+            std::_Exit(
+                !made && failure == "cannot create the folder " + parent + "/Quillmoor: Permission denied" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(namesIn(parent).empty());
+}
+
 // ---- Replacing a file ------------------------------------------------------------------
 
 TEST(ReplaceFileAtomicallyTest, WritesNewAndReplacesOldWhole)
@@ -139,6 +166,56 @@ TEST(ReplaceFileAtomicallyTest, FailsCleanlyWhenAFolderHasTheName)
     EXPECT_FALSE(replaceFileAtomically(temp.file("data"), "x"));
     EXPECT_EQ(readFile(temp.file("data/inside")), "kept");
     EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"data"});
+}
+
+// A file kept elsewhere through a symbolic link stays so: the link is left as it is, and
+// the file it leads to is replaced, in its own folder, with nothing left behind in either.
+TEST(ReplaceFileAtomicallyTest, WritesThroughALinkToWhereItLeads)
+{
+    struct Case {
+        const char* name;
+        // The links to make, in order: where each lies and what it holds.
+        std::vector<std::pair<std::string, std::string>> links;
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"absolute", {{"game/data", "@/kept/data"}}, true},
+        {"relative", {{"game/data", "../kept/data"}}, true},
+        {"a chain of two", {{"game/data", "../game/middle"}, {"game/middle", "@/kept/data"}}, true},
+        {"to a file not made yet", {{"game/data", "../kept/data"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        std::filesystem::create_directories(temp.file("game"));
+        std::filesystem::create_directories(temp.file("kept"));
+        if (c.targetExists)
+            writeFile(temp.file("kept/data"), "old values");
+        for (const auto& [at, to] : c.links) {
+            const std::string target = to[0] == '@' ? temp.path() + to.substr(1) : to;
+            std::filesystem::create_symlink(target, temp.file(at));
+        }
+
+        std::string failure;
+        EXPECT_TRUE(replaceFileAtomically(temp.file("game/data"), "new values", &failure)) << failure;
+
+        EXPECT_TRUE(std::filesystem::is_symlink(temp.file("game/data")));
+        EXPECT_EQ(readFile(temp.file("kept/data")), "new values");
+        EXPECT_EQ(namesIn(temp.file("kept")), std::vector<std::string>{"data"});
+        EXPECT_EQ(namesIn(temp.file("game")).size(), c.links.size()) << "only the links";
+    }
+}
+
+TEST(ReplaceFileAtomicallyTest, ALinkThatLeadsBackToItselfFailsAndStays)
+{
+    TempFolder temp;
+    std::filesystem::create_symlink("second", temp.file("first"));
+    std::filesystem::create_symlink("first", temp.file("second"));
+    std::string failure;
+    EXPECT_FALSE(replaceFileAtomically(temp.file("first"), "x", &failure));
+    EXPECT_EQ(failure, "cannot follow the link " + temp.file("first") + ": Too many levels of symbolic links");
+    EXPECT_TRUE(std::filesystem::is_symlink(temp.file("first")));
+    EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"first", "second"}));
 }
 
 // ---- The resources folder --------------------------------------------------------------

@@ -8,7 +8,11 @@ namespace {
 
 const Rgba pngColour{200, 10, 10, 255};
 const Rgba tgaColour{10, 200, 10, 255};
-const RecordedMessage loadFailure{"Img load failure", "Failed to load file"};
+// The box for an image that did not load, naming the file the player is to put back.
+RecordedMessage loadFailure(const std::string& file)
+{
+    return {"Img load failure", "Failed to load file\nResources/" + file};
+}
 
 using ImageFiles = RenderTest;
 
@@ -17,10 +21,13 @@ struct FileCase {
     bool png;
     bool tga;
     bool corruptPng;
+    bool corruptTga;
     // What is decoded: 3 by 2 from the .png, 2 by 3 from the .tga, or nothing.
     int width, height;
     Rgba firstPixel;
     int boxes;
+    // The file the box names.
+    const char* named;
 };
 
 void PrintTo(const FileCase& row, std::ostream* out)
@@ -29,12 +36,14 @@ void PrintTo(const FileCase& row, std::ostream* out)
 }
 
 const FileCase fileCases[] = {
-    {"onlyPng", true, false, false, 3, 2, pngColour, 0},
-    {"onlyTga", false, true, false, 2, 3, tgaColour, 0},
-    {"pngPreferredOverTga", true, true, false, 3, 2, pngColour, 0},
-    {"undecodablePngFallsBackToTga", false, true, true, 2, 3, tgaColour, 0},
-    {"neither", false, false, false, 0, 0, Rgba{}, 1},
-    {"onlyAnUndecodablePng", false, false, true, 0, 0, Rgba{}, 1},
+    {"onlyPng", true, false, false, false, 3, 2, pngColour, 0, ""},
+    {"onlyTga", false, true, false, false, 2, 3, tgaColour, 0, ""},
+    {"pngPreferredOverTga", true, true, false, false, 3, 2, pngColour, 0, ""},
+    {"undecodablePngFallsBackToTga", false, true, true, false, 2, 3, tgaColour, 0, ""},
+    {"neither", false, false, false, false, 0, 0, Rgba{}, 1, "ship6t.png"},
+    {"onlyAnUndecodablePng", false, false, true, false, 0, 0, Rgba{}, 1, "ship6t.png"},
+    {"onlyAnUndecodableTga", false, false, false, true, 0, 0, Rgba{}, 1, "ship6t.tga"},
+    {"bothUndecodable", false, false, true, true, 0, 0, Rgba{}, 1, "ship6t.png"},
 };
 
 class ImageLookup : public RenderTest, public ::testing::WithParamInterface<FileCase> {};
@@ -48,6 +57,8 @@ TEST_P(ImageLookup, findsThePngThenTheTgaAndReportsNeither)
         writeFile(resources + "/ship6t.png", "not an image at all");
     if (row.tga)
         writeResource("ship6t.tga", 2, 3, tgaColour);
+    if (row.corruptTga)
+        writeFile(resources + "/ship6t.tga", "no picture either");
 
     std::int32_t width = -1;
     std::int32_t height = -1;
@@ -61,7 +72,7 @@ TEST_P(ImageLookup, findsThePngThenTheTgaAndReportsNeither)
         const sf::Color first = image->getPixel(0, 0);
         EXPECT_EQ((Rgba{first.r, first.g, first.b, first.a}), row.firstPixel);
     }
-    EXPECT_EQ(recorder.messages, std::vector<RecordedMessage>(row.boxes, loadFailure));
+    EXPECT_EQ(recorder.messages, std::vector<RecordedMessage>(row.boxes, loadFailure(row.named)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ImageLookup, ::testing::ValuesIn(fileCases),
@@ -87,7 +98,8 @@ TEST_F(ImageFiles, anImageLargerThanTheDriverTakesCountsAsNotLoaded)
         EXPECT_EQ(width, 0) << name;
         EXPECT_EQ(height, 0) << name;
     }
-    EXPECT_EQ(recorder.messages, std::vector<RecordedMessage>(2, loadFailure));
+    const std::vector<RecordedMessage> bothNamed = {loadFailure("tooWide.png"), loadFailure("tooHigh.png")};
+    EXPECT_EQ(recorder.messages, bothNamed);
 }
 
 struct UploadCase {
@@ -232,7 +244,7 @@ TEST_F(TextureSlots, aMissingImageIsReportedAndItsSlotDrawsBlack)
 
     loadTexture("exit", sprite, 2);
 
-    EXPECT_EQ(recorder.messages, std::vector<RecordedMessage>{loadFailure});
+    EXPECT_EQ(recorder.messages, std::vector<RecordedMessage>{loadFailure("exit.png")});
     EXPECT_NE(sprite.textures[2], before);
     EXPECT_TRUE(glIsTexture(sprite.textures[2]));
     glClearColor(0.5f, 0.5f, 0.5f, 1);

@@ -202,6 +202,20 @@ TEST_F(SettingsFileTest, AMissingOrEmptyFileGivesTheDefaultsQuietlyAndABadOneSay
     EXPECT_FALSE(loadSettingsFile(read, problem));
 }
 
+// A damaged line is quoted in the message, which goes to the player's terminal: what it
+// holds is shown, never obeyed.
+TEST_F(SettingsFileTest, ADamagedLineIsQuotedWithItsControlCharactersWrittenOut)
+{
+    std::filesystem::create_directories(config.file("Quillmoor"));
+    writeFile(path(), "width=\x1b]0;owned\x07\x1b[2J\n");
+    Settings read;
+    std::string problem;
+    EXPECT_FALSE(loadSettingsFile(read, problem));
+    EXPECT_NE(problem.find("width=\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos) << problem;
+    for (const char c : problem)
+        EXPECT_GE(static_cast<unsigned char>(c), 0x20) << problem;
+}
+
 TEST_F(SettingsFileTest, ASaveThatCannotBeMadeSaysWhyAndLeavesTheOldFile)
 {
     // A file where the folder should be.

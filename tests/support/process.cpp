@@ -1,8 +1,12 @@
 #include "support/process.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -96,4 +100,38 @@ int runToEnd(const ChildProcess::Options& options, std::chrono::milliseconds tim
     ChildProcess child(options);
     const std::optional<int> status = child.waitFor(timeout);
     return status ? *status : -1;
+}
+
+std::string threadsOf(int pid)
+{
+    const std::string gdb = "/usr/bin/gdb";
+    const std::string report = "/tmp/quillmoor-threads-" + std::to_string(pid) + ".txt";
+    if (access(gdb.c_str(), X_OK) == 0) {
+        ChildProcess::Options options;
+        options.arguments = {gdb, "-p", std::to_string(pid), "-batch", "-ex", "thread apply all bt 20"};
+        options.stdoutPath = report;
+        options.stderrPath = "/dev/null";
+        runToEnd(options, std::chrono::seconds(90));
+    }
+    std::ifstream in(report);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::remove(report.c_str());
+    // gdb may not be let in (a system that keeps processes from tracing their siblings).
+    if (text.str().find("\nThread ") != std::string::npos)
+        return text.str();
+    // Without gdb: each thread's name, its state and where in the kernel it waits.
+    std::ostringstream threads;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        const auto field = [&task](const char* name) {
+            std::ifstream file(task.path() / name);
+            std::string line;
+            std::getline(file, line);
+            return line;
+        };
+        threads << task.path().filename().string() << " " << field("comm") << ": " << field("stat") << " / "
+                << field("wchan") << "\n";
+    }
+    return threads.str();
 }

@@ -39,3 +39,7 @@ private:
 // Runs a program to its end (killed after the timeout) and returns its exit status, or -1
 // when it did not finish in time.
 int runToEnd(const ChildProcess::Options& options, std::chrono::milliseconds timeout);
+
+// What each thread of a running process is doing, for the report of a child that does not
+// end: every thread's stack when gdb is at hand, else each thread's name and state.
+std::string threadsOf(int pid);

@@ -283,6 +283,7 @@ int main(int argc, char** argv)
         randomInput.emplace(*options.randomSeed);
     bool shotsSaved = true;
     long lateCaveLoads = 0;
+    bool caveReady = false;
     GameOptions game;
     if (!options.realClock)
         game.pacing.virtualRefresh = options.refresh.value_or(45.0);
@@ -295,6 +296,7 @@ int main(int argc, char** argv)
     // panel changes in a replay is not kept.
     game.writeSettings = false;
     game.messageWindows = false;
+    game.saveOnClose = false;
     game.hooks.scriptedInput = [&cursor, &randomInput, &record](long pass, std::vector<InputEvent>& inputs) {
         cursor.inputsFor(pass, inputs);
         if (randomInput)
@@ -319,12 +321,17 @@ int main(int argc, char** argv)
         if (timing && played.lookAheadMicroseconds() > 0)
             std::fprintf(timing.get(), "# guide: pass %ld: %ld us%s\n", pass, played.lookAheadMicroseconds(),
                 played.guideFuture().clicks ? " on the rope" : "");
-        // A cave load that had to do part of its reading inside its pass.
+        // A cave load that had to do part of its reading inside its pass, and the passes
+        // at which the cave read ahead became whole.
         if (timing && played.cavePreloader) {
             const long late = played.cavePreloader->loadsFinishedInPass() + played.cavePreloader->loadsUnprepared();
             if (late != lateCaveLoads)
                 std::fprintf(timing.get(), "# late cave load: pass %ld\n", pass);
             lateCaveLoads = late;
+            const bool ready = played.cavePreloader->ready();
+            if (ready && !caveReady)
+                std::fprintf(timing.get(), "# cave ready: pass %ld\n", pass);
+            caveReady = ready;
         }
     };
     // Shots wait for the first picture after their pass.
