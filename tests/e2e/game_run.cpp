@@ -22,10 +22,16 @@ constexpr std::chrono::minutes oneRun{15};
 constexpr std::chrono::minutes oneRun{3};
 #endif
 
-// ctest ends a test after five minutes (tests/CMakeLists.txt). A run still going when the
-// test's time is nearly up is stopped here instead, so that the test fails with what the
-// game was doing rather than being cut off without a word; the margin leaves time for that.
-constexpr std::chrono::seconds testLimit{300};
+// ctest ends a test after its time limit, five minutes unless it says otherwise, and tells
+// it the limit (tests/CMakeLists.txt). A run still going when the test's time is nearly up
+// is stopped here instead, so that the test fails with what the game was doing rather than
+// being cut off without a word; the margin leaves time for that.
+std::chrono::seconds testLimit()
+{
+    const char* given = std::getenv("QUILLMOOR_TEST_TIMEOUT");
+    const long seconds = given ? std::strtol(given, nullptr, 10) : 0;
+    return std::chrono::seconds(seconds > 0 ? seconds : 300);
+}
 constexpr std::chrono::seconds reportMargin{45};
 constexpr std::chrono::seconds shortestRun{10};
 const auto testStart = std::chrono::steady_clock::now();
@@ -49,7 +55,7 @@ const std::string nothing;
 std::chrono::milliseconds runTimeout()
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        testLimit - reportMargin - (std::chrono::steady_clock::now() - testStart));
+        testLimit() - reportMargin - (std::chrono::steady_clock::now() - testStart));
     return std::clamp<std::chrono::milliseconds>(left, shortestRun, oneRun);
 }
 
