@@ -24,16 +24,29 @@ bool overlap(const QuadRaster& a, const QuadRaster& b)
 
 ArtworkContactProbe::Placed::Placed(const QuadDraw& quad, const SolidMask& art, TextureWrap wrap)
     : raster(onCanvas(quad)),
-      art(&art)
+      art(&art),
+      wrap(wrap)
 {
     if (raster.empty() || art.width() == 0)
         return;
-    columns.resize(static_cast<std::size_t>(raster.right - raster.left));
-    for (int x = raster.left; x < raster.right; ++x)
-        columns[static_cast<std::size_t>(x - raster.left)] = nearestTexel(raster.u(x), art.width(), wrap);
-    rows.resize(static_cast<std::size_t>(raster.top - raster.bottom));
-    for (int y = raster.bottom; y < raster.top; ++y)
-        rows[static_cast<std::size_t>(y - raster.bottom)] = nearestTexel(raster.v(y), art.height(), wrap);
+    columns.assign(static_cast<std::size_t>(raster.right - raster.left), -1);
+    rows.assign(static_cast<std::size_t>(raster.top - raster.bottom), -1);
+}
+
+int ArtworkContactProbe::Placed::column(int x) const
+{
+    int& texel = columns[static_cast<std::size_t>(x - raster.left)];
+    if (texel < 0)
+        texel = nearestTexel(raster.u(x), art->width(), wrap);
+    return texel;
+}
+
+int ArtworkContactProbe::Placed::row(int y) const
+{
+    int& texel = rows[static_cast<std::size_t>(y - raster.bottom)];
+    if (texel < 0)
+        texel = nearestTexel(raster.v(y), art->height(), wrap);
+    return texel;
 }
 
 ArtworkContactProbe::ArtworkContactProbe(const ContactArtwork& objects, const SolidMask& walls)
@@ -123,16 +136,14 @@ bool ArtworkContactProbe::wallsMayTouch(const QuadRaster& area) const
     const int y0 = std::max(area.bottom, r.bottom), y1 = std::min(area.top, r.top);
     if (x0 >= x1 || y0 >= y1)
         return false;
-    const auto columnOf = [&](int x) { return wallQuad.columns[static_cast<std::size_t>(x - r.left)]; };
-    const auto rowOf = [&](int y) { return wallQuad.rows[static_cast<std::size_t>(y - r.bottom)]; };
-    int c0 = columnOf(x0), c1 = c0, r0 = rowOf(y0), r1 = r0;
+    int c0 = wallQuad.column(x0), c1 = c0, r0 = wallQuad.row(y0), r1 = r0;
     for (int x = x0; x < x1; ++x) {
-        c0 = std::min(c0, columnOf(x));
-        c1 = std::max(c1, columnOf(x));
+        c0 = std::min(c0, wallQuad.column(x));
+        c1 = std::max(c1, wallQuad.column(x));
     }
     for (int y = y0; y < y1; ++y) {
-        r0 = std::min(r0, rowOf(y));
-        r1 = std::max(r1, rowOf(y));
+        r0 = std::min(r0, wallQuad.row(y));
+        r1 = std::max(r1, wallQuad.row(y));
     }
     return walls.anySolid(c0, c1, r0, r1);
 }

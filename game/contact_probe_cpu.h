@@ -37,19 +37,21 @@ public:
     bool exitTouches(const ContactView& view, LevelPoint exit) override;
 
 private:
-    // A quad on the canvas with the texel each of its columns and rows samples.
+    // A quad on the canvas with the texel each of its columns and rows samples, worked out
+    // when first asked: the walls cover the whole play square, of which a pass's questions
+    // look at a few objects' worth.
     struct Placed {
         Placed(const QuadDraw& quad, const SolidMask& art, TextureWrap wrap);
-        bool solidAt(int x, int y) const
-        {
-            return art->solid(
-                columns[static_cast<std::size_t>(x - raster.left)], rows[static_cast<std::size_t>(y - raster.bottom)]);
-        }
+        bool solidAt(int x, int y) const { return art->solid(column(x), row(y)); }
+        int column(int x) const;
+        int row(int y) const;
 
         QuadRaster raster;
         const SolidMask* art;
-        std::vector<int> columns;
-        std::vector<int> rows;
+        TextureWrap wrap;
+        // -1 where not yet worked out.
+        mutable std::vector<int> columns;
+        mutable std::vector<int> rows;
     };
 
     bool touches(const QuadDraw& quad, const SolidMask& art) const;

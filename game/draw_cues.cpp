@@ -50,6 +50,8 @@ constexpr float guideNearAlpha = 0.95f;
 constexpr float guideFarAlpha = 0.35f;
 constexpr float guideCrossHalf = 5.0f;
 constexpr float guideCrossHalfWidth = 1.1f;
+// A dot's rim is a polygon of this many sides: round enough at its few pixels' size.
+constexpr int guideDotSegments = 12;
 // The needle's dark outline reaches this far beyond it, in picture pixels.
 constexpr float needleOutline = 1.2f;
 constexpr int hubSegments = 20;
@@ -216,6 +218,39 @@ void fillDisc(const PixelFrame& frame, float radius, const Colour& colour, float
     fillConvex(frame, corners, hubSegments, colour, feather);
 }
 
+// A small disc with a feathered rim, as triangles into a GL_TRIANGLES batch the caller has
+// begun: the guide's dots are many and small, and one batch for all of them costs the
+// driver one draw instead of dozens each.
+void discTriangles(const PixelFrame& frame, float radius, const Colour& colour, float feather)
+{
+    Offset rim[guideDotSegments];
+    for (int k = 0; k < guideDotSegments; ++k) {
+        const float angle = rules::twoPi * static_cast<float>(k) / guideDotSegments;
+        rim[k] = Offset{std::cos(angle), std::sin(angle)};
+    }
+    for (int k = 0; k < guideDotSegments; ++k) {
+        const Offset a = rim[k];
+        const Offset b = rim[(k + 1) % guideDotSegments];
+        const Offset inner[2] = {a * radius, b * radius};
+        const Offset outer[2] = {a * (radius + feather), b * (radius + feather)};
+        setColour(colour, colour.a);
+        frame.vertex({0, 0});
+        frame.vertex(inner[0]);
+        frame.vertex(inner[1]);
+        // The rim fades from the disc's edge to nothing over the feather.
+        frame.vertex(inner[0]);
+        setColour(colour, 0);
+        frame.vertex(outer[0]);
+        frame.vertex(outer[1]);
+        setColour(colour, colour.a);
+        frame.vertex(inner[0]);
+        setColour(colour, 0);
+        frame.vertex(outer[1]);
+        setColour(colour, colour.a);
+        frame.vertex(inner[1]);
+    }
+}
+
 // One pixel of the window, in pixels of the picture: the width of a smooth edge.
 float windowPixel(float pixelScale)
 {
@@ -285,16 +320,18 @@ void drawGuide(const Picture& picture, float pixelScale)
     };
     const float soft = windowPixel(pixelScale);
     FlatDrawing flat;
+    glBegin(GL_TRIANGLES);
     for (int i = 0; i < picture.guideCount; ++i) {
         if ((picture.guideFirstPass + i) % guideDotPasses != 0)
             continue;
         const float along = static_cast<float>(i) / static_cast<float>(rules::guidePasses);
         const float alpha = guideNearAlpha + (guideFarAlpha - guideNearAlpha) * along;
         const PixelFrame frame{placed(picture.guide[i]), perPixel};
-        fillDisc(frame, guideDotRadius + guideDotEdge,
+        discTriangles(frame, guideDotRadius + guideDotEdge,
             {outlineColour.r, outlineColour.g, outlineColour.b, outlineColour.a * alpha}, soft);
-        fillDisc(frame, guideDotRadius, {guideColour.r, guideColour.g, guideColour.b, alpha}, soft);
+        discTriangles(frame, guideDotRadius, {guideColour.r, guideColour.g, guideColour.b, alpha}, soft);
     }
+    glEnd();
     if (!picture.guideTouches)
         return;
     const PixelFrame frame{placed(picture.guide[picture.guideCount - 1]), perPixel};
