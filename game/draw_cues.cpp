@@ -4,11 +4,16 @@
 #include "game/draw_picture.h"
 #include "game/layout.h"
 #include "game/numbers.h"
+#include "render/sprite.h"
+#include "render/textures.h"
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -31,7 +36,10 @@ constexpr float reachFlashHalfWidth = 1.0f;
 constexpr float reachEdgeWidth = 0.65f;
 constexpr float reachEdgeAlpha = 0.7f;
 constexpr float reachFlashEdgeAlpha = 0.2f;
-constexpr int reachSegments = 192;
+// Sides of the ring's polygon: at the ring's radius of some 145 picture pixels a side's
+// middle lies within a tenth of a pixel of the circle, and each of its five bands is two
+// triangles a side, which the software rasterizer pays for one by one.
+constexpr int reachSegments = 96;
 constexpr Colour outlineColour{0.02f, 0.03f, 0.04f, 0.9f};
 constexpr float tetherEdgeAlpha = 0.85f;
 constexpr Colour needleTipLight{1.0f, 0.62f, 0.3f, 1.0f};
@@ -50,8 +58,13 @@ constexpr float guideNearAlpha = 0.95f;
 constexpr float guideFarAlpha = 0.35f;
 constexpr float guideCrossHalf = 5.0f;
 constexpr float guideCrossHalfWidth = 1.1f;
-// A dot's rim is a polygon of this many sides: round enough at its few pixels' size.
-constexpr int guideDotSegments = 12;
+// A dot is one quad of its own image: dozens of small polygons a picture cost the software
+// rasterizer more than the rest of the play picture's cues together. The image reaches
+// guideDotHalf picture pixels from its centre, where its feather has faded to nothing, and
+// has room for its detail at four times the 800 by 600 picture's size.
+constexpr int guideDotImageSide = 64;
+constexpr float guideDotFeather = 1.0f;
+constexpr float guideDotHalf = guideDotRadius + guideDotEdge + guideDotFeather;
 // The needle's dark outline reaches this far beyond it, in picture pixels.
 constexpr float needleOutline = 1.2f;
 constexpr int hubSegments = 20;
@@ -218,38 +231,87 @@ void fillDisc(const PixelFrame& frame, float radius, const Colour& colour, float
     fillConvex(frame, corners, hubSegments, colour, feather);
 }
 
-// A small disc with a feathered rim, as triangles into a GL_TRIANGLES batch the caller has
-// begun: the guide's dots are many and small, and one batch for all of them costs the
-// driver one draw instead of dozens each.
-void discTriangles(const PixelFrame& frame, float radius, const Colour& colour, float feather)
+// The guide's dot at a distance r (picture pixels) from its centre, as its colour
+// premultiplied by its alpha: the light core over the dark ring, each fading to nothing
+// over guideDotFeather beyond its radius, as the other cues' edges do.
+struct DotSample {
+    float r, g, b, a;
+};
+
+DotSample guideDotAt(float r)
 {
-    Offset rim[guideDotSegments];
-    for (int k = 0; k < guideDotSegments; ++k) {
-        const float angle = rules::twoPi * static_cast<float>(k) / guideDotSegments;
-        rim[k] = Offset{std::cos(angle), std::sin(angle)};
-    }
-    for (int k = 0; k < guideDotSegments; ++k) {
-        const Offset a = rim[k];
-        const Offset b = rim[(k + 1) % guideDotSegments];
-        const Offset inner[2] = {a * radius, b * radius};
-        const Offset outer[2] = {a * (radius + feather), b * (radius + feather)};
-        setColour(colour, colour.a);
-        frame.vertex({0, 0});
-        frame.vertex(inner[0]);
-        frame.vertex(inner[1]);
-        // The rim fades from the disc's edge to nothing over the feather.
-        frame.vertex(inner[0]);
-        setColour(colour, 0);
-        frame.vertex(outer[0]);
-        frame.vertex(outer[1]);
-        setColour(colour, colour.a);
-        frame.vertex(inner[0]);
-        setColour(colour, 0);
-        frame.vertex(outer[1]);
-        setColour(colour, colour.a);
-        frame.vertex(inner[1]);
-    }
+    const auto fade = [](float edge, float at) { return std::clamp((edge - at) / guideDotFeather + 1, 0.0f, 1.0f); };
+    const float core = fade(guideDotRadius, r);
+    const float ring = fade(guideDotRadius + guideDotEdge, r) * outlineColour.a * (1 - core);
+    return {core * guideColour.r + ring * outlineColour.r, core * guideColour.g + ring * outlineColour.g,
+        core * guideColour.b + ring * outlineColour.b, core + ring};
 }
+
+// The dot's image, side texels across guideDotHalf * 2 picture pixels, each texel the mean
+// of a few samples over its area.
+std::vector<std::uint8_t> guideDotImage(int side)
+{
+    constexpr int samples = 4;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4);
+    const float perTexel = guideDotHalf * 2 / static_cast<float>(side);
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            DotSample sum{0, 0, 0, 0};
+            for (int v = 0; v < samples; ++v) {
+                for (int u = 0; u < samples; ++u) {
+                    const float x = (static_cast<float>(column) + (static_cast<float>(u) + 0.5f) / samples) * perTexel;
+                    const float y = (static_cast<float>(row) + (static_cast<float>(v) + 0.5f) / samples) * perTexel;
+                    const DotSample at = guideDotAt(std::hypot(x - guideDotHalf, y - guideDotHalf));
+                    sum = {sum.r + at.r, sum.g + at.g, sum.b + at.b, sum.a + at.a};
+                }
+            }
+            // Straight colour for the blending; where the dot has faded out, the ring's, so
+            // that smooth sampling brings no other colour into its edge.
+            const float alpha = sum.a / (samples * samples);
+            const DotSample straight = sum.a > 0 ? DotSample{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, alpha}
+                                                 : DotSample{outlineColour.r, outlineColour.g, outlineColour.b, 0};
+            std::uint8_t* texel = &rgba[(static_cast<std::size_t>(row) * side + column) * 4];
+            const float channels[4] = {straight.r, straight.g, straight.b, straight.a};
+            for (int k = 0; k < 4; ++k)
+                texel[k] = static_cast<std::uint8_t>(std::lround(std::clamp(channels[k], 0.0f, 1.0f) * 255));
+        }
+    }
+    return rgba;
+}
+
+// The dots are drawn by the fixed pipeline from their image on the first texture unit,
+// tinted by their alpha; the program, the unit and its texture are put back afterwards.
+class DotDrawing {
+public:
+    explicit DotDrawing(std::uint32_t texture)
+    {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        glUseProgram(0);
+        glActiveTexture(GL_TEXTURE0);
+        textured = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    ~DotDrawing()
+    {
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(binding));
+        if (!textured)
+            glDisable(GL_TEXTURE_2D);
+        glActiveTexture(static_cast<GLenum>(unit));
+        glUseProgram(static_cast<GLuint>(program));
+    }
+    DotDrawing(const DotDrawing&) = delete;
+    DotDrawing& operator=(const DotDrawing&) = delete;
+
+private:
+    GLint program = 0;
+    GLint unit = GL_TEXTURE0;
+    GLint binding = 0;
+    bool textured = false;
+};
 
 // One pixel of the window, in pixels of the picture: the width of a smooth edge.
 float windowPixel(float pixelScale)
@@ -309,7 +371,18 @@ void drawReachRing(const Picture& picture, float pixelScale)
         static_cast<int>(std::size(stops)), reachSegments);
 }
 
-void drawGuide(const Picture& picture, float pixelScale)
+void makeGuideDot(CCSprite& sprite)
+{
+    const std::vector<std::uint8_t> image = guideDotImage(guideDotImageSide);
+    uploadTexture(sprite.guideDotTexture, image.data(), guideDotImageSide, guideDotImageSide, TextureWrap::clamp);
+    sampleSmoothly(sprite.guideDotTexture);
+    // A level sharper than the driver would choose: the dot is small, its edges already
+    // smooth in the image, and its thin ring must not blur into the rock.
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void drawGuide(const CCSprite& sprite, const Picture& picture, float pixelScale)
 {
     if (picture.guideCount <= 0)
         return;
@@ -318,22 +391,31 @@ void drawGuide(const Picture& picture, float pixelScale)
         return cues::ScreenPoint{picture.sceneOffsetX + layout::screenOffsetX(at.x, picture.ship.x, picture.aspect),
             layout::screenOffsetY(at.y, picture.ship.y)};
     };
-    const float soft = windowPixel(pixelScale);
-    FlatDrawing flat;
-    glBegin(GL_TRIANGLES);
-    for (int i = 0; i < picture.guideCount; ++i) {
-        if ((picture.guideFirstPass + i) % guideDotPasses != 0)
-            continue;
-        const float along = static_cast<float>(i) / static_cast<float>(rules::guidePasses);
-        const float alpha = guideNearAlpha + (guideFarAlpha - guideNearAlpha) * along;
-        const PixelFrame frame{placed(picture.guide[i]), perPixel};
-        discTriangles(frame, guideDotRadius + guideDotEdge,
-            {outlineColour.r, outlineColour.g, outlineColour.b, outlineColour.a * alpha}, soft);
-        discTriangles(frame, guideDotRadius, {guideColour.r, guideColour.g, guideColour.b, alpha}, soft);
+    if (sprite.guideDotTexture != 0) {
+        const DotDrawing dots(sprite.guideDotTexture);
+        glBegin(GL_QUADS);
+        for (int i = 0; i < picture.guideCount; ++i) {
+            if ((picture.guideFirstPass + i) % guideDotPasses != 0)
+                continue;
+            const float along = static_cast<float>(i) / static_cast<float>(rules::guidePasses);
+            glColor4f(1, 1, 1, guideNearAlpha + (guideFarAlpha - guideNearAlpha) * along);
+            const PixelFrame frame{placed(picture.guide[i]), perPixel};
+            const float h = guideDotHalf;
+            glTexCoord2f(0, 1);
+            frame.vertex({-h, -h});
+            glTexCoord2f(1, 1);
+            frame.vertex({h, -h});
+            glTexCoord2f(1, 0);
+            frame.vertex({h, h});
+            glTexCoord2f(0, 0);
+            frame.vertex({-h, h});
+        }
+        glEnd();
     }
-    glEnd();
     if (!picture.guideTouches)
         return;
+    const float soft = windowPixel(pixelScale);
+    FlatDrawing flat;
     const PixelFrame frame{placed(picture.guide[picture.guideCount - 1]), perPixel};
     // Two bars at right angles, each a light core in a dark edge.
     const float core = guideCrossHalfWidth;

@@ -219,7 +219,7 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
     // The cues lie on the rock, under the ship, the hook and everything else in play.
     if (!view.paused) {
         drawReachRing(picture, view.pixelScale);
-        drawGuide(picture, view.pixelScale);
+        drawGuide(scene, picture, view.pixelScale);
     }
     const float hookOffsetX = offsetX(picture.hook.x);
     const float hookOffsetY = offsetY(picture.hook.y);

@@ -60,8 +60,10 @@ void drawReachRing(const Picture& picture, float pixelScale = 1);
 // The release guide's path (guide.h): a light dot every few passes ahead, each in a dark
 // ring, fading with the distance in time, and a cross where the path first touches rock or
 // a block. Its dots stand at the same passes of the path from picture to picture, so they
-// stay in place in the cave while the ship comes up to them.
-void drawGuide(const Picture& picture, float pixelScale = 1);
+// stay in place in the cave while the ship comes up to them. The dots are drawn from the
+// image makeGuideDot makes, once the context is there; without it, only the cross shows.
+void makeGuideDot(CCSprite& sprite);
+void drawGuide(const CCSprite& sprite, const Picture& picture, float pixelScale = 1);
 // The needle as the picture records it: towards the way to the exit (level/exit_way.h).
 void drawCompassNeedle(const Picture& picture, float pixelScale = 1);
 // The needle turned to a bearing, and to an angle in degrees (0 to the right, 90 up) as the

@@ -2,6 +2,7 @@
 
 #include "game/contact_probe_gl.h"
 #include "game/cues.h"
+#include "game/draw_picture.h"
 #include "game/numbers.h"
 #include "game/progress.h"
 #include "level/cave_preloader.h"
@@ -243,6 +244,7 @@ void CCGame::startUp()
         cavePreloader->adoptLoaded(levelRow(rules::firstLevel), firstCave);
     buildProgram(vertexShaderSource, *sprite, litFragmentShaderSource, litProgram);
     buildProgram(vertexShaderSource, *sprite, plainFragmentShaderSource, plainProgram);
+    makeGuideDot(*sprite);
 
     sprite->useProgram(litProgram);
     glEnable(GL_BLEND);

@@ -47,6 +47,8 @@ public:
     std::uint32_t textures[textureSlotCount] = {};
     std::uint32_t bumpTextures[textureSlotCount] = {};
     std::uint32_t emptyTexture = 0;
+    // The release guide's dot, drawn smoothly at any size (makeGuideDot); 0 until it is made.
+    std::uint32_t guideDotTexture = 0;
     std::uint32_t programs[2] = {};
     std::int32_t currentProgram = -1;
 

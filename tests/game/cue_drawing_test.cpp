@@ -1,5 +1,6 @@
 #include "game/cues.h"
 #include "game/draw_picture.h"
+#include "game/layout.h"
 #include "level/exit_way.h"
 #include "render/shaders.h"
 #include "render/sprite.h"
@@ -7,11 +8,15 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 // The cues drawn for real into the 800 by 600 test window and read back: the tether, the
-// ring of the hook's reach and the compass needle. Screen position (x, y) lands on pixel
+// ring of the hook's reach, the release guide and the compass needle. Screen position (x, y) lands on pixel
 // ((x + 1) x 400, (y + 1) x 300), rows counted from the bottom. Their geometry and timing
 // are in cues_test.cpp; where they stand among the scene's objects in play_frame_test.cpp.
 namespace {
@@ -42,6 +47,7 @@ protected:
 
     void TearDown() override
     {
+        glDeleteTextures(1, &sprite->guideDotTexture);
         glUseProgram(0);
         glDeleteProgram(sprite->programs[plainProgram]);
     }
@@ -69,13 +75,14 @@ protected:
             static_cast<int>(std::floor(y + r * std::sin(angle))));
     }
 
-    // The mean red of the pixels on a circle of radius r around the ship.
+    // The mean red of the pixels on a circle of radius r around the ship, which stands on
+    // the corner where pixels 299 and 300 of row and column meet.
     static double meanRedAround(float r)
     {
         double sum = 0;
         constexpr int samples = 90;
         for (int k = 0; k < samples; ++k)
-            sum += pixelFrom(300.5f, 300.5f, 6.2831853f * static_cast<float>(k) / samples, r)[0];
+            sum += pixelFrom(300.0f, 300.0f, 6.2831853f * static_cast<float>(k) / samples, r)[0];
         return sum / samples;
     }
 
@@ -136,9 +143,9 @@ TEST_F(CueDrawingTest, ReachRingStandsAtTheHooksRangeAndBrightensOnARecall)
     // Every pixel of the circle is lit, none a few pixels inside or outside it.
     for (int k = 0; k < 90; ++k) {
         const float angle = 6.2831853f * static_cast<float>(k) / 90;
-        EXPECT_GT(pixelFrom(300.5f, 300.5f, angle, radius)[0], 25) << "step " << k;
-        EXPECT_EQ(pixelFrom(300.5f, 300.5f, angle, radius - 3), nothing) << "step " << k;
-        EXPECT_EQ(pixelFrom(300.5f, 300.5f, angle, radius + 3), nothing) << "step " << k;
+        EXPECT_GT(pixelFrom(300.0f, 300.0f, angle, radius)[0], 25) << "step " << k;
+        EXPECT_EQ(pixelFrom(300.0f, 300.0f, angle, radius - 3), nothing) << "step " << k;
+        EXPECT_EQ(pixelFrom(300.0f, 300.0f, angle, radius + 3), nothing) << "step " << k;
     }
 
     struct Case {
@@ -164,6 +171,100 @@ TEST_F(CueDrawingTest, ReachRingStandsAtTheHooksRangeAndBrightensOnARecall)
         const double lit = meanRedAround(radius);
         EXPECT_GE(lit, c.low);
         EXPECT_LE(lit, c.high);
+    }
+}
+
+// The guide's path runs right from the ship, 4 pixels a pass, from pixel (304, 300) on:
+// a dot every third pass of the game's count, each a light core in a dark ring, and a
+// cross at its end where it touches.
+TEST_F(CueDrawingTest, ReleaseGuideIsADotEveryThirdPassToACross)
+{
+    makeGuideDot(*sprite);
+    ASSERT_NE(sprite->guideDotTexture, 0u);
+    const float perPass = 4.0f / 400 / (aspect * layout::levelToScreen);
+    const auto along = [&](Picture& path, std::int64_t firstPass, int count) {
+        path.guideFirstPass = firstPass;
+        path.guideCount = count;
+        for (int i = 0; i < count; ++i)
+            path.guide[i] = {picture.ship.x + static_cast<float>(firstPass - 99 + i) * perPass, picture.ship.y};
+    };
+    // Passes 100 to 128: dots at the passes divisible by 3 (102 to 126), the end not one.
+    along(picture, 100, 29);
+    picture.guideTouches = true;
+    const auto column = [](std::int64_t pass) { return 300 + 4 * static_cast<int>(pass - 99); };
+    // A pixel's centre half a pixel right of and above the path's point.
+    const auto at = [&](std::int64_t pass, int up = 0) { return pixelAt(column(pass), 300 + up); };
+
+    glActiveTexture(GL_TEXTURE1);
+    for (const float rock : {0.0f, 0.85f}) {
+        SCOPED_TRACE(testing::Message() << "rock " << rock);
+        clear(rock);
+        drawGuide(*sprite, picture);
+        const auto rockGrey = static_cast<std::uint8_t>(std::lround(rock * 255));
+        for (std::int64_t pass = 102; pass <= 126; pass += 3) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass);
+            EXPECT_GT(at(pass)[0], 170) << "a light core";
+            EXPECT_LT(at(pass, 2)[0], rock > 0 ? rockGrey / 2 : at(pass)[0] / 2) << "in a dark ring";
+            // Halfway to the next dot, and the passes between, the rock as it was.
+            if (pass < 126) {
+                EXPECT_EQ(pixelAt(column(pass) + 6, 300)[0], rockGrey);
+                EXPECT_EQ(at(pass + 1)[0], rockGrey) << "no dot at the passes between";
+            }
+        }
+        // The cross's bars run diagonally through the path's last point.
+        for (const int row : {302, 297})
+            EXPECT_GT(pixelAt(column(128) + 2, row)[0], 150) << "row " << row;
+    }
+    GLint unit = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    EXPECT_EQ(unit, GL_TEXTURE1);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+    expectStateKept();
+
+    // Further ahead the dots are fainter.
+    clear(0);
+    drawGuide(*sprite, picture);
+    const int near = at(102)[0];
+    const int far = at(126)[0];
+    EXPECT_LT(far, near - 20);
+    EXPECT_GT(far, 120);
+
+    // A pass later the ship has come one pass along the same path, and the cave, drawn about
+    // the ship, 4 pixels to the left: the dots have kept their passes, so they stand where
+    // they stood in the cave.
+    const std::vector<std::uint8_t> earlier = pixelsIn(304, 290, 136, 20);
+    Picture later = picture;
+    later.ship.x += perPass;
+    for (int i = 0; i < 28; ++i)
+        later.guide[i] = picture.guide[i + 1];
+    later.guideFirstPass = 101;
+    later.guideCount = 28;
+    clear(0);
+    drawGuide(*sprite, later);
+    const std::vector<std::uint8_t> moved = pixelsIn(300, 290, 136, 20);
+    ASSERT_EQ(moved.size(), earlier.size());
+    int largest = 0;
+    for (std::size_t k = 0; k < moved.size(); ++k)
+        largest = std::max(largest, std::abs(moved[k] - earlier[k]));
+    // Dots a pass out of step would differ by most of the light.
+    EXPECT_LE(largest, 8) << "the same dots, but for rounding";
+
+    // With no contact ahead there is no cross, and without a path nothing at all.
+    const struct {
+        const char* name;
+        int count;
+        bool touches;
+    } ends[] = {{"no contact ahead", 29, false}, {"no path", 0, true}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        clear(0);
+        picture.guideCount = end.count;
+        picture.guideTouches = end.touches;
+        drawGuide(*sprite, picture);
+        EXPECT_EQ(pixelAt(column(128) + 2, 302), nothing);
+        EXPECT_EQ(at(102)[0], end.count > 0 ? near : 0);
     }
 }
 
