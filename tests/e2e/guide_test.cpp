@@ -59,7 +59,7 @@ std::map<long, std::vector<Input>> inputsByPass(const std::string& path)
         long pass = 0;
         Input input;
         words >> pass >> input.kind;
-        if (input.kind == "move" || input.kind == "click")
+        if (input.kind == "move" || input.kind == "click" || input.kind == "release")
             words >> input.x >> input.y;
         EXPECT_FALSE(words.fail()) << line;
         byPass[pass].push_back(input);
@@ -75,10 +75,11 @@ bool played(const Trace& trace, long pass)
         && trace.integer(pass, "levelAdvancePending") == 0;
 }
 
-// An input that changes where the ship goes: any but a move of the pointer.
+// An input that changes where the ship goes: any but a move of the pointer or the release of
+// a button, which in play only ends a drag of the options panel's sliders.
 bool steers(const Input& input)
 {
-    return input.kind != "move";
+    return input.kind != "move" && input.kind != "release";
 }
 
 struct Session {
@@ -111,7 +112,13 @@ void judgeSession(const Session& session, Agreement& drifts, Agreement& clicks)
         // The future the guide followed: its first pass's inputs, then none that steer.
         long from = q + 1;
         if (rope) {
-            const std::vector<Input> next = inputsOf(q + 1);
+            // The next pass must bring that one click, where the pointer is, and nothing else
+            // that steers or moves the pointer first; the click's own release may follow it.
+            std::vector<Input> next;
+            for (const Input& input : inputsOf(q + 1)) {
+                if (input.kind != "release")
+                    next.push_back(input);
+            }
             if (pointerX < 0 || next.size() != 1 || next[0].kind != "click" || next[0].x != pointerX
                 || next[0].y != pointerY)
                 continue;
@@ -167,6 +174,7 @@ TEST_P(GuideAgreement, TheGuideForeseesTheGamesOwnContacts)
     std::printf("cave %d: with no click %ld of %ld passes agree; before a click on the rope %ld of %ld\n", cave,
         drifts.agreed, drifts.checked, clicks.agreed, clicks.checked);
     ASSERT_GT(drifts.checked, 50) << "the session hardly drifted towards rock";
+    ASSERT_GT(clicks.checked, 0) << "the session never let go of the rope where the pointer was";
     EXPECT_EQ(drifts.agreed, drifts.checked) << ::testing::PrintToString(drifts.misses);
     EXPECT_EQ(clicks.agreed, clicks.checked) << ::testing::PrintToString(clicks.misses);
 }
