@@ -211,6 +211,16 @@ std::string expectedMessage(const DamageCase& c)
     return "";
 }
 
+// The replay tool run in folder, with the resources beside it, into play at once.
+ReplayResult playEarly(const TempFolder& folder)
+{
+    ReplayRequest request;
+    request.script = enterPlayEarly;
+    request.frames = framesToRun;
+    request.workingDirectory = folder.path();
+    return runReplay(folder, request);
+}
+
 // The run went through the title into play and ended by its frame count.
 void expectPlayedOn(const ReplayResult& run, int level)
 {
@@ -255,11 +265,7 @@ TEST_P(BrokenResource, IsReportedAndThePlayGoesOn)
     if (c.file.caveLevel != 1)
         writeProgressLevel(folder, c.file.caveLevel);
 
-    ReplayRequest request;
-    request.script = enterPlayEarly;
-    request.frames = framesToRun;
-    request.workingDirectory = folder.path();
-    const ReplayResult run = runReplay(folder, request);
+    const ReplayResult run = playEarly(folder);
     expectPlayedOn(run, c.file.caveLevel);
 
     expectReported(run, expectedMessage(c), c.file.kind == Kind::font || c.file.kind == Kind::icon);
@@ -290,11 +296,7 @@ TEST(OversizedResource, IsReportedAndThePlayGoesOn)
         huge.create(20000, 16, sf::Color(90, 70, 50));
         ASSERT_TRUE(huge.saveToFile(replaceResource(folder, name)));
 
-        ReplayRequest request;
-        request.script = enterPlayEarly;
-        request.frames = framesToRun;
-        request.workingDirectory = folder.path();
-        const ReplayResult run = runReplay(folder, request);
+        const ReplayResult run = playEarly(folder);
         expectPlayedOn(run, 1);
         expectReported(run, imageFailure(name), false);
     }
@@ -318,11 +320,7 @@ TEST(OverclaimingSound, IsReportedAndThePlayGoesOn)
         linkResources(folder);
         writeFile(replaceResource(folder, "hover.wav"), file);
 
-        ReplayRequest request;
-        request.script = enterPlayEarly;
-        request.frames = framesToRun;
-        request.workingDirectory = folder.path();
-        const ReplayResult run = runReplay(folder, request);
+        const ReplayResult run = playEarly(folder);
         expectPlayedOn(run, 1);
         expectReported(run, soundFailure + "hover.wav", false);
     }
@@ -365,11 +363,7 @@ TEST(UnmarkedCave, IsReportedAndThePlayGoesOn)
         TempFolder folder;
         linkResources(folder);
         ASSERT_TRUE(c.map.saveToFile(replaceResource(folder, "cave1c.png")));
-        ReplayRequest request;
-        request.script = enterPlayEarly;
-        request.frames = framesToRun;
-        request.workingDirectory = folder.path();
-        const ReplayResult run = runReplay(folder, request);
+        const ReplayResult run = playEarly(folder);
         expectPlayedOn(run, 1);
         const std::string line
             = "quillmoor: Img load failure: " + std::string(c.lacking) + " in the cave map / Resources/cave1c.png";

@@ -50,15 +50,7 @@ protected:
     // step, the pass's rules. What the pass hands the shell is kept in last.
     void step()
     {
-        update(s);
-        if (onTitle(s.phase)) {
-            runTitlePass(pass);
-        } else if (s.menuSlide < rules::menuSlideAway) {
-            runMenuSlidePass(pass);
-        } else {
-            runSceneRules(pass);
-            runLevelFlow(pass);
-        }
+        runPassWithoutContacts(pass);
         last = out;
         out = PassOutcome{};
         saveOrQuitAsked = saveOrQuitAsked || last.requests.saveProgress || last.requests.quit;

@@ -24,15 +24,7 @@ public:
 
     void step()
     {
-        update(s);
-        if (onTitle(s.phase)) {
-            runTitlePass(pass);
-        } else if (s.menuSlide < rules::menuSlideAway) {
-            runMenuSlidePass(pass);
-        } else {
-            runSceneRules(pass);
-            runLevelFlow(pass);
-        }
+        runPassWithoutContacts(pass);
         out = PassOutcome{};
     }
 

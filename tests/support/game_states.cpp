@@ -1,5 +1,7 @@
 #include "support/game_states.h"
 
+#include "game/numbers.h"
+
 #include <cmath>
 
 namespace states {
@@ -48,4 +50,17 @@ void FixtureCaves::load(int row, Cave& cave)
     }
     cave.blockCount = 0;
     cave.pickupCount = 0;
+}
+
+void runPassWithoutContacts(Pass& pass)
+{
+    update(pass.state);
+    if (onTitle(pass.state.phase)) {
+        runTitlePass(pass);
+    } else if (pass.state.menuSlide < rules::menuSlideAway) {
+        runMenuSlidePass(pass);
+    } else {
+        runSceneRules(pass);
+        runLevelFlow(pass);
+    }
 }

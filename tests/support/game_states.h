@@ -46,3 +46,8 @@ struct RuleRun {
     FixtureCaves caves;
     Pass pass;
 };
+
+// The rules of one pass in the game's order, the inputs and the contact tests left out: the
+// motion step, then the title's, the menu slide's or the scene's rules and the level's
+// course. For tests of the course, which set what a contact would set themselves.
+void runPassWithoutContacts(Pass& pass);

@@ -93,6 +93,22 @@ const PointerBox menuItems[] = {
     pointerBox("Quit", hitBoxes::quitItem),
 };
 
+// A row of cells side by side, cell pixels wide: each has its edge columns clear and more
+// than leastInked pixels of ink.
+void expectEachGlyphInItsCell(const sf::Image& figures, unsigned cells, unsigned cell, int leastInked)
+{
+    for (unsigned k = 0; k < cells; ++k) {
+        int inked = 0;
+        for (unsigned y = 0; y < figures.getSize().y; ++y) {
+            EXPECT_EQ(figures.getPixel(k * cell, y).a, 0) << "cell " << k << ", row " << y;
+            EXPECT_EQ(figures.getPixel(k * cell + cell - 1, y).a, 0) << "cell " << k << ", row " << y;
+            for (unsigned x = k * cell; x < (k + 1) * cell; ++x)
+                inked += figures.getPixel(x, y).a > 200;
+        }
+        EXPECT_GT(inked, leastInked) << "cell " << k;
+    }
+}
+
 } // namespace
 
 TEST(GeneratorTest, sameSourceGivesIdenticalFiles)
@@ -296,17 +312,8 @@ TEST(GeneratorTest, volumeFiguresKeepEachInItsCell)
 {
     namespace ol = optionsLayout;
     const sf::Image figures = loadResource("optionsFigures");
-    const auto cell = static_cast<unsigned>(ol::figureCellWidth);
-    for (unsigned k = 0; k < static_cast<unsigned>(ol::figureCells); ++k) {
-        int inked = 0;
-        for (unsigned y = 0; y < figures.getSize().y; ++y) {
-            EXPECT_EQ(figures.getPixel(k * cell, y).a, 0) << "cell " << k << ", row " << y;
-            EXPECT_EQ(figures.getPixel(k * cell + cell - 1, y).a, 0) << "cell " << k << ", row " << y;
-            for (unsigned x = k * cell; x < (k + 1) * cell; ++x)
-                inked += figures.getPixel(x, y).a > 200;
-        }
-        EXPECT_GT(inked, 60) << "cell " << k;
-    }
+    expectEachGlyphInItsCell(
+        figures, static_cast<unsigned>(ol::figureCells), static_cast<unsigned>(ol::figureCellWidth), 60);
 }
 
 // The figures the lives are counted in: each glyph lettered in the middle of its own cell,
@@ -314,17 +321,7 @@ TEST(GeneratorTest, volumeFiguresKeepEachInItsCell)
 TEST(GeneratorTest, livesFiguresKeepEachGlyphInItsCell)
 {
     const sf::Image figures = loadResource("livesFigures");
-    const unsigned cell = figures.getSize().x / 11;
-    for (unsigned k = 0; k < 11; ++k) {
-        int inked = 0;
-        for (unsigned y = 0; y < figures.getSize().y; ++y) {
-            EXPECT_EQ(figures.getPixel(k * cell, y).a, 0) << "cell " << k << ", row " << y;
-            EXPECT_EQ(figures.getPixel(k * cell + cell - 1, y).a, 0) << "cell " << k << ", row " << y;
-            for (unsigned x = k * cell; x < (k + 1) * cell; ++x)
-                inked += figures.getPixel(x, y).a > 200;
-        }
-        EXPECT_GT(inked, 100) << "cell " << k;
-    }
+    expectEachGlyphInItsCell(figures, 11, figures.getSize().x / 11, 100);
 }
 
 TEST(GeneratorTest, normalMapsAreSolidWithTheSpriteAndTiltOutwards)
