@@ -58,10 +58,18 @@ private:
 };
 
 // Saving happens on the way out, so a failure cannot be shown in a box; a player who
-// started the game from a terminal at least learns that the progress was not kept.
-void saveProgress(const ProgressValues& progress)
+// started the game from a terminal at least learns that the progress was not kept, and
+// where a damaged file's bytes went before the save replaced it.
+void saveProgress(const ProgressValues& progress, ProgressReading& reading)
 {
+    std::string kept;
     std::string failure;
+    if (!keepDamagedProgress(reading, kept, failure)) {
+        std::fprintf(stderr, "quillmoor: progress not saved: %s\n", failure.c_str());
+        return;
+    }
+    if (!kept.empty())
+        std::fprintf(stderr, "quillmoor: %s\n", kept.c_str());
     if (!saveProgressFile(progress, failure))
         std::fprintf(stderr, "quillmoor: progress not saved: %s\n", failure.c_str());
 }
@@ -138,7 +146,7 @@ void CCGame::lookAhead()
 void CCGame::saveOnClose()
 {
     if (progressRead && !ended)
-        saveProgress(progressOnClose(state));
+        saveProgress(progressOnClose(state), progressReading);
 }
 
 void CCGame::holdPass()
@@ -189,7 +197,7 @@ void CCGame::carryOut(const PassOutcome& outcome)
         cavePreloader->advance(asked.readAheadRows);
     }
     if (asked.saveProgress)
-        saveProgress(progressOf(state));
+        saveProgress(progressOf(state), progressReading);
     if (asked.quit)
         ended = true;
 }
@@ -253,7 +261,7 @@ void CCGame::startUp()
 
     state = startingState(firstCave);
     ProgressValues progress = progressOf(state);
-    loadProgressFile(progress);
+    progressReading = loadProgressFile(progress);
     applyProgress(state, progress);
     // Play enters the cave of the level reached.
     caveShapes->prepare(levelRow(state.level));

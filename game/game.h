@@ -10,6 +10,7 @@
 #include "platform/music_track.h"
 #include "render/contact_canvas.h"
 #include "render/smooth_sampling.h"
+#include "save/progress_file.h"
 
 #include <cstdint>
 #include <memory>
@@ -111,6 +112,8 @@ private:
     bool isPaused = false;
     bool ended = false;
     bool progressRead = false;
+    // What the progress file held, for the saves that replace it.
+    ProgressReading progressReading;
     Picture lastPicture;
     PassSounds played;
     bool touched = false;

@@ -227,6 +227,56 @@ TEST_F(StartupProblemTest, AStopBeforeTheProgressIsReadSavesNothing)
 
 // ---- Damaged and hostile files ------------------------------------------------------------
 
+// A progress file the reader cannot take whole: the game keeps its bytes beside it and
+// says so before its save (here on SIGTERM, on the title) replaces it; one that is plainly
+// the same save, a byte-order mark in front, is read as that save, and nothing is said.
+struct DamagedProgress {
+    const char* name;
+    std::string contents;
+    // The values the game ends with, and whether the file's bytes are kept.
+    ProgressValues saved;
+    bool kept;
+};
+
+void PrintTo(const DamagedProgress& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DamagedProgressTest : public StartupProblemTest, public ::testing::WithParamInterface<DamagedProgress> {};
+
+TEST_P(DamagedProgressTest, IsKeptBeforeTheSaveReplacesIt)
+{
+    const DamagedProgress& row = GetParam();
+    const std::string progress = home.file("Quillmoor/gameData");
+    std::filesystem::create_directories(home.file("Quillmoor"));
+    writeFile(progress, row.contents);
+    ChildProcess process(gameOptions(screen.name(), game, buildDir, home.path(), errors));
+    ASSERT_NE(waitForTitle(display, process, titleImage), 0u) << readFile(errors);
+    ASSERT_EQ(kill(process.processId(), SIGTERM), 0);
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0);
+
+    EXPECT_EQ(readFile(progress), formatProgress(row.saved));
+    if (row.kept) {
+        EXPECT_EQ(readFile(progress + ".damaged"), row.contents);
+        EXPECT_EQ(readFile(errors),
+            "quillmoor: " + progress + " could not be read whole (0 of its five values); its bytes are kept as "
+                + progress + ".damaged\n");
+    } else {
+        EXPECT_FALSE(fileExists(progress + ".damaged"));
+        EXPECT_EQ(readFile(errors), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedProgressTest,
+    ::testing::Values(DamagedProgress{"Utf8MarkBeforeASave", "\xEF\xBB\xBF" + formatProgress({4, 5, 3, false, 0}),
+                          {4, 5, 3, false, 0}, false},
+        DamagedProgress{
+            "NulBeforeASave", std::string(1, '\0') + formatProgress({4, 5, 3, false, 0}), {9, 1, 1, false, 0}, true}),
+    [](const ::testing::TestParamInfo<DamagedProgress>& info) { return info.param.name; });
+
 // Under a file size limit of 0 (ulimit -f 0) a save cannot write a byte: the game is told
 // so by the system instead of being ended by it, says why on standard error, and ends with
 // status 0, its old progress whole and no temporary file left beside it.
