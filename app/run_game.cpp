@@ -87,16 +87,19 @@ int runGame(const GameOptions& options)
 
     Settings settings;
     bool settingsDamaged = false;
+    bool settingsReplaceable = true;
     if (options.readSettings) {
         std::string problem;
-        settingsDamaged = !loadSettingsFile(settings, problem);
-        if (settingsDamaged)
+        settingsDamaged = !loadSettingsFile(settings, problem, &settingsReplaceable);
+        if (!settingsReplaceable)
+            std::fprintf(stderr, "quillmoor: %s; the defaults hold, and the file is left as it is.\n", problem.c_str());
+        else if (settingsDamaged)
             std::fprintf(stderr, "quillmoor: %s; what is damaged takes its default.\n", problem.c_str());
     }
     WindowState state;
     state.fullScreen = options.fullScreen.value_or(settings.fullScreen);
     state.options = optionsOf(settings);
-    SettingsKeeper keeper(settings, settingsDamaged, options.writeSettings, state.fullScreen);
+    SettingsKeeper keeper(settings, settingsDamaged, options.writeSettings && settingsReplaceable, state.fullScreen);
 
     const DriverSupport driver = probeDriver();
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();

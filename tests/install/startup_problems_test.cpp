@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <ostream>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -269,6 +271,57 @@ TEST_P(DamagedProgressTest, IsKeptBeforeTheSaveReplacesIt)
         EXPECT_EQ(readFile(errors), "");
     }
 }
+
+// The settings file as the game leaves it: read whole whatever its size within reason, and
+// never written over when it could not be read (as nobody, since root reads anything).
+struct KeptSettings {
+    const char* name;
+    std::string contents;
+    bool unreadable;
+};
+
+void PrintTo(const KeptSettings& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class KeptSettingsTest : public StartupProblemTest, public ::testing::WithParamInterface<KeptSettings> {};
+
+TEST_P(KeptSettingsTest, IsLeftAsItWas)
+{
+    const KeptSettings& row = GetParam();
+    const std::string settings = home.file("Quillmoor/settings");
+    std::filesystem::create_directories(home.file("Quillmoor"));
+    writeFile(settings, row.contents);
+    ChildProcess::Options options = gameOptions(screen.name(), game, buildDir, home.path(), errors);
+    if (row.unreadable) {
+        const uid_t nobody = 65534;
+        for (const std::string& owned : {home.path(), home.file("Quillmoor"), settings})
+            ASSERT_EQ(chown(owned.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chmod(settings.c_str(), 0), 0);
+        options.arguments.insert(
+            options.arguments.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+    }
+    ChildProcess process(options);
+    ASSERT_NE(waitForTitle(display, process, titleImage), 0u) << readFile(errors);
+    ASSERT_EQ(kill(process.processId(), SIGTERM), 0);
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0);
+
+    EXPECT_EQ(readFile(errors),
+        row.unreadable ? "quillmoor: cannot read " + settings
+                + ": Permission denied; the defaults hold, and the file is left as it is.\n"
+                       : "");
+    chmod(settings.c_str(), 0600);
+    EXPECT_EQ(readFile(settings), row.contents);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KeptSettingsTest,
+    ::testing::Values(
+        KeptSettings{"PaddedWithBlankLines", std::string(5000, '\n') + "music_volume=30\nspeed=70\n", false},
+        KeptSettings{"Unreadable", "music_volume=30\nspeed=70\n", true}),
+    [](const ::testing::TestParamInfo<KeptSettings>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedProgressTest,
     ::testing::Values(DamagedProgress{"Utf8MarkBeforeASave", "\xEF\xBB\xBF" + formatProgress({4, 5, 3, false, 0}),
