@@ -211,7 +211,7 @@ void CCGame::loadSounds()
             failed += (failed.empty() ? "" : ", ") + file;
     }
     if (!failed.empty())
-        showMessageBox("Error on install", "Could not load the sounds " + failed);
+        showResourceMessageBox("Error on install", "Could not load the sounds " + failed);
 }
 
 // The whole start-up runs inside the first pass, so the window is already showing its
@@ -226,9 +226,16 @@ void CCGame::startUp()
         return;
     }
 
+    // Without its folder every file would be reported on its own, each in a box to answer,
+    // and none of them where the game looked.
+    const std::string resourcesProblem = resourcesFolderProblem(resourcesFolderCandidates());
+    if (!resourcesProblem.empty())
+        showMessageBox("Error on install", resourcesProblem);
+    setResourcesFolderReported(!resourcesProblem.empty());
+
     const std::string musicFile = resourcePath("quil.ogg");
     if (!music.openFromFile(musicFile))
-        showMessageBox("Error on install", "Could not find audio\n" + musicFile);
+        showResourceMessageBox("Error on install", "Could not find audio\n" + musicFile);
     music.setLoop(true);
     loadSounds();
 

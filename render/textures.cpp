@@ -98,7 +98,7 @@ std::shared_ptr<sf::Image> loadImageFile(const std::string& name, std::int32_t& 
     }
     if (!loaded) {
         *image = sf::Image();
-        showMessageBox(loadFailureCaption, std::string(loadFailureText) + "\n" + failedFile(name));
+        showResourceMessageBox(loadFailureCaption, std::string(loadFailureText) + "\n" + failedFile(name));
     }
     const sf::Vector2u size = image->getSize();
     width = static_cast<std::int32_t>(size.x);

@@ -411,13 +411,32 @@ TEST(NonSquareCave, PlaysWhereItsMapSays)
     EXPECT_GT(crash, run.trace.firstFrameWhere("slideState", "0", 45)) << "no crash into the wall ahead";
 }
 
-// With no Resources in the working directory nor beside the program, every image the
-// start-up and cave 1 ask for is reported, and the music, and still nothing breaks.
-TEST(NoResources, EveryFileIsReportedAndThePlayGoesOn)
+// With no usable Resources in the working directory nor beside the program, one message
+// says so and names every folder the game looked in; no file of them is reported on its
+// own, and still nothing breaks.
+struct UnusableFolder {
+    const char* name;
+    // Makes what stands in the working directory's place, if anything.
+    void (*make)(const std::string& resources);
+    // What the message says of it; the folders tried after it are all missing.
+    const char* wrong;
+    bool lookupStopsThere;
+};
+
+void PrintTo(const UnusableFolder& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class NoResources : public ::testing::TestWithParam<UnusableFolder> {};
+
+TEST_P(NoResources, AreReportedOnceWithEveryFolderTriedAndThePlayGoesOn)
+{
+    const UnusableFolder& c = GetParam();
     TempFolder folder;
     fs::create_directories(folder.file("bin"));
     fs::create_directories(folder.file("play"));
+    c.make(folder.file("play/Resources"));
     // A copy, not a link: the game looks beside its own executable, links resolved.
     const std::string program = folder.file("bin/quillmoor-replay");
     fs::copy_file(buildDir + "/quillmoor-replay", program);
@@ -432,21 +451,22 @@ TEST(NoResources, EveryFileIsReportedAndThePlayGoesOn)
     expectPlayedOn(run, 1);
 
     const std::vector<std::string> said = linesOf(run.errors);
-    // At start-up the shared empty image, cave 1 (map, bump, background and the bump again
-    // for the background's slot), the 28 images of the other loading steps, and the Paused
-    // sign, the pickup effect's image, the lives' figures and the options panel's six
-    // images after them; then cave 1 again when play starts.
-    const long imagesAsked = 1 + 4 + 28 + 3 + 6 + 4;
-    const long imageLines = std::count_if(said.begin(), said.end(), [](const std::string& line) {
-        return line.rfind(imageFailure(""), 0) == 0 && line.size() > imageFailure("").size();
-    });
-    EXPECT_EQ(imageLines, imagesAsked) << run.errors;
-    EXPECT_EQ(std::count(said.begin(), said.end(), imageFailure("cave1bt.png")), 4) << "twice for each load of cave 1";
-    EXPECT_EQ(std::count(said.begin(), said.end(), audioFailure), 1) << run.errors;
-    const std::string everySound = soundFailure
-        + "launch.wav, anchor.wav, release.wav, crash.wav, block.wav, pickup.wav, exit.wav, complete.wav, start.wav, "
-          "gameover.wav, hover.wav, click.wav, quitsign.wav";
-    EXPECT_EQ(std::count(said.begin(), said.end(), everySound), 1) << run.errors;
+    ASSERT_EQ(said.size(), 1u) << run.errors;
+    std::string expected = "quillmoor: Error on install: The game's Resources folder is missing or cannot be used. "
+                           "It looked in: / "
+        + folder.file("play/Resources") + " (" + c.wrong + ")";
+    if (!c.lookupStopsThere)
+        expected += " / " + folder.file("bin/Resources") + " (missing) / "
+            + folder.file("share/games/quillmoor/Resources") + " (missing) / ";
+    EXPECT_EQ(said[0].substr(0, expected.size()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, NoResources,
+    ::testing::Values(UnusableFolder{"Missing", [](const std::string&) {}, "missing", false},
+        UnusableFolder{"Empty", [](const std::string& resources) { fs::create_directory(resources); }, "empty", true},
+        UnusableFolder{"Looping",
+            [](const std::string& resources) { fs::create_directory_symlink("Resources", resources); },
+            "Too many levels of symbolic links", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
