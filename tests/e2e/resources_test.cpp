@@ -205,6 +205,10 @@ std::string expectedMessage(const DamageCase& c)
         // A sound is read whole at start-up, so one cut short is found out too.
         return soundFailure + c.file.name;
     case Kind::font:
+        // The letters are the system's copy's then; only a damaged file is news.
+        return c.damage == Damage::missing ? ""
+                                           : "quillmoor: the font Resources/" + std::string(c.file.name)
+                + " is damaged; the system's /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf is used instead";
     case Kind::icon:
         return "";
     }
@@ -235,7 +239,7 @@ void expectPlayedOn(const ReplayResult& run, int level)
 }
 
 // Every line the game wrote is the expected message (at least one when one is expected).
-// Only a bad font or icon may draw a complaint from the window library itself.
+// Only a bad icon may draw a complaint from the window library itself.
 void expectReported(const ReplayResult& run, const std::string& message, bool libraryLinesAllowed)
 {
     const std::vector<std::string> said = linesOf(run.errors);
@@ -268,7 +272,7 @@ TEST_P(BrokenResource, IsReportedAndThePlayGoesOn)
     const ReplayResult run = playEarly(folder);
     expectPlayedOn(run, c.file.caveLevel);
 
-    expectReported(run, expectedMessage(c), c.file.kind == Kind::font || c.file.kind == Kind::icon);
+    expectReported(run, expectedMessage(c), c.file.kind == Kind::icon);
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, BrokenResource, ::testing::ValuesIn(damageCases()), caseName);
