@@ -48,6 +48,11 @@ public:
         else
             loadLevelRow(sprite, cave, row);
         shape = shapes.take(row);
+        // Reported at every load, as a map that marks no start is: the ship would touch
+        // rock at its first pass and lose a life before the player could do anything.
+        if (shape && shape->startInRock)
+            showResourceMessageBox("Img load failure",
+                "Start marker in rock in the cave map\n" + resourcePath(std::string(levelImages[row].map) + ".png"));
     }
 
 private:

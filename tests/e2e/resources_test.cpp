@@ -375,6 +375,75 @@ TEST(UnmarkedCave, IsReportedAndThePlayGoesOn)
     }
 }
 
+// Cave 1 with its start marker moved where the ship would touch rock at once: into solid
+// rock, or to the end of a row, the run wrapping into the next and the ship's square across
+// the map's edge. Such a map is named whenever play enters the cave, as a map lacking a
+// marker is, and play goes on.
+TEST(StartInRock, IsReportedAndThePlayGoesOn)
+{
+    sf::Image original;
+    ASSERT_TRUE(original.loadFromFile(buildDir + "/Resources/cave1c.png"));
+    const unsigned side = original.getSize().x;
+    ASSERT_EQ(original.getSize().y, side);
+    const sf::Color startGrey(136, 136, 136, 255);
+    bool erased = false;
+    for (unsigned i = 0; i + 8 <= side * side && !erased; ++i) {
+        bool run = true;
+        for (unsigned j = 0; j < 8 && run; ++j)
+            run = original.getPixel((i + j) % side, (i + j) / side) == startGrey;
+        for (unsigned j = 0; j < 8 && run; ++j)
+            original.setPixel((i + j) % side, (i + j) / side, sf::Color::Transparent);
+        erased = run;
+    }
+    ASSERT_TRUE(erased) << "cave 1 marks no start";
+    // A place deep in solid rock: a square of 129 opaque texels a side round it.
+    const auto solidAround = [&original, side](unsigned x, unsigned y) {
+        if (x < 64 || y < 64 || x + 64 >= side || y + 64 >= side)
+            return false;
+        for (unsigned row = y - 64; row <= y + 64; row += 4) {
+            for (unsigned column = x - 64; column <= x + 64; column += 4) {
+                if (original.getPixel(column, row).a != 255)
+                    return false;
+            }
+        }
+        return true;
+    };
+    unsigned rockX = 0;
+    unsigned rockY = 0;
+    for (unsigned y = 64; y < side && rockX == 0; y += 32) {
+        for (unsigned x = 64; x < side && rockX == 0; x += 32) {
+            if (solidAround(x, y)) {
+                rockX = x;
+                rockY = y;
+            }
+        }
+    }
+    ASSERT_NE(rockX, 0u) << "no solid rock in cave 1";
+    ASSERT_EQ(original.getPixel(side - 1, side / 2).a, 255) << "cave 1's right edge is open";
+
+    const struct {
+        const char* name;
+        unsigned index; // the marker run's first pixel
+    } cases[] = {
+        {"in rock", rockY * side + rockX},
+        {"wrapped across the edge", (side / 2) * side + side - 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sf::Image map = original;
+        for (unsigned j = 0; j < 8; ++j)
+            map.setPixel((c.index + j) % side, (c.index + j) / side, startGrey);
+        TempFolder folder;
+        linkResources(folder);
+        ASSERT_TRUE(map.saveToFile(replaceResource(folder, "cave1c.png")));
+        const ReplayResult run = playEarly(folder);
+        expectPlayedOn(run, 1);
+        EXPECT_EQ(linesOf(run.errors),
+            std::vector<std::string>{
+                "quillmoor: Img load failure: Start marker in rock in the cave map / Resources/cave1c.png"});
+    }
+}
+
 // Cave 1 cut to a strip 2048 by 1024 that holds its start and its exit: each axis is
 // measured by its own size, so the ship starts where the map marks it and drifts into the
 // same wall as in the whole cave.
