@@ -20,6 +20,7 @@
 #include "cave_check.h"
 #include "level/cave.h"
 #include "level/map_parser.h"
+#include "platform/printable_text.h"
 #include "platform/quiet_errors.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
 
     sf::Image image;
     if (!decodeImage(path, image)) {
-        std::fprintf(stderr, "quillmoor-level: cannot read the image %s\n", path.c_str());
+        std::fprintf(stderr, "quillmoor-level: cannot read the image %s\n", printableText(path).c_str());
         return statusUnreadable;
     }
     const sf::Vector2u size = image.getSize();
