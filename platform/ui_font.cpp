@@ -22,8 +22,10 @@ std::unique_ptr<OpenFont> loadFont()
 {
     auto open = std::make_unique<OpenFont>();
     for (const std::string& path : {resourcePath(fontFile), std::string(systemFont)}) {
-        if (open->file.open(path) && open->font.loadFromStream(open->file))
+        if (open->file.open(path, fileLimits::font) && open->font.loadFromStream(open->file))
             return open;
+        if (!open->file.damage().empty())
+            reportDamagedFile(path, open->file.damage());
     }
     return nullptr;
 }

@@ -387,6 +387,31 @@ TEST_P(DamagedCaveImageTest, IsNamedInItsBoxAndTheGameGoesOn)
     EXPECT_EQ(linesOf(readFile(errors)), std::vector<std::string>(static_cast<std::size_t>(row.boxes), line));
 }
 
+// The music a folder: the decoder's reads failed while the folder measured huge, and the
+// start-up looped for ever, deaf to SIGTERM. Now its box names it; once the box is
+// answered the title comes, and the session's end saves the progress and ends the game.
+TEST_F(StartupProblemTest, AMusicFolderIsNamedAndTheGameEndsOnRequest)
+{
+    const std::string work = home.file("work");
+    const std::string resources = resourcesWithout(work, {"quil.ogg"});
+    ASSERT_TRUE(std::filesystem::create_directory(resources + "/quil.ogg"));
+    ChildProcess process(gameOptions(screen.name(), game, work, home.file("data"), errors));
+    const unsigned long box = display.waitForWindow("Error on install", 30s);
+    ASSERT_NE(box, 0u) << "no box: " << readFile(errors);
+    display.requestClose(box);
+    ASSERT_TRUE(windowGone(display, box));
+    ASSERT_NE(waitForTitle(display, process, titleImage), 0u) << readFile(errors);
+
+    ASSERT_EQ(kill(process.processId(), SIGTERM), 0);
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(linesOf(readFile(errors)),
+        (std::vector<std::string>{"quillmoor: Resources/quil.ogg is damaged: a folder, not a file",
+            "quillmoor: Error on install: Could not find audio / Resources/quil.ogg"}));
+    EXPECT_TRUE(fileExists(home.file("data/Quillmoor/gameData")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Caves, DamagedCaveImageTest,
     ::testing::Values(DamagedCaveImage{"cave1bt.png", ImageDamage::missing, 2},
         DamagedCaveImage{"cave1.png", ImageDamage::truncated, 1}),

@@ -189,7 +189,7 @@ TEST(WindowsFileStream, ReadsSeeksAndMeasuresAFileByItsUtf8Name)
     ASSERT_TRUE(replaceFileAtomically(path, bytes));
 
     FileStream stream;
-    ASSERT_TRUE(stream.open(path));
+    ASSERT_TRUE(stream.open(path, 4096));
     EXPECT_EQ(stream.getSize(), 3000);
     EXPECT_EQ(stream.seek(2990), 2990);
     char tail[20] = {};
@@ -198,7 +198,7 @@ TEST(WindowsFileStream, ReadsSeeksAndMeasuresAFileByItsUtf8Name)
     EXPECT_EQ(stream.tell(), 3000);
 
     FileStream missing;
-    EXPECT_FALSE(missing.open(scratch.file("none.bin")));
+    EXPECT_FALSE(missing.open(scratch.file("none.bin"), 4096));
     EXPECT_EQ(missing.read(tail, 1), -1);
 }
 
@@ -215,7 +215,7 @@ TEST(WindowsFileStream, HandsTheWindowLibraryAnImageFromAFolderBeyondTheCodePage
 
     FileStream file;
     sf::Image read;
-    ASSERT_TRUE(file.open(path));
+    ASSERT_TRUE(file.open(path, fileLimits::image));
     ASSERT_TRUE(read.loadFromStream(file));
     EXPECT_EQ(read.getSize(), sf::Vector2u(3, 2));
     EXPECT_EQ(read.getPixel(2, 1), sf::Color(200, 100, 50, 128));

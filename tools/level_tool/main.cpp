@@ -20,6 +20,8 @@
 #include "cave_check.h"
 #include "level/cave.h"
 #include "level/map_parser.h"
+#include "platform/file_stream.h"
+#include "platform/printable_text.h"
 #include "platform/quiet_errors.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -35,11 +37,16 @@ constexpr int statusUnreadable = 1;
 constexpr int statusUsage = 2;
 constexpr int statusUnplayable = 3;
 
-bool decodeImage(const std::string& path, sf::Image& image)
+// Only a plain file no larger than an image can be is read: a named pipe would hold the
+// tool for ever. damage says what else stands at path.
+bool decodeImage(const std::string& path, sf::Image& image, std::string& damage)
 {
     // The image library's own complaint would come in several lines; ours is one.
     const QuietLibraryErrors quiet;
-    return image.loadFromFile(path);
+    FileStream file;
+    const bool opened = file.open(path, fileLimits::image);
+    damage = file.damage();
+    return opened && image.loadFromStream(file);
 }
 
 // Parses the map in place into cave: the parser erases the markers where they are, in the
@@ -84,8 +91,10 @@ int main(int argc, char** argv)
     const std::string path = argv[argc - 1];
 
     sf::Image image;
-    if (!decodeImage(path, image)) {
-        std::fprintf(stderr, "quillmoor-level: cannot read the image %s\n", path.c_str());
+    std::string damage;
+    if (!decodeImage(path, image, damage)) {
+        std::fprintf(stderr, "quillmoor-level: cannot read the image %s%s\n", printableText(path).c_str(),
+            damage.empty() ? "" : (": " + damage).c_str());
         return statusUnreadable;
     }
     const sf::Vector2u size = image.getSize();
