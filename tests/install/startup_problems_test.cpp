@@ -255,6 +255,26 @@ TEST_F(StartupProblemTest, AFileSizeLimitFailsTheSaveAndNothingElse)
     EXPECT_EQ(namesIn(home.file("Quillmoor")), std::vector<std::string>{"gameData"});
 }
 
+// Standard error leads to a pipe whose reader has gone (a launcher or a terminal closed):
+// the warning about the damaged settings file is lost, where it used to end the game with
+// SIGPIPE, and the game plays on and saves as ever.
+TEST_F(StartupProblemTest, AWarningNobodyReadsIsLostAndTheGameGoesOn)
+{
+    std::filesystem::create_directories(home.file("Quillmoor"));
+    writeFile(home.file("Quillmoor/settings"), "width=wide\n");
+    ChildProcess::Options options = gameOptions(screen.name(), game, buildDir, home.path(), errors);
+    options.arguments = {"/bin/bash", "-c", "exec 2> >(true); wait $! && exec \"$0\"", game};
+    ChildProcess process(options);
+    const unsigned long window = waitForTitle(display, process, titleImage);
+    ASSERT_NE(window, 0u) << "the game did not reach its title";
+
+    ASSERT_TRUE(quitFromTitle(screen.name(), window));
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(fileExists(home.file("Quillmoor/gameData")));
+}
+
 // A settings file holding terminal commands: the message that quotes its damaged line
 // shows them written out, and sends the terminal none.
 TEST_F(StartupProblemTest, ASettingsFileIsQuotedWithItsControlCharactersWrittenOut)
