@@ -77,6 +77,14 @@ CCGame::~CCGame() = default;
 
 void CCGame::runPass(const std::vector<PlayerInput>& inputs)
 {
+    closingProgress.reset();
+    if (progressRead && !ended)
+        closingProgress = progressOnClose(state);
+    passUnderWay = true;
+    struct PassEnd {
+        bool& underWay;
+        ~PassEnd() { underWay = false; }
+    } passEnd{passUnderWay};
     if (!started()) {
         startUp();
         if (ended)
@@ -139,6 +147,14 @@ void CCGame::saveOnClose()
 {
     if (progressRead && !ended)
         saveProgress(progressOnClose(state));
+}
+
+void CCGame::saveOnDisplayLost()
+{
+    if (!passUnderWay)
+        saveOnClose();
+    else if (closingProgress)
+        saveProgress(*closingProgress);
 }
 
 void CCGame::holdPass()
