@@ -192,7 +192,7 @@ bool FileStream::open(const std::string& path, std::int64_t limit)
     return file != nullptr;
 }
 
-void FileStream::endAtOggPages()
+sf::Int64 oggPagesEnd(sf::InputStream& stream, sf::Int64 size)
 {
     // A page: "OggS", version 0, 21 bytes more, its count of segments, their sizes, then
     // the segments.
@@ -201,11 +201,11 @@ void FileStream::endAtOggPages()
     while (end + headerBytes <= size) {
         unsigned char header[headerBytes];
         unsigned char lacing[255];
-        if (seek(end) != end || read(header, headerBytes) != headerBytes || std::memcmp(header, "OggS", 4) != 0
-            || header[4] != 0)
+        if (stream.seek(end) != end || stream.read(header, headerBytes) != headerBytes
+            || std::memcmp(header, "OggS", 4) != 0 || header[4] != 0)
             break;
         const int segments = header[headerBytes - 1];
-        if (read(lacing, segments) != segments)
+        if (stream.read(lacing, segments) != segments)
             break;
         sf::Int64 page = headerBytes + segments;
         for (int i = 0; i < segments; ++i)
@@ -213,6 +213,14 @@ void FileStream::endAtOggPages()
         // A last page cut short is the reader's to judge.
         end = std::min(end + page, size);
     }
+    return end;
+}
+
+void FileStream::endAtOggPages()
+{
+    if (!file)
+        return;
+    const sf::Int64 end = oggPagesEnd(*this, size);
     if (end > 0)
         size = end;
     seek(0);

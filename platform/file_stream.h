@@ -75,6 +75,11 @@ private:
     std::string why;
 };
 
+// Where the Ogg pages that stream starts with end, within its first size bytes: 0 when it
+// does not start with one, size when its last page runs past it. Leaves the stream
+// anywhere.
+sf::Int64 oggPagesEnd(sf::InputStream& stream, sf::Int64 size);
+
 // Says on standard error that a file of the game's could not be used for what it holds in
 // its place (damage, from FileStream or openPlainFile), and that the game does without it.
 void reportDamagedFile(const std::string& path, const std::string& damage);

@@ -202,6 +202,45 @@ TEST(WindowsFileStream, ReadsSeeksAndMeasuresAFileByItsUtf8Name)
     EXPECT_EQ(missing.read(tail, 1), -1);
 }
 
+// A device name opens its device wherever the path puts it (CON, NUL, COM1, with or without
+// an extension), and a folder cannot be opened as a file at all: neither is waited on or
+// read, and each is named as what it is; a missing file is not named at all.
+TEST(WindowsFileStream, OpensOnlyAPlainFileWithinItsLimit)
+{
+    const Scratch scratch;
+    const std::string folder = scratch.file("quil.ogg");
+    ASSERT_TRUE(createFolders(folder));
+    const std::string plain = scratch.file(beyondAscii + ".wav");
+    ASSERT_TRUE(replaceFileAtomically(plain, std::string(100, 'w')));
+    const struct {
+        std::string path;
+        bool opens;
+        std::string damage;
+    } cases[] = {
+        {plain, true, ""},
+        {scratch.file("none.png"), false, ""},
+        {folder, false, "a folder, not a file"},
+        {"NUL", false, "a device, not a file"},
+        {scratch.file("NUL"), false, "a device, not a file"},
+        {scratch.file("nul.png"), false, "a device, not a file"},
+        {"CON", false, ""},
+        {scratch.file("COM1.ogg"), false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        FileStream stream;
+        EXPECT_EQ(stream.open(c.path, 4096), c.opens);
+        // The console and a serial port may not even open here, but never as a file.
+        if (c.path.find("CON") != std::string::npos || c.path.find("COM1") != std::string::npos)
+            EXPECT_NE(stream.damage(), "") << "nothing said about a device";
+        else
+            EXPECT_EQ(stream.damage(), c.damage);
+    }
+    FileStream large;
+    EXPECT_FALSE(large.open(plain, 99));
+    EXPECT_EQ(large.damage(), "100 bytes, more than a file of its kind can hold (at most 99)");
+}
+
 TEST(WindowsFileStream, HandsTheWindowLibraryAnImageFromAFolderBeyondTheCodePage)
 {
     const Scratch scratch;
