@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -109,6 +111,29 @@ TEST_P(PlainFileTest, OpensOnlyAPlainFileWithinTheLimit)
 
 INSTANTIATE_TEST_SUITE_P(StandIns, PlainFileTest, ::testing::ValuesIn(standIns),
     [](const ::testing::TestParamInfo<StandIn>& info) { return std::string(info.param.name); });
+
+// A file there that may not be read is named, where a missing one is not. Permission is
+// not checked for the superuser, so then the attempt is made by the nobody user, in a
+// process of its own.
+TEST(FileStreamTest, AFileItMayNotReadIsNamedAsSuch)
+{
+    const TempFolder folder;
+    chmod(folder.path().c_str(), 0755);
+    const std::string path = plain(folder.file("locked.ogg"), 10);
+    chmod(path.c_str(), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const passwd* nobody = getpwnam("nobody");
+            if (geteuid() == 0 && (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0))
+                std::_Exit(2);
+            FileStream stream;
+            const bool opened = stream.open(path, limit);
+            std::fprintf(stderr, "%s\n", stream.damage().c_str());
+            std::_Exit(!opened && stream.damage() == "cannot be read: Permission denied" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 // What is written to the file after it was opened is not part of it: a stream measured
 // once never reads past that measure, however the file grows meanwhile.
