@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #ifdef _WIN32
 #include "platform/windows_text.h"
@@ -195,21 +196,32 @@ bool FileStream::open(const std::string& path, std::int64_t limit)
 sf::Int64 oggPagesEnd(sf::InputStream& stream, sf::Int64 size)
 {
     // A page: "OggS", version 0, 21 bytes more, its count of segments, their sizes, then
-    // the segments.
+    // the segments. The headers are read a block at a time: a page is a few hundred bytes,
+    // and a seek and a read for each would cost a millisecond of the start-up.
     constexpr int headerBytes = 27;
+    constexpr sf::Int64 blockBytes = 1 << 16;
+    static_assert(blockBytes >= headerBytes + 255, "a block holds a whole header");
+    std::vector<unsigned char> block(static_cast<std::size_t>(blockBytes));
+    sf::Int64 blockStart = 0;
+    sf::Int64 blockLength = 0;
     sf::Int64 end = 0;
     while (end + headerBytes <= size) {
-        unsigned char header[headerBytes];
-        unsigned char lacing[255];
-        if (stream.seek(end) != end || stream.read(header, headerBytes) != headerBytes
-            || std::memcmp(header, "OggS", 4) != 0 || header[4] != 0)
+        const sf::Int64 headerEnd = std::min(end + headerBytes + 255, size);
+        if (end < blockStart || headerEnd > blockStart + blockLength) {
+            blockStart = end;
+            blockLength = stream.seek(end) == end ? stream.read(block.data(), std::min(blockBytes, size - end)) : -1;
+            if (blockLength < headerBytes)
+                break;
+        }
+        const unsigned char* header = block.data() + (end - blockStart);
+        if (std::memcmp(header, "OggS", 4) != 0 || header[4] != 0)
             break;
         const int segments = header[headerBytes - 1];
-        if (stream.read(lacing, segments) != segments)
+        if (end + headerBytes + segments > blockStart + blockLength)
             break;
         sf::Int64 page = headerBytes + segments;
         for (int i = 0; i < segments; ++i)
-            page += lacing[i];
+            page += header[headerBytes + i];
         // A last page cut short is the reader's to judge.
         end = std::min(end + page, size);
     }

@@ -365,6 +365,14 @@ std::string tooLargeWhy(const std::string& file, std::int64_t zeros, std::int64_
         + ")";
 }
 
+// The address space of a smaller machine, 8 GB. The sanitizers reserve far more than that
+// for their own books, so there the file's refusal is seen without the limit.
+#ifdef QUILLMOOR_E2E_SANITIZED
+const char* const smallerMachine = nullptr;
+#else
+const char* const smallerMachine = "ulimit -v 8000000";
+#endif
+
 constexpr std::int64_t gib = std::int64_t(1) << 30;
 constexpr std::int64_t mib = std::int64_t(1) << 20;
 
@@ -392,8 +400,7 @@ const StandInCase standInCases[] = {
     // these, where the whole run takes one.
     {"MusicWithZerosAfterIt", "quil.ogg", Standing::trailingZeros, 200 * mib, "ulimit -t 30", {}},
     // The image worker read the whole file into memory, and the game died for want of it.
-    // Under an address space of 8 GB, as on a smaller machine.
-    {"ImageBeyondItsLimit", "quillmoorTitle.png", Standing::trailingZeros, 6 * gib, "ulimit -v 8000000",
+    {"ImageBeyondItsLimit", "quillmoorTitle.png", Standing::trailingZeros, 6 * gib, smallerMachine,
         {damaged("quillmoorTitle.png", tooLargeWhy("quillmoorTitle.png", 6 * gib, 16384 * (1 + 16384 * 4) + 16 * mib)),
             imageFailure("quillmoorTitle.png")}},
 };
