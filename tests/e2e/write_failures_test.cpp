@@ -20,7 +20,8 @@ using namespace std::chrono_literals;
 struct WriteCase {
     const char* name;
     // A shell command, run in a folder of the test's own whose Resources lack exit.png
-    // (so that the game has a warning to give): $R is quillmoor-replay, $L quillmoor-level.
+    // (so that the game has a warning to give): $R is quillmoor-replay, $L quillmoor-level,
+    // $G the resource generator.
     const char* command;
     int status;
     // A line standard error must hold, with $D for the folder; empty: nothing is asked of it.
@@ -51,6 +52,10 @@ const WriteCase writeCases[] = {
         "quillmoor-replay: cannot write t.csv: File too large"},
     // Killed by SIGPIPE at the first warning, before; the run goes on to its end.
     {"WarningsIntoAPipeNobodyReads", NOBODY_READS("2") "exec \"$R\" --frames 30 --no-limit --trace t.csv", 0, ""},
+    // Killed by SIGXFSZ in the middle of an image, before; the image library does not look
+    // at how its writes went, so the generator reads back what it wrote.
+    {"GeneratorBeyondTheFileSizeLimit", "ulimit -f 200 && exec \"$G\" made 2>err.txt", 1,
+        "quillmoor-gen: could not write the resources into made"},
     {"LevelReportIntoAPipeNobodyReads", NOBODY_READS("1") "exec \"$L\" Resources/cave1c.png 2>err.txt", 4,
         "quillmoor-level: cannot write what the map holds: Broken pipe"},
 };
@@ -72,7 +77,7 @@ TEST_P(WriteFailure, IsReportedInsteadOfEndingTheProgram)
     options.workingDirectory = folder.path();
     options.environment = {{"DISPLAY", server.name()}, {"XDG_DATA_HOME", folder.file("data")},
         {"XDG_CONFIG_HOME", folder.file("config")}, {"R", buildDir + "/quillmoor-replay"},
-        {"L", buildDir + "/quillmoor-level"}};
+        {"L", buildDir + "/quillmoor-level"}, {"G", buildDir + "/tools/generator/quillmoor-gen"}};
     EXPECT_EQ(runToEnd(options, 60s), row.status);
     if (!row.line.empty()) {
         const std::vector<std::string> said = linesOf(readFile(folder.file("err.txt")));
