@@ -90,6 +90,14 @@ CCGame::~CCGame() = default;
 
 void CCGame::runPass(const std::vector<PlayerInput>& inputs)
 {
+    closingProgress.reset();
+    if (progressRead && !ended)
+        closingProgress = progressOnClose(state);
+    passUnderWay = true;
+    struct PassEnd {
+        bool& underWay;
+        ~PassEnd() { underWay = false; }
+    } passEnd{passUnderWay};
     if (!started()) {
         startUp();
         if (ended)
@@ -152,6 +160,14 @@ void CCGame::saveOnClose()
 {
     if (progressRead && !ended)
         saveProgress(progressOnClose(state), progressReading);
+}
+
+void CCGame::saveOnDisplayLost()
+{
+    if (!passUnderWay)
+        saveOnClose();
+    else if (closingProgress)
+        saveProgress(*closingProgress, progressReading);
 }
 
 void CCGame::holdPass()

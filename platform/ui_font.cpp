@@ -36,12 +36,16 @@ std::unique_ptr<OpenFont> loadFont()
         const QuietLibraryErrors quiet;
         std::error_code error;
         if (std::filesystem::exists(filesystemPath(ours), error)) {
-            if (open->file.open(ours) && open->font.loadFromStream(open->file))
+            if (open->file.open(ours, fileLimits::font) && open->font.loadFromStream(open->file))
                 return open;
+            // A folder or a pipe in its place says so; a file that does not parse is
+            // named below, with what is drawn instead.
+            if (!open->file.damage().empty())
+                reportDamagedFile(ours, open->file.damage());
             oursDamaged = true;
         }
         open = std::make_unique<OpenFont>();
-        if (open->file.open(systemFont) && open->font.loadFromStream(open->file)) {
+        if (open->file.open(systemFont, fileLimits::font) && open->font.loadFromStream(open->file)) {
             if (oursDamaged)
                 std::fprintf(stderr, "quillmoor: the font %s is damaged; the system's %s is used instead\n",
                     printableText(ours).c_str(), systemFont);

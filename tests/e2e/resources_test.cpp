@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -329,6 +330,124 @@ TEST(OverclaimingSound, IsReportedAndThePlayGoesOn)
         expectReported(run, soundFailure + "hover.wav", false);
     }
 }
+
+// ---- Something else than a plain file in a resource's place ----------------------------
+
+enum class Standing { folder, namedPipe, trailingZeros };
+
+struct StandInCase {
+    const char* name;
+    const char* file;
+    Standing standing;
+    // For trailingZeros: how many bytes of zeros follow the whole file (a sparse file, so
+    // that the disk holds none of them).
+    std::int64_t zeros;
+    // Limits the run is held to (the shell's ulimit), or none.
+    const char* limits;
+    // What the game must say, in order: the file named as damaged and why, then what a
+    // missing file of its kind gives. Empty for a file that must be read as it is.
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const StandInCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+std::string damaged(const std::string& file, const std::string& why)
+{
+    return "quillmoor: Resources/" + file + " is damaged: " + why;
+}
+
+const std::string folderWhy = "a folder, not a file";
+const std::string pipeWhy = "a named pipe, not a file";
+
+std::string tooLargeWhy(const std::string& file, std::int64_t zeros, std::int64_t limit)
+{
+    const auto size = static_cast<std::int64_t>(fs::file_size(buildDir + "/Resources/" + file)) + zeros;
+    return std::to_string(size) + " bytes, more than a file of its kind can hold (at most " + std::to_string(limit)
+        + ")";
+}
+
+// The address space of a smaller machine, 8 GB. The sanitizers reserve far more than that
+// for their own books, so there the file's refusal is seen without the limit.
+#ifdef QUILLMOOR_E2E_SANITIZED
+const char* const smallerMachine = nullptr;
+#else
+const char* const smallerMachine = "ulimit -v 8000000";
+#endif
+
+constexpr std::int64_t gib = std::int64_t(1) << 30;
+constexpr std::int64_t mib = std::int64_t(1) << 20;
+
+const StandInCase standInCases[] = {
+    // The music decoder looped for ever on a folder's failing reads; a named pipe held the
+    // open for ever, waiting for a writer.
+    {"MusicFolder", "quil.ogg", Standing::folder, 0, nullptr, {damaged("quil.ogg", folderWhy), audioFailure}},
+    {"MusicPipe", "quil.ogg", Standing::namedPipe, 0, nullptr, {damaged("quil.ogg", pipeWhy), audioFailure}},
+    {"SoundPipe", "crash.wav", Standing::namedPipe, 0, nullptr,
+        {damaged("crash.wav", pipeWhy), soundFailure + "crash.wav"}},
+    {"ImagePipe", "quillmoorTitle.png", Standing::namedPipe, 0, nullptr,
+        {damaged("quillmoorTitle.png", pipeWhy), imageFailure("quillmoorTitle.png")}},
+    // A cave map is read twice, at the loading and when Play enters the cave.
+    {"CaveMapFolder", "cave1c.png", Standing::folder, 0, nullptr,
+        {damaged("cave1c.png", folderWhy), imageFailure("cave1c.png"), damaged("cave1c.png", folderWhy),
+            imageFailure("cave1c.png")}},
+    // Where a missing file is silent, one in the way is still named.
+    {"FontPipe", "DejaVuSans.ttf", Standing::namedPipe, 0, nullptr, {damaged("DejaVuSans.ttf", pipeWhy)}},
+    {"IconFolder", "icon48.png", Standing::folder, 0, nullptr, {damaged("icon48.png", folderWhy)}},
+    // The music reader scanned gigabytes of zeros after the track (722 GB read in 133 s).
+    {"MusicBeyondItsLimit", "quil.ogg", Standing::trailingZeros, 2 * gib, nullptr,
+        {damaged("quil.ogg", tooLargeWhy("quil.ogg", 2 * gib, 256 * mib)), audioFailure}},
+    // Within the limit, the zeros after the track's pages are never read, and it plays on.
+    // Their scan grew with the square of their size: 9 s for 64 MiB, 80 s of a core for
+    // these, where the whole run takes one.
+    {"MusicWithZerosAfterIt", "quil.ogg", Standing::trailingZeros, 200 * mib, "ulimit -t 30", {}},
+    // The image worker read the whole file into memory, and the game died for want of it.
+    {"ImageBeyondItsLimit", "quillmoorTitle.png", Standing::trailingZeros, 6 * gib, smallerMachine,
+        {damaged("quillmoorTitle.png", tooLargeWhy("quillmoorTitle.png", 6 * gib, 16384 * (1 + 16384 * 4) + 16 * mib)),
+            imageFailure("quillmoorTitle.png")}},
+};
+
+class StandInResource : public ::testing::TestWithParam<StandInCase> {};
+
+// The run goes on through the title into play as for a missing file, having named the one
+// in the way, and ends by its frame count.
+TEST_P(StandInResource, IsNamedAndThePlayGoesOn)
+{
+    const StandInCase& c = GetParam();
+    TempFolder folder;
+    linkResources(folder);
+    const std::string path = replaceResource(folder, c.file);
+    switch (c.standing) {
+    case Standing::folder:
+        ASSERT_TRUE(fs::create_directory(path));
+        break;
+    case Standing::namedPipe:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+    case Standing::trailingZeros:
+        fs::copy_file(buildDir + "/Resources/" + c.file, path);
+        fs::resize_file(path, fs::file_size(path) + static_cast<std::uintmax_t>(c.zeros));
+        break;
+    }
+    ReplayRequest request;
+    request.script = enterPlayEarly;
+    request.frames = framesToRun;
+    request.workingDirectory = folder.path();
+    if (c.limits) {
+        request.program = folder.file("limited-replay");
+        writeFile(request.program,
+            "#!/bin/sh\n" + std::string(c.limits) + " && exec " + buildDir + "/quillmoor-replay \"$@\"\n");
+        fs::permissions(request.program, fs::perms::owner_exec, fs::perm_options::add);
+    }
+    const ReplayResult run = runReplay(folder, request);
+    expectPlayedOn(run, 1);
+    EXPECT_EQ(linesOf(run.errors), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, StandInResource, ::testing::ValuesIn(standInCases),
+    [](const ::testing::TestParamInfo<StandInCase>& info) { return std::string(info.param.name); });
 
 // A cave map that reads as an image but lacks its markers: all white, or cave 1 with the
 // run of its start marker cut one pixel short. The cave keeps the start and exit it had (none

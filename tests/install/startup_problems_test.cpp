@@ -210,6 +210,85 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopRequestTest,
         StopRequest{"InterruptInPlay", SIGINT, true}),
     [](const ::testing::TestParamInfo<StopRequest>& info) { return info.param.name; });
 
+// ---- The display going away -----------------------------------------------------------
+
+enum class Loss { windowDestroyed, clientKilled, serverKilled };
+
+struct DisplayLoss {
+    const char* name;
+    Loss loss;
+    // The words the message gives for it.
+    const char* how;
+    bool inPlay;
+};
+
+void PrintTo(const DisplayLoss& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DisplayLossTest : public ::testing::TestWithParam<DisplayLoss> {};
+
+// The window destroyed by another program, the game's connection killed (xkill), the X
+// server gone: the game used to end through the X library's own handlers, status 1 and
+// nothing saved. It saves what closing the window would save (the progress file, read at
+// the start, is taken away meanwhile, so that only a save can bring it back), says that the
+// display was lost, and ends with status 1.
+TEST_P(DisplayLossTest, SavesAsTheCloseButtonDoesAndEndsWithStatusOne)
+{
+    const DisplayLoss& row = GetParam();
+    std::optional<VirtualDisplay> screen(std::in_place);
+    ASSERT_TRUE(screen->started());
+    std::optional<X11Display> display(std::in_place, screen->name());
+    ASSERT_TRUE(display->open());
+    const TempFolder home;
+    const TempFolder scratch;
+    const std::string errors = scratch.file("stderr.txt");
+    const std::string progress = home.file("data/Quillmoor/gameData");
+    std::filesystem::create_directories(home.file("data/Quillmoor"));
+    const std::string atLevelThree = formatProgress({5, 3, 2, true, 0});
+    writeFile(progress, atLevelThree);
+    ChildProcess process(gameOptions(screen->name(), game, buildDir, home.file("data"), errors));
+    const unsigned long window = waitForTitle(*display, process, scratch.file("title.png"));
+    ASSERT_NE(window, 0u) << readFile(errors);
+    std::filesystem::remove(progress);
+    if (row.inPlay) {
+        ASSERT_TRUE(clickInGame(screen->name(), window, 300, 390));
+        std::this_thread::sleep_for(500ms);
+    }
+
+    switch (row.loss) {
+    case Loss::windowDestroyed:
+        display->destroyWindow(window);
+        break;
+    case Loss::clientKilled:
+        display->killClientOf(window);
+        break;
+    case Loss::serverKilled:
+        // The test's own connection goes first, or its loss would end the test.
+        display.reset();
+        screen.reset();
+        break;
+    }
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(readFile(progress), atLevelThree);
+    const std::vector<std::string> said = linesOf(readFile(errors));
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                  "quillmoor: the display was lost (" + std::string(row.how) + "); the game ends."),
+        said.end())
+        << readFile(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, DisplayLossTest,
+    ::testing::Values(
+        DisplayLoss{"WindowDestroyedOnTheTitle", Loss::windowDestroyed, "the game's window was destroyed", false},
+        DisplayLoss{"WindowDestroyedInPlay", Loss::windowDestroyed, "the game's window was destroyed", true},
+        DisplayLoss{"ClientKilledInPlay", Loss::clientKilled, "the connection to the X server broke", true},
+        DisplayLoss{"ServerKilledOnTheTitle", Loss::serverKilled, "the connection to the X server broke", false}),
+    [](const ::testing::TestParamInfo<DisplayLoss>& info) { return info.param.name; });
+
 // A request that comes before the progress file has been read saves nothing, which would
 // put a fresh game's values over the player's: here while the compatibility box is up,
 // which it answers, and the game ends with status 0.
@@ -358,6 +437,26 @@ TEST_F(StartupProblemTest, AFileSizeLimitFailsTheSaveAndNothingElse)
     EXPECT_EQ(namesIn(home.file("Quillmoor")), std::vector<std::string>{"gameData"});
 }
 
+// Standard error leads to a pipe whose reader has gone (a launcher or a terminal closed):
+// the warning about the damaged settings file is lost, where it used to end the game with
+// SIGPIPE, and the game plays on and saves as ever.
+TEST_F(StartupProblemTest, AWarningNobodyReadsIsLostAndTheGameGoesOn)
+{
+    std::filesystem::create_directories(home.file("Quillmoor"));
+    writeFile(home.file("Quillmoor/settings"), "width=wide\n");
+    ChildProcess::Options options = gameOptions(screen.name(), game, buildDir, home.path(), errors);
+    options.arguments = {"/bin/bash", "-c", "exec 2> >(true); wait $! && exec \"$0\"", game};
+    ChildProcess process(options);
+    const unsigned long window = waitForTitle(display, process, titleImage);
+    ASSERT_NE(window, 0u) << "the game did not reach its title";
+
+    ASSERT_TRUE(quitFromTitle(screen.name(), window));
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(fileExists(home.file("Quillmoor/gameData")));
+}
+
 // A settings file holding terminal commands: the message that quotes its damaged line
 // shows them written out, and sends the terminal none.
 TEST_F(StartupProblemTest, ASettingsFileIsQuotedWithItsControlCharactersWrittenOut)
@@ -488,6 +587,31 @@ TEST_P(DamagedCaveImageTest, IsNamedInItsBoxAndTheGameGoesOn)
     EXPECT_EQ(*status, 0);
     const std::string line = std::string("quillmoor: Img load failure: Failed to load file / Resources/") + row.file;
     EXPECT_EQ(linesOf(readFile(errors)), std::vector<std::string>(static_cast<std::size_t>(row.boxes), line));
+}
+
+// The music a folder: the decoder's reads failed while the folder measured huge, and the
+// start-up looped for ever, deaf to SIGTERM. Now its box names it; once the box is
+// answered the title comes, and the session's end saves the progress and ends the game.
+TEST_F(StartupProblemTest, AMusicFolderIsNamedAndTheGameEndsOnRequest)
+{
+    const std::string work = home.file("work");
+    const std::string resources = resourcesWithout(work, {"quil.ogg"});
+    ASSERT_TRUE(std::filesystem::create_directory(resources + "/quil.ogg"));
+    ChildProcess process(gameOptions(screen.name(), game, work, home.file("data"), errors));
+    const unsigned long box = display.waitForWindow("Error on install", 30s);
+    ASSERT_NE(box, 0u) << "no box: " << readFile(errors);
+    display.requestClose(box);
+    ASSERT_TRUE(windowGone(display, box));
+    ASSERT_NE(waitForTitle(display, process, titleImage), 0u) << readFile(errors);
+
+    ASSERT_EQ(kill(process.processId(), SIGTERM), 0);
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(linesOf(readFile(errors)),
+        (std::vector<std::string>{"quillmoor: Resources/quil.ogg is damaged: a folder, not a file",
+            "quillmoor: Error on install: Could not find audio / Resources/quil.ogg"}));
+    EXPECT_TRUE(fileExists(home.file("data/Quillmoor/gameData")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Caves, DamagedCaveImageTest,

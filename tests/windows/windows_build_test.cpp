@@ -289,6 +289,40 @@ GoldenRun playGolden(const TempFolder& folder)
     return result;
 }
 
+// A folder in the music's place, and the font's: the music's box names it as missing, and
+// both are named for what they are, and the run goes on to its end.
+TEST_F(UnderWine, AFolderInAResourcesPlaceIsNamedAndTheRunGoesOn)
+{
+    const VirtualDisplay screen;
+    ASSERT_TRUE(screen.started());
+    const X11Display keepAlive(screen.name());
+    const std::string resources = folder.file("work/Resources");
+    fs::create_directories(resources);
+    for (const auto& entry : fs::directory_iterator(windowsBuildDir + "/Resources")) {
+        const std::string name = entry.path().filename().string();
+        if (name == "quil.ogg" || name == "DejaVuSans.ttf")
+            fs::create_directory(resources + "/" + name);
+        else
+            fs::create_symlink(entry.path(), resources + "/" + name);
+    }
+    const WineResult run = runUnderWine(folder,
+        {{windowsBuildDir + "/quillmoor-replay.exe", "--frames", "30", "--trace", folder.file("trace.csv"),
+             "--no-limit"},
+            screen.name(), folder.file("work")});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    // Standard error in text mode ends its lines with a carriage return too.
+    std::vector<std::string> said = linesOf(run.errors);
+    for (std::string& line : said) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+    }
+    for (const std::string& line : {std::string("quillmoor: Resources/quil.ogg is damaged: a folder, not a file"),
+             std::string("quillmoor: Resources/DejaVuSans.ttf is damaged: a folder, not a file"),
+             std::string("quillmoor: Error on install: Could not find audio / Resources/quil.ogg")})
+        EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line << " is not in:\n" << run.errors;
+    EXPECT_EQ(linesOf(readFile(folder.file("trace.csv"))).size(), 31u);
+}
+
 // The two systems' maths libraries round some float arc tangents, sines and cosines
 // differently in the last bit. The rules use them only where the rope pulls the ship
 // (CCGame::constrainRope), so every pass until the rope first pulls is the same to the

@@ -13,6 +13,7 @@
 #include "preview.h"
 #include "sound_effects.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -102,5 +103,9 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A full disk, a file size limit or a closed pipe fails a write, which is reported,
+    // instead of ending the generator midway through a file.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     return gen::run(argc, argv);
 }

@@ -35,6 +35,7 @@
 #include "level/cave_preloader.h"
 #include "platform/printable_text.h"
 #include "platform/startup_marks.h"
+#include "platform/stop_signals.h"
 #include "random_input.h"
 #include "replay_script.h"
 #include "sound_log.h"
@@ -55,6 +56,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -225,6 +227,24 @@ File openForWriting(const std::string& path)
     return file;
 }
 
+// Whether everything written to file reached it; closes it. A full disk, a file size limit
+// or a closed pipe fails a write without a word until here.
+bool finishWriting(File& file, const std::string& path)
+{
+    if (!file)
+        return true;
+    errno = 0;
+    const bool written = std::fflush(file.get()) == 0 && !std::ferror(file.get());
+    const int error = errno;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (written && closed)
+        return true;
+    const int why = written ? errno : error;
+    std::fprintf(stderr, "quillmoor-replay: cannot write %s%s%s\n", path.c_str(), why ? ": " : "",
+        why ? std::strerror(why) : "");
+    return false;
+}
+
 // The picture as the player would see it: the back buffer, before it is presented.
 bool savePicture(const std::string& path, int shotWidth, int shotHeight)
 {
@@ -244,7 +264,11 @@ bool savePicture(const std::string& path, int shotWidth, int shotHeight)
 
     sf::Image shot;
     shot.create(shotWidth, shotHeight, image.data());
-    return shot.saveToFile(path);
+    // The image library does not look at how its writes went: a shot is read back to know
+    // that it is whole.
+    sf::Image written;
+    return shot.saveToFile(path) && written.loadFromFile(path) && written.getSize() == shot.getSize()
+        && std::memcmp(written.getPixelsPtr(), shot.getPixelsPtr(), image.size()) == 0;
 }
 
 } // namespace
@@ -252,6 +276,8 @@ bool savePicture(const std::string& path, int shotWidth, int shotHeight)
 int main(int argc, char** argv)
 {
     noteStartupMoment("main");
+    // A write that fails is reported (and the run's status is 1) instead of ending the run.
+    ignoreWriteSignals();
     ReplayOptions options;
     if (const int status = parseOptions(argc, argv, options))
         return status;
@@ -405,5 +431,11 @@ int main(int argc, char** argv)
     }
 
     const int status = runGame(game);
-    return status == 0 && !shotsSaved ? 1 : status;
+    bool written = shotsSaved;
+    const std::pair<File*, const std::string*> outputs[] = {{&trace, &options.tracePath},
+        {&timing, &options.timingPath}, {&pictures, &options.picturesPath},
+        {&pictureTiming, &options.pictureTimingPath}, {&sounds, &options.soundsPath}, {&record, &options.recordPath}};
+    for (const auto& [file, path] : outputs)
+        written = finishWriting(*file, *path) && written;
+    return status == 0 && !written ? 1 : status;
 }
