@@ -55,7 +55,10 @@ Wide twoProduct(double a, double b)
     return {product, ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow};
 }
 
-Wide operator-(Wide a) { return {-a.hi, -a.lo}; }
+Wide operator-(Wide a)
+{
+    return {-a.hi, -a.lo};
+}
 
 Wide operator+(Wide a, Wide b)
 {
@@ -67,7 +70,10 @@ Wide operator+(Wide a, Wide b)
     return quickTwoSum(sum.hi, sum.lo);
 }
 
-Wide operator-(Wide a, Wide b) { return a + -b; }
+Wide operator-(Wide a, Wide b)
+{
+    return a + -b;
+}
 
 Wide operator*(Wide a, Wide b)
 {
@@ -93,7 +99,10 @@ Wide operator/(Wide a, Wide b)
     return quickTwoSum(first, second) + Wide{third, 0};
 }
 
-double magnitude(double a) { return a < 0 ? -a : a; }
+double magnitude(double a)
+{
+    return a < 0 ? -a : a;
+}
 
 // 2^exponent, for exponents of normal doubles.
 double powerOfTwo(int exponent)
@@ -268,7 +277,8 @@ Wide wideFrom(Unsigned128 value, int exponent)
     const auto top = static_cast<uint64_t>(value >> 75);
     const auto next = static_cast<uint64_t>(value >> 22) & ((uint64_t{1} << 53) - 1);
     const int scale = exponent - zeros;
-    return quickTwoSum(static_cast<double>(top) * powerOfTwo(scale + 75), static_cast<double>(next) * powerOfTwo(scale + 22));
+    return quickTwoSum(
+        static_cast<double>(top) * powerOfTwo(scale + 75), static_cast<double>(next) * powerOfTwo(scale + 22));
 }
 
 // An angle as a number of quarter turns (modulo 4) and what is left, in [-pi/4, pi/4].
@@ -370,7 +380,10 @@ float sinOfReduced(const Reduced& reduced)
     return negate ? -result : result;
 }
 
-bool isFinite(float value) { return (bitsOf(value) & 0x7f800000u) != 0x7f800000u; }
+bool isFinite(float value)
+{
+    return (bitsOf(value) & 0x7f800000u) != 0x7f800000u;
+}
 
 // atan(u) = u (1 - u^2 (1/3 - u^2 (1/5 - ...))) for |u| <= 1/32 (a hair more for the
 // rounding of the quotient that chose it).

@@ -11,9 +11,7 @@
 
 class Reference {
 public:
-    Reference()
-        : oldMin(mpfr_get_emin())
-        , oldMax(mpfr_get_emax())
+    Reference() : oldMin(mpfr_get_emin()), oldMax(mpfr_get_emax())
     {
         // A float's exponents in MPFR's convention (significands in [1/2, 1)).
         mpfr_set_emin(-148);

@@ -3,6 +3,7 @@
 // of every size, the rope's own angles and offsets, and the arguments hardest to get right.
 // Arguments reach the functions through volatile variables, so the compiler works nothing
 // out ahead.
+#include "exact_maths_hard_cases.h"
 #include "exact_maths_reference.h"
 
 #include "game/exact_maths.h"
@@ -100,7 +101,10 @@ private:
     long wrong = 0;
 };
 
-std::string pair(float y, float x) { return hex(y) + ", " + hex(x); }
+std::string pair(float y, float x)
+{
+    return hex(y) + ", " + hex(x);
+}
 
 struct AngleFamily {
     const char* name;
@@ -147,8 +151,7 @@ struct VectorFamily {
 const std::vector<VectorFamily> vectorFamilies = {
     {"any floats", [](Random& r, float& y, float& x) { y = anyFloat(r), x = anyFloat(r); }, 500000},
     {"the rope's offsets",
-        [](Random& r, float& y, float& x) { y = uniform(r, -0.07f, 0.07f), x = uniform(r, -0.07f, 0.07f); },
-        400000},
+        [](Random& r, float& y, float& x) { y = uniform(r, -0.07f, 0.07f), x = uniform(r, -0.07f, 0.07f); }, 400000},
     {"the ship's speeds",
         [](Random& r, float& y, float& x) { y = uniform(r, -0.003f, 0.003f), x = uniform(r, -0.003f, 0.003f); },
         400000},
@@ -167,8 +170,7 @@ const std::vector<VectorFamily> vectorFamilies = {
         },
         200000},
     {"far apart in size",
-        [](Random& r, float& y, float& x) { y = withExponent(r, -149, 127), x = withExponent(r, -149, 127); },
-        200000},
+        [](Random& r, float& y, float& x) { y = withExponent(r, -149, 127), x = withExponent(r, -149, 127); }, 200000},
 };
 
 TEST(ExactMaths, Atan2IsTheNearestFloat)
@@ -190,10 +192,10 @@ constexpr float infinity = std::numeric_limits<float>::infinity();
 constexpr float largest = std::numeric_limits<float>::max();
 constexpr float smallest = std::numeric_limits<float>::denorm_min();
 
-// Where a sloppy function goes wrong: the zeros' signs, infinities, the ends of the range,
-// the floats nearest multiples of pi/2 (where the angle's reduction must keep 60 bits
-// beyond the float's), the angles where the first path hands over to the reduction, and
-// the arguments whose results lie nearest halfway between two floats.
+// Where a sloppy function goes wrong: the zeros' signs, the ends of the range, the angles
+// where the reduction to a quarter turn begins, the floats nearest a multiple of pi/2
+// (0x1.f37c8ap+95 is 2^-29 from one: the reduction must keep 60 bits beyond the float's),
+// and the arguments whose results lie nearest halfway between two floats.
 const std::vector<float> hardAngles = {
     0.0f,
     -0.0f,
@@ -210,15 +212,16 @@ const std::vector<float> hardAngles = {
     -3.14159274f,
     4.71238899f,
     6.28318548f,
-    0x1.921fb6p+1f,
     0x1.2d97c8p+3f,
     0x1.2d97c8p+2f,
-    0x1.f9d6c6p+20f,
-    0x1.61a3f4p+124f,
     0x1.921fb6p+101f,
-    0x1.6a09e6p+85f,
-    0x1.5dd60p+42f,
-    0x1.c57a8cp+99f,
+    0x1.f37c8ap+95f,
+    0x1.47d0fep+34f,
+    0x1.f9cbe2p+7f,
+    0x1.32ede2p+85f,
+    0x1.628d4cp+40f,
+    0x1.13093p+76f,
+    0x1.b08c4ap+111f,
 };
 
 TEST(ExactMaths, HardAnglesAreTheNearestFloats)
@@ -229,6 +232,16 @@ TEST(ExactMaths, HardAnglesAreTheNearestFloats)
     for (const float x : hardAngles) {
         sines.check(sinThroughVolatile(x), reference.sin(x), hex(x));
         cosines.check(cosThroughVolatile(x), reference.cos(x), hex(x));
+    }
+    for (const float sign : {1.0f, -1.0f}) {
+        for (const std::uint32_t bits : hardSineArguments) {
+            const float x = sign * fromBits(bits);
+            sines.check(sinThroughVolatile(x), reference.sin(x), hex(x));
+        }
+        for (const std::uint32_t bits : hardCosineArguments) {
+            const float x = sign * fromBits(bits);
+            cosines.check(cosThroughVolatile(x), reference.cos(x), hex(x));
+        }
     }
     // Neighbours of every multiple of pi/4 up to a thousand turns: where the quarter turns
     // change and where the rest is nearly nothing.
@@ -282,7 +295,7 @@ const std::vector<SpecialVector> specialVectors = {
     {smallest, largest},
     {smallest, -largest},
     {largest, smallest},
-    {smallest, 2.0f}, // exactly halfway between zero and the smallest float, less a hair
+    {smallest, 2.0f}, // a hair less than halfway between zero and the smallest float
     {smallest, 1.0f},
     {smallest, smallest},
     {-smallest, smallest},
@@ -295,6 +308,19 @@ const std::vector<SpecialVector> specialVectors = {
     {33.0f, 32.0f},
     {0.0441941731f, 0.0441941731f},
 };
+
+TEST(ExactMaths, Atan2OfHardVectorsIsTheNearestFloat)
+{
+    const Reference reference;
+    Tally angles("atan2, hard vectors");
+    for (const auto& vector : hardAtan2Vectors) {
+        for (const float sign : {1.0f, -1.0f}) {
+            const float y = sign * fromBits(vector[0]);
+            const float x = fromBits(vector[1]);
+            angles.check(atan2ThroughVolatile(y, x), reference.atan2(y, x), pair(y, x));
+        }
+    }
+}
 
 TEST(ExactMaths, Atan2OfSignedZerosAndInfinitiesIsTheNearestFloat)
 {
