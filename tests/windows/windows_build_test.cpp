@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -340,31 +342,47 @@ TEST_F(UnderWine, ReplayMatchesTheLinuxGoldenTraceToTheLastBit)
 
 // Random moves, clicks and Escapes for 5000 passes (nearly two minutes of play): menus,
 // signs, flights of the hook, many pulls of the rope, crashes and bounces, played alike
-// on both systems to the last bit of every column. One picture a second is drawn
-// (--refresh 1), which no pass depends on, to keep the test short.
+// on both systems to the last bit of every column. To keep the test short, one picture a
+// second is drawn (--refresh 1; no pass depends on pictures), the renderer draws on one
+// thread of its own, and the Linux sessions play beside the Windows ones, which take turns
+// in the Wine prefix.
 TEST_F(UnderWine, RandomSessionsMatchLinuxToTheLastBit)
 {
     const VirtualDisplay screen;
     ASSERT_TRUE(screen.started());
     const X11Display keepAlive(screen.name());
-    for (const char* seed : {"3", "11", "29"}) {
-        SCOPED_TRACE(std::string("seed ") + seed);
-        const std::vector<std::string> session = {"--random", seed, "--refresh", "1"};
-        ReplayRequest request;
-        request.frames = 5000;
-        request.extraArguments = session;
-        const ReplayResult linux = runReplay(folder, request);
-        ASSERT_EQ(linux.status, 0) << linux.errors;
-        ASSERT_EQ(linux.trace.lastFrame(), 5000);
-        const std::string linuxTrace = readFile(folder.file("trace.csv"));
+    const std::vector<std::string> seeds = {"3", "11", "29"};
+    const std::pair<std::string, std::string> oneThread = {"LP_NUM_THREADS", "1"};
+    const auto sessionOf = [](const std::string& seed) {
+        return std::vector<std::string>{"--random", seed, "--refresh", "1", "--frames", "5000"};
+    };
 
+    std::vector<std::unique_ptr<TempFolder>> linuxFolders;
+    std::vector<std::future<ReplayResult>> linuxRuns;
+    for (const std::string& seed : seeds) {
+        linuxFolders.push_back(std::make_unique<TempFolder>());
+        ReplayRequest request;
+        request.extraArguments = sessionOf(seed);
+        request.environment = {oneThread};
+        linuxRuns.push_back(std::async(
+            std::launch::async, [&folder = *linuxFolders.back(), request] { return runReplay(folder, request); }));
+    }
+
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        SCOPED_TRACE("seed " + seeds[i]);
         std::vector<std::string> arguments = {windowsBuildDir + "/quillmoor-replay.exe", "--script",
-            folder.file("input.txt"), "--trace", folder.file("wine-trace.csv"), "--frames", "5000", "--no-limit"};
+            linuxFolders[i]->file("input.txt"), "--trace", folder.file("wine-trace.csv"), "--no-limit"};
+        const std::vector<std::string> session = sessionOf(seeds[i]);
         arguments.insert(arguments.end(), session.begin(), session.end());
         forgetWineProgress();
-        const WineResult windows = runUnderWine(folder, {arguments, screen.name(), windowsBuildDir});
+        const WineResult windows
+            = runUnderWine(folder, {arguments, screen.name(), windowsBuildDir, std::chrono::minutes(3), {oneThread}});
+        const ReplayResult linux = linuxRuns[i].get();
+        ASSERT_EQ(linux.status, 0) << linux.errors;
+        ASSERT_EQ(linux.trace.lastFrame(), 5000);
         ASSERT_EQ(windows.status, 0) << windows.errors;
-        EXPECT_EQ(firstDifference(linuxTrace, readFile(folder.file("wine-trace.csv"))), "");
+        EXPECT_EQ(
+            firstDifference(readFile(linuxFolders[i]->file("trace.csv")), readFile(folder.file("wine-trace.csv"))), "");
     }
 }
 
