@@ -8,6 +8,7 @@
 // bits.
 #include <cstdint>
 
+// clang-format off
 // sin(x): 436 floats.
 inline const std::uint32_t hardSineArguments[] = {
     0x39e89767, 0x39e89768, 0x39e89769, 0x39e8976a, 0x3a1285ff, 0x3a5352c7, 0x3a7a8d31,
@@ -231,3 +232,4 @@ inline const std::uint32_t hardAtan2Vectors[][2] = {
     {0x520d756c, 0x7c146f06}, {0x524204a9, 0xda935b0b}, {0x5a89d0f8, 0x7aa964c2},
     {0x61c313e4, 0xeb980249}, {0x6a5d0c42, 0x5d6bc3c1},
 };
+// clang-format on

@@ -1,5 +1,5 @@
 // Every float's sine and cosine against GNU MPFR's correctly rounded ones: a program run by
-// hand (it takes about an hour of processor time), not a test of the suite.
+// hand (about 40 minutes of processor time), not a test of the suite.
 //
 //   exact_maths_sweep [THREADS] [--negative]
 //
@@ -30,7 +30,8 @@ void report(const char* what, float x, float ours, float correct)
     if (wrong++ >= 20)
         return;
     const std::lock_guard<std::mutex> lock(printing);
-    std::printf("%s(%s) is %s, the nearest float is %s\n", what, hex(x).c_str(), hex(ours).c_str(), hex(correct).c_str());
+    std::printf(
+        "%s(%s) is %s, the nearest float is %s\n", what, hex(x).c_str(), hex(ours).c_str(), hex(correct).c_str());
 }
 
 // Every threads-th float from first's bit pattern on, up to the infinity of the sign.
