@@ -5,7 +5,7 @@
 
 // Each function first works out a double result whose error is known to be far below a
 // float's half step; when the interval it may lie in rounds to one float, that float is the
-// answer. Otherwise (about one call in a million) the value is worked out again in
+// answer. Otherwise (one call in several million) the value is worked out again in
 // double-double arithmetic, about 100 bits, and rounded once. Everything here is plain IEEE
 // double arithmetic in round-to-nearest, which every x86-64 system does alike; the build
 // keeps the compiler from fusing multiplies into additions.
