@@ -308,6 +308,7 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
     Picture previous;
     Picture latest;
     Picture shown;
+    bool systemCursorShown = true;
     long pass = 0;
     std::optional<PicturePacer> pacer;
 
@@ -404,7 +405,14 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
         blendPictures(previous, latest, blend, shown);
         if (game.started()) {
             glViewport(box.left, box.bottomFromBelow(static_cast<int>(size.y)), box.width, box.height);
-            drawPicture(*game.sprite, shown, {box.scale, &game.smoothSampling, game.paused(), &panel});
+            const PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel};
+            drawPicture(*game.sprite, shown, view);
+            // In play the sight stands for the system's pointer.
+            const bool cursorShown = !(shown.kind == PictureKind::play && shown.sightShown && sightDrawn(view));
+            if (cursorShown != systemCursorShown) {
+                window.setMouseCursorVisible(cursorShown);
+                systemCursorShown = cursorShown;
+            }
         }
         const Clock::time_point drawEnd = Clock::now();
         if (hooks.afterPicture)

@@ -304,14 +304,17 @@ TEST_F(CueDrawingTest, CompassNeedlePointsFromTheShipToTheExit)
         aimAt(c.exit);
         drawCompassNeedle(picture);
 
-        // The pointing end warm, the tail steel, nothing across.
+        // The pointing end warm and long; the tail dark steel and short, so the needle
+        // reads one way only; nothing across.
         const Rgba tip = pixelFrom(cx, cy, c.angle, 12);
         EXPECT_GT(tip[0], 150);
         EXPECT_GT(tip[0], tip[1]);
         EXPECT_GT(tip[1], tip[2]);
-        const Rgba tail = pixelFrom(cx, cy, c.angle + pi, 8);
-        EXPECT_GT(tail[2], 100);
-        EXPECT_GT(tail[2], tail[0]);
+        const Rgba tail = pixelFrom(cx, cy, c.angle + pi, 7);
+        EXPECT_GT(tail[2], 40);
+        EXPECT_GE(tail[2], tail[0]);
+        EXPECT_LT((tail[0] + tail[1] + tail[2]) * 3, (tip[0] + tip[1] + tip[2]) * 2) << "the tail far darker";
+        EXPECT_EQ(pixelFrom(cx, cy, c.angle + pi, 14), nothing) << "the tail ends short of the tip's length";
         EXPECT_EQ(pixelFrom(cx, cy, c.angle + pi / 2, 12), nothing);
         EXPECT_EQ(pixelFrom(cx, cy, c.angle - pi / 2, 12), nothing);
         EXPECT_EQ(pixelFrom(cx, cy, c.angle, 30), nothing) << "within the face's rim";
@@ -346,7 +349,7 @@ TEST_F(CueDrawingTest, CompassNeedleTurnsToAnAngleInDegrees)
         const Rgba tip = pixelFrom(cx, cy, radians, 12);
         EXPECT_GT(tip[0], 150);
         EXPECT_GT(tip[0], tip[2]);
-        EXPECT_GT(pixelFrom(cx, cy, radians + pi, 8)[2], 100) << "the tail opposite";
+        EXPECT_GT(pixelFrom(cx, cy, radians + pi, 7)[2], 40) << "the tail opposite";
         EXPECT_EQ(pixelFrom(cx, cy, radians + pi / 2, 12), nothing);
 
         clear(0);
