@@ -167,6 +167,8 @@ TEST(OptionsPanel, TheSettingsFilesSpeedAndGuideAreHonoured)
         {"no file", "", {}, 45},
         {"speed=70, guide=0", "speed=70\nguide=0\n", {}, 31.5},
         {"speed=85", "speed=85\n", {}, 38.25},
+        {"speed=50", "speed=50\n", {}, 22.5},
+        {"--speed 50", "", {"--speed", "50"}, 22.5},
         {"speed=70 and --speed 100", "speed=70\nguide=0\n", {"--speed", "100"}, 45},
     };
     for (const Case& c : cases) {

@@ -18,7 +18,7 @@
 // --timing writes each pass's times, and as comments the passes that read part of a cave in
 // the pass and the release guide's look ahead in every play pass ("# guide: pass N: T us",
 // "on the rope" where it followed a click).
-// --speed runs the passes at 100, 85 or 70 percent of full speed, as the game's own option
+// --speed runs the passes at 100, 85, 70 or 50 percent of full speed, as the game's own option
 // does: the same passes, fewer of them to a second of the clock.
 //
 // --random SEED adds random moves, clicks and Escapes to every pass (after the script's
@@ -178,7 +178,7 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
             const auto* known = std::find_if(std::begin(rules::speedPercents), end,
                 [&value](int percent) { return value == std::to_string(percent); });
             if (known == end)
-                return usage("--speed takes 100, 85 or 70");
+                return usage("--speed takes 100, 85, 70 or 50");
             options.speedPercent = *known;
         } else if (option == "--sounds") {
             options.soundsPath = argv[++i];
