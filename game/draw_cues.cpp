@@ -31,10 +31,12 @@ constexpr float reachHalfWidth = 0.85f;
 constexpr float reachFlashHalfWidth = 1.0f;
 // The ring's dark edge on either side of its core, as the tether's: it keeps the ring in
 // sight on light rock, where the pale core all but vanishes, and is lost in dark rock,
-// where the core shows. The core turns into it over the first part of its width, and it
-// ends within a quarter of a window pixel, so the ring stays as thin as it was.
-constexpr float reachEdgeWidth = 0.65f;
-constexpr float reachEdgeAlpha = 0.7f;
+// where the core shows. A full picture pixel of it, nearly opaque, so that over the grey
+// rocks, as light as the core, the ring reads as a dark double line round a pale one. The
+// core turns into it over the first part of its width, and it ends within a quarter of a
+// window pixel.
+constexpr float reachEdgeWidth = 1.0f;
+constexpr float reachEdgeAlpha = 0.9f;
 constexpr float reachFlashEdgeAlpha = 0.2f;
 // Sides of the ring's polygon: at the ring's radius of some 145 picture pixels a side's
 // middle lies within a tenth of a pixel of the circle, and each of its five bands is two
