@@ -367,8 +367,12 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
             const PanelOutcome chosen = options.take(inputs, game, window, state, fixedSize);
             // The guide goes at once, not with the next pass.
             if ((chosen.changed & lineBit(OptionLine::guide)) && !state.options.guideShown) {
-                previous.guideCount = 0;
-                latest.guideCount = 0;
+                for (Picture* picture : {&previous, &latest}) {
+                    picture->guideCount = 0;
+                    picture->holdCount = 0;
+                    picture->releaseCount = -1;
+                    picture->strike = StrikeKind::none;
+                }
             }
             playerInputs.clear();
             addPlayerInputs(inputs, playerInputs);

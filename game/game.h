@@ -73,6 +73,8 @@ public:
     const HookStrike& hookStrike() const { return guide.strike(); }
     // How long the last pass's look ahead took, in microseconds (0 when it looked at nothing).
     long lookAheadMicroseconds() const { return lookAheadTime; }
+    // Of that, how long judging the release stretch took (0 off the rope).
+    long releaseStretchMicroseconds() const { return guide.stretchMicroseconds(); }
     // The compass needle after the last pass, degrees on the screen.
     float compassAngle() const { return lastPicture.compassAngle; }
     // Whether the release guide is played ahead and shown; on unless the player turns it

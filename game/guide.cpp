@@ -3,6 +3,7 @@
 #include "game/layout.h"
 #include "game/pass.h"
 
+#include <chrono>
 #include <cmath>
 
 #include <cstring>
@@ -72,6 +73,7 @@ const GuideFuture& ReleaseGuide::foresee(
 
     held = GuideFuture();
     struck = HookStrike();
+    stretchTime = 0;
     if (!ropeHolds(state)) {
         forgetStretch();
         copyDrift(shown);
@@ -112,7 +114,10 @@ const GuideFuture& ReleaseGuide::foresee(
         if (step != Step::goesOn)
             break;
     }
+    const auto judging = std::chrono::steady_clock::now();
     judgeStretch(*pointer, probe);
+    stretchTime = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - judging).count());
     return shown;
 }
 
@@ -163,7 +168,8 @@ void ReleaseGuide::judgeStretch(PointerPlace pointer, ContactProbe& probe)
     for (; k <= count; ++k) {
         if (judged[k] != 0)
             continue;
-        if (budget <= 0)
+        // Only a candidate that may take the guide's whole reach fits in what is left.
+        if (budget < guidePasses)
             break;
         GameState ahead = drift[k - 1];
         std::vector<PlayerInput> inputs{{PlayerInputKind::click, pointer.x, pointer.y}};

@@ -82,9 +82,13 @@ public:
     const HookStrike& strike() const { return struck; }
     // While the rope holds, the last whole release stretch, moved on with the swing.
     const ReleaseStretch& releaseStretch() const { return stretch; }
-    // The passes ahead judging the release stretch may take in one call: with a click's
-    // future at most guidePasses long, a whole stretch takes a few passes to judge.
-    static constexpr int stretchBudget = 4 * guidePasses;
+    // The passes ahead judging the release stretch may take in one call: two clicks'
+    // futures, each at most guidePasses long, so that it costs no more than the guide
+    // itself; a whole stretch takes a few passes to judge where most clicks meet rock soon,
+    // about a second where none does.
+    static constexpr int stretchBudget = 2 * guidePasses;
+    // How long the last call spent judging the release stretch, in microseconds.
+    long stretchMicroseconds() const { return stretchTime; }
 
 private:
     void extendDrift(const GameState& now, ContactProbe& probe);
@@ -105,6 +109,7 @@ private:
     ReleaseStretch stretch;
     std::deque<unsigned char> judged;
     PointerPlace judgedFor = {-1, -1};
+    long stretchTime = 0;
 };
 
 // While the rope holds, the guide shows where a click sends the ship.

@@ -17,7 +17,8 @@
 // --picture-timing writes each picture's passes and the time to draw and present it.
 // --timing writes each pass's times, and as comments the passes that read part of a cave in
 // the pass and the release guide's look ahead in every play pass ("# guide: pass N: T us",
-// "on the rope" where it followed a click).
+// "on the rope" where it followed a click), and of that, on the rope, the judging of the
+// release stretch ("# release stretch: pass N: T us").
 // --speed runs the passes at 100, 85, 70 or 50 percent of full speed, as the game's own option
 // does: the same passes, fewer of them to a second of the clock.
 //
@@ -321,6 +322,9 @@ int main(int argc, char** argv)
         if (timing && played.lookAheadMicroseconds() > 0)
             std::fprintf(timing.get(), "# guide: pass %ld: %ld us%s\n", pass, played.lookAheadMicroseconds(),
                 played.guideFuture().clicks ? " on the rope" : "");
+        if (timing && played.lookAheadMicroseconds() > 0 && played.guideFuture().clicks)
+            std::fprintf(
+                timing.get(), "# release stretch: pass %ld: %ld us\n", pass, played.releaseStretchMicroseconds());
         // A cave load that had to do part of its reading inside its pass, and the passes
         // at which the cave read ahead became whole.
         if (timing && played.cavePreloader) {
