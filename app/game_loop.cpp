@@ -309,6 +309,8 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
     Picture latest;
     Picture shown;
     bool systemCursorShown = true;
+    // Where the pointer was last seen, in the picture's pixels.
+    std::optional<GamePoint> pointerNow;
     long pass = 0;
     std::optional<PicturePacer> pacer;
 
@@ -320,6 +322,11 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
             state.height = size.y;
         }
         const WindowEvents events = takeWindowInputs(window, pending, !hooks.scriptedInput);
+        // The sight follows the pointer at every picture, not only at the passes.
+        for (const InputEvent& input : pending) {
+            if (input.kind == InputKind::move || input.kind == InputKind::click)
+                pointerNow = windowToPicture(box, input.x, input.y);
+        }
         // A request to end the program is taken as the close button.
         if (!events.open || stopRequested()) {
             window.close();
@@ -363,6 +370,8 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
                 const GamePoint at = windowToPicture(box, input.x, input.y);
                 input.x = at.x;
                 input.y = at.y;
+                if (input.kind == InputKind::move || input.kind == InputKind::click)
+                    pointerNow = at;
             }
             const PanelOutcome chosen = options.take(inputs, game, window, state, fixedSize);
             // The guide goes at once, not with the next pass.
@@ -410,6 +419,10 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
         if (game.started()) {
             glViewport(box.left, box.bottomFromBelow(static_cast<int>(size.y)), box.width, box.height);
             const PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel};
+            if (shown.sightShown && pointerNow) {
+                shown.sightX = pointerNow->x;
+                shown.sightY = pointerNow->y;
+            }
             drawPicture(*game.sprite, shown, view);
             // In play the sight stands for the system's pointer.
             const bool cursorShown = !(shown.kind == PictureKind::play && shown.sightShown && sightDrawn(view));

@@ -35,7 +35,7 @@ constexpr float reachFlashHalfWidth = 1.0f;
 // rocks, as light as the core, the ring reads as a dark double line round a pale one. The
 // core turns into it over the first part of its width, and it ends within a quarter of a
 // window pixel.
-constexpr float reachEdgeWidth = 1.0f;
+constexpr float reachEdgeWidth = 0.7f;
 constexpr float reachEdgeAlpha = 0.9f;
 constexpr float reachFlashEdgeAlpha = 0.2f;
 // Sides of the ring's polygon: at the ring's radius of some 145 picture pixels a side's

@@ -96,8 +96,8 @@ void CCGame::runPass(const std::vector<PlayerInput>& inputs)
     aimSight();
 }
 
-// Whatever the guide shows: the player aims with it, and the system's pointer is hidden in
-// play.
+// Drawn with the guide off too: the player aims with it, the system's pointer hidden in
+// play. What lies under it is judged at the pass's pointer.
 void CCGame::aimSight()
 {
     if (lastPicture.kind != PictureKind::play || !pointer)

@@ -194,6 +194,9 @@ TEST(Cues, TheRingGrowsWithTheWindow)
 {
     TempFolder folder;
     placeCave(folder, openCave());
+    // The ring alone: with the guide on, the mark of the hook the pointer would fire, lost at
+    // the end of its reach, lies on it.
+    writeSettings(folder, "guide=0\n");
     const std::string shot = folder.file("large.png");
     // The script's pointer is in window pixels, twice the picture's here.
     const std::string enterPlayLarge = "44 move 600 420\n45 click 600 420\n";
@@ -247,10 +250,16 @@ TEST(Cues, TheCompassNeedlePointsFromTheShipToTheExit)
         EXPECT_GT(tip.r, 150);
         EXPECT_GT(tip.r, tip.g);
         EXPECT_GT(tip.g, tip.b);
-        const auto [tailX, tailY] = along(3.1415927f, 8);
+        // The tail dark steel, far darker than the point, and short.
+        const auto [tailX, tailY] = along(3.1415927f, 7);
         const Pixel tail = pixelAt(picture, tailX, tailY);
-        EXPECT_GT(tail.b, 100);
+        EXPECT_GT(tail.b, 40);
         EXPECT_GT(tail.b, tail.r);
+        EXPECT_LT(tail.r + tail.g + tail.b, 300) << "darker than either half of the point, both brighter";
+        EXPECT_GT(tip.r + tip.g + tip.b, 300);
+        const auto [pastX, pastY] = along(3.1415927f, 14);
+        const Pixel pastTail = pixelAt(picture, pastX, pastY);
+        EXPECT_LT(pastTail.r + pastTail.g + pastTail.b, 200) << "the bare face beyond the tail";
         for (const float side : {-1.5707963f, 1.5707963f}) {
             const auto [x, y] = along(side, 12);
             const Pixel face = pixelAt(picture, x, y);

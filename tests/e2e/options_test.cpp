@@ -49,12 +49,6 @@ ReplayResult play(const TempFolder& folder, const std::string& script, long fram
     return runReplay(folder, request);
 }
 
-void writeSettings(const TempFolder& folder, const std::string& text)
-{
-    std::filesystem::create_directories(folder.file("config/Quillmoor"));
-    writeFile(folder.file("config/Quillmoor/settings"), text);
-}
-
 // The passes of pictures.csv: one a picture.
 std::vector<long> passesShown(const std::string& path)
 {
