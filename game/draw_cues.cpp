@@ -31,10 +31,10 @@ constexpr float reachHalfWidth = 0.85f;
 constexpr float reachFlashHalfWidth = 1.0f;
 // The ring's dark edge on either side of its core, as the tether's: it keeps the ring in
 // sight on light rock, where the pale core all but vanishes, and is lost in dark rock,
-// where the core shows. A full picture pixel of it, nearly opaque, so that over the grey
-// rocks, as light as the core, the ring reads as a dark double line round a pale one. The
-// core turns into it over the first part of its width, and it ends within a quarter of a
-// window pixel.
+// where the core shows. Nearly opaque, so that over the grey rocks, as light as the core,
+// the ring reads as a dark double line round a pale one. The core turns into it over the
+// first part of its width, and it ends within a quarter of a window pixel, so the ring
+// stays thin.
 constexpr float reachEdgeWidth = 0.7f;
 constexpr float reachEdgeAlpha = 0.9f;
 constexpr float reachFlashEdgeAlpha = 0.2f;
