@@ -309,7 +309,7 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
     Picture latest;
     Picture shown;
     bool systemCursorShown = true;
-    // Where the pointer was last seen, in the picture's pixels.
+    // Where the pointer was last seen, in the picture's pixels from its top left.
     std::optional<GamePoint> pointerNow;
     long pass = 0;
     std::optional<PicturePacer> pacer;
@@ -420,8 +420,9 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
             glViewport(box.left, box.bottomFromBelow(static_cast<int>(size.y)), box.width, box.height);
             const PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel};
             if (shown.sightShown && pointerNow) {
+                // Counted upwards, as the game counts the pointer (addPlayerInputs).
                 shown.sightX = pointerNow->x;
-                shown.sightY = pointerNow->y;
+                shown.sightY = static_cast<float>(gameWindowHeight) - pointerNow->y;
             }
             drawPicture(*game.sprite, shown, view);
             // In play the sight stands for the system's pointer.

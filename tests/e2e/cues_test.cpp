@@ -209,6 +209,47 @@ TEST(Cues, TheRingGrowsWithTheWindow)
     EXPECT_GT(shareLit(large, 600, 600, radius, 8), 0.95);
 }
 
+// In play the pointer is drawn as a sight, a ring round the window pixel it is at, as
+// large at twice the size (the script's pointer in window pixels, y downwards).
+TEST(Cues, TheSightStandsWhereThePointerIs)
+{
+    struct Case {
+        const char* name;
+        std::string enter;
+        const char* size;
+        float x;
+        float y;
+        float scale;
+    };
+    const Case cases[] = {
+        {"800 by 600", enterPlay, "800x600", 450, 150, 1},
+        {"1600 by 1200", "44 move 600 420\n45 click 600 420\n", "1600x1200", 900, 300, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        placeCave(folder, openCave());
+        const std::string shot = folder.file("sight.png");
+        const std::string moved = std::to_string(ringShown - 5) + " move " + std::to_string(static_cast<int>(c.x)) + " "
+            + std::to_string(static_cast<int>(c.y)) + "\n";
+        const ReplayResult run = play(folder, c.enter + moved, ringShown, {{ringShown, shot}}, {"--size", c.size});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const Picture picture = readShot(shot);
+        const float r = 6 * c.scale;
+        const auto lit = [&](float x, float y) {
+            const Pixel p = pixelAt(picture, x, y);
+            return p.r + p.g + p.b;
+        };
+        // The ring across and up and down from the pointer, the same place mirrored dark.
+        const float mirroredY = static_cast<float>(picture.height) - c.y;
+        for (const auto& [dx, dy] :
+            {std::pair{r, 0.0f}, std::pair{-r, 0.0f}, std::pair{0.0f, r}, std::pair{0.0f, -r}}) {
+            EXPECT_GT(lit(c.x + dx, c.y + dy), 450) << dx << ", " << dy;
+            EXPECT_LT(lit(c.x + dx, mirroredY + dy), lit(c.x + dx, c.y + dy) - 200) << "mirrored " << dx << ", " << dy;
+        }
+    }
+}
+
 TEST(Cues, TheCompassNeedlePointsFromTheShipToTheExit)
 {
     struct Case {
