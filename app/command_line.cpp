@@ -74,7 +74,7 @@ const std::vector<CommandOption>& commandOptions()
                 command.fullScreen = false;
                 return true;
             }},
-        {"--speed", "PERCENT", "play at 100, 85 or 70 percent of full speed this time", readSpeed},
+        {"--speed", "PERCENT", "play at 100, 85, 70 or 50 percent of full speed this time", readSpeed},
     };
     return options;
 }

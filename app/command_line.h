@@ -15,7 +15,7 @@ struct CommandLine {
     // Full screen or a window for this run, whatever the settings file says; the last of
     // --fullscreen and --windowed given wins. nullopt: as the settings file says.
     std::optional<bool> fullScreen;
-    // The speed of the passes for this run, in percent of full speed (100, 85 or 70).
+    // The speed of the passes for this run, in percent of full speed (100, 85, 70 or 50).
     std::optional<int> speedPercent;
     // The first option given a value it does not take (or none), said as the usage error
     // says it; nullopt when every value was understood.

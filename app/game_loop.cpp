@@ -308,6 +308,9 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
     Picture previous;
     Picture latest;
     Picture shown;
+    bool systemCursorShown = true;
+    // Where the pointer was last seen, in the picture's pixels from its top left.
+    std::optional<GamePoint> pointerNow;
     long pass = 0;
     std::optional<PicturePacer> pacer;
 
@@ -319,6 +322,11 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
             state.height = size.y;
         }
         const WindowEvents events = takeWindowInputs(window, pending, !hooks.scriptedInput);
+        // The sight follows the pointer at every picture, not only at the passes.
+        for (const InputEvent& input : pending) {
+            if (input.kind == InputKind::move || input.kind == InputKind::click)
+                pointerNow = windowToPicture(box, input.x, input.y);
+        }
         // A request to end the program is taken as the close button.
         if (!events.open || stopRequested()) {
             window.close();
@@ -362,12 +370,18 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
                 const GamePoint at = windowToPicture(box, input.x, input.y);
                 input.x = at.x;
                 input.y = at.y;
+                if (input.kind == InputKind::move || input.kind == InputKind::click)
+                    pointerNow = at;
             }
             const PanelOutcome chosen = options.take(inputs, game, window, state, fixedSize);
             // The guide goes at once, not with the next pass.
             if ((chosen.changed & lineBit(OptionLine::guide)) && !state.options.guideShown) {
-                previous.guideCount = 0;
-                latest.guideCount = 0;
+                for (Picture* picture : {&previous, &latest}) {
+                    picture->guideCount = 0;
+                    picture->holdCount = 0;
+                    picture->releaseCount = -1;
+                    picture->strike = StrikeKind::none;
+                }
             }
             playerInputs.clear();
             addPlayerInputs(inputs, playerInputs);
@@ -404,7 +418,19 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
         blendPictures(previous, latest, blend, shown);
         if (game.started()) {
             glViewport(box.left, box.bottomFromBelow(static_cast<int>(size.y)), box.width, box.height);
-            drawPicture(*game.sprite, shown, {box.scale, &game.smoothSampling, game.paused(), &panel});
+            const PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel};
+            if (shown.sightShown && pointerNow) {
+                // Counted upwards, as the game counts the pointer (addPlayerInputs).
+                shown.sightX = pointerNow->x;
+                shown.sightY = static_cast<float>(gameWindowHeight) - pointerNow->y;
+            }
+            drawPicture(*game.sprite, shown, view);
+            // In play the sight stands for the system's pointer.
+            const bool cursorShown = !(shown.kind == PictureKind::play && shown.sightShown && sightDrawn(view));
+            if (cursorShown != systemCursorShown) {
+                window.setMouseCursorVisible(cursorShown);
+                systemCursorShown = cursorShown;
+            }
         }
         const Clock::time_point drawEnd = Clock::now();
         if (hooks.afterPicture)

@@ -114,7 +114,7 @@ struct GameOptions {
     std::optional<unsigned> width, height;
     // Overrides the settings file's full screen for this run.
     std::optional<bool> fullScreen;
-    // Overrides the settings file's speed for this run: 100, 85 or 70 percent.
+    // Overrides the settings file's speed for this run: 100, 85, 70 or 50 percent.
     std::optional<int> speedPercent;
     // Read the settings file, and write it when the player changes something (the replay
     // tool reads it, and never writes to it).

@@ -61,7 +61,7 @@ constexpr float compassImageY = 528;
 constexpr float compassFaceRadius = 34;
 constexpr float compassRimWidth = 5;
 constexpr float needleTipLength = 24;
-constexpr float needleTailLength = 15;
+constexpr float needleTailLength = 10;
 constexpr float needleHalfWidth = 4.5f;
 constexpr float needleHubRadius = 3.5f;
 

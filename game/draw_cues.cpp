@@ -31,10 +31,12 @@ constexpr float reachHalfWidth = 0.85f;
 constexpr float reachFlashHalfWidth = 1.0f;
 // The ring's dark edge on either side of its core, as the tether's: it keeps the ring in
 // sight on light rock, where the pale core all but vanishes, and is lost in dark rock,
-// where the core shows. The core turns into it over the first part of its width, and it
-// ends within a quarter of a window pixel, so the ring stays as thin as it was.
-constexpr float reachEdgeWidth = 0.65f;
-constexpr float reachEdgeAlpha = 0.7f;
+// where the core shows. Nearly opaque, so that over the grey rocks, as light as the core,
+// the ring reads as a dark double line round a pale one. The core turns into it over the
+// first part of its width, and it ends within a quarter of a window pixel, so the ring
+// stays thin.
+constexpr float reachEdgeWidth = 0.7f;
+constexpr float reachEdgeAlpha = 0.9f;
 constexpr float reachFlashEdgeAlpha = 0.2f;
 // Sides of the ring's polygon: at the ring's radius of some 145 picture pixels a side's
 // middle lies within a tenth of a pixel of the circle, and each of its five bands is two
@@ -44,8 +46,9 @@ constexpr Colour outlineColour{0.02f, 0.03f, 0.04f, 0.9f};
 constexpr float tetherEdgeAlpha = 0.85f;
 constexpr Colour needleTipLight{1.0f, 0.62f, 0.3f, 1.0f};
 constexpr Colour needleTipShade{0.8f, 0.33f, 0.12f, 1.0f};
-constexpr Colour needleTailLight{0.86f, 0.89f, 0.92f, 1.0f};
-constexpr Colour needleTailShade{0.52f, 0.58f, 0.64f, 1.0f};
+// The tail is short and dark, so the needle reads one way only, whatever the colours seen.
+constexpr Colour needleTailLight{0.32f, 0.36f, 0.41f, 1.0f};
+constexpr Colour needleTailShade{0.17f, 0.2f, 0.24f, 1.0f};
 constexpr Colour hubColour{0.96f, 0.84f, 0.52f, 1.0f};
 // The release guide: a light dot every guideDotPasses passes of the path, in a dark ring,
 // clear near the ship and fainter towards the end of its two seconds; a cross of two bars
@@ -65,6 +68,37 @@ constexpr float guideCrossHalfWidth = 1.1f;
 constexpr int guideDotImageSide = 64;
 constexpr float guideDotFeather = 1.0f;
 constexpr float guideDotHalf = guideDotRadius + guideDotEdge + guideDotFeather;
+// The swing held on: a thin light line in a dark edge, fainter than the dots it stands
+// beside, and along it the release stretch, a wider green band; a small cross where the
+// swing touches.
+constexpr Colour holdColour{0.86f, 0.92f, 1.0f, 0.6f};
+constexpr float holdHalfWidth = 0.5f;
+constexpr Colour releaseColour{0.42f, 1.0f, 0.5f, 0.95f};
+constexpr float releaseHalfWidth = 1.4f;
+constexpr float holdCrossHalf = 3.5f;
+constexpr float holdCrossHalfWidth = 0.6f;
+// The hook's strike: a small ring on the rock where it anchors; a warm bar across its flight
+// where it falls short.
+constexpr float strikeRadius = 3.5f;
+constexpr float strikeHalfWidth = 0.8f;
+constexpr Colour strikeColour = guideColour;
+constexpr Colour shortColour{1.0f, 0.62f, 0.28f, 1.0f};
+constexpr float shortHalfLength = 5.0f;
+constexpr float shortHalfWidth = 1.1f;
+constexpr int markSegments = 24;
+// The sight: a ring with four ticks, its middle dotted green over rock within reach, and
+// crossed in red over rock beyond it.
+constexpr float sightRadius = 6.0f;
+constexpr float sightHalfWidth = 0.6f;
+constexpr float sightTickIn = 3.0f;
+constexpr float sightTickOut = 10.0f;
+constexpr Colour sightOpen{0.9f, 0.93f, 0.96f, 0.9f};
+constexpr Colour sightInReach{0.45f, 1.0f, 0.55f, 1.0f};
+constexpr Colour sightBeyondReach{1.0f, 0.4f, 0.32f, 1.0f};
+// A block's track: a faint light band as wide as the block, between two dark lines.
+constexpr Colour trackColour{0.85f, 0.9f, 1.0f, 0.1f};
+constexpr float trackEdgeAlpha = 0.35f;
+constexpr float trackEdgeHalfWidth = 0.5f;
 // The needle's dark outline reaches this far beyond it, in picture pixels.
 constexpr float needleOutline = 1.2f;
 constexpr int hubSegments = 20;
@@ -164,6 +198,52 @@ void strokeCircle(const PixelFrame& frame, float radius, const Stop* stops, int 
             for (int side = band; side <= band + 1; ++side) {
                 setColour(stops[side].colour, stops[side].alpha);
                 frame.vertex(radial * (radius + stops[side].offset));
+            }
+        }
+        glEnd();
+    }
+}
+
+// A light core of half width core in a dark edge of edge pixels, smoothed over soft pixels.
+struct EdgedStops {
+    Stop stops[6];
+};
+
+EdgedStops edged(const Colour& colour, float core, float edge, float soft)
+{
+    const float outer = core + edge;
+    return {{
+        {-outer - soft, outlineColour, 0},
+        {-outer + soft, outlineColour, outlineColour.a * colour.a},
+        {-core, colour, colour.a},
+        {core, colour, colour.a},
+        {outer - soft, outlineColour, outlineColour.a * colour.a},
+        {outer + soft, outlineColour, 0},
+    }};
+}
+
+// A path through points (picture pixels in frame), each band of the cross-section one strip,
+// turned at each point along the mean of its two segments' normals.
+void strokePath(const PixelFrame& frame, const std::vector<Offset>& points, const Stop* stops, int count)
+{
+    const std::size_t n = points.size();
+    if (n < 2)
+        return;
+    std::vector<Offset> normals(n, Offset{0, 0});
+    for (std::size_t i = 0; i < n; ++i) {
+        const Offset before = i > 0 ? outwardNormal(points[i], points[i - 1]) : Offset{0, 0};
+        const Offset after = i + 1 < n ? outwardNormal(points[i + 1], points[i]) : Offset{0, 0};
+        Offset sum = before + after;
+        const float length = std::hypot(sum.x, sum.y);
+        // A path turning back on itself keeps the last normal.
+        normals[i] = length > 0.1f ? sum * (1 / length) : (i > 0 ? normals[i - 1] : after);
+    }
+    for (int band = 0; band + 1 < count; ++band) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (int side = band; side <= band + 1; ++side) {
+                setColour(stops[side].colour, stops[side].alpha);
+                frame.vertex(points[i] + normals[i] * stops[side].offset);
             }
         }
         glEnd();
@@ -431,6 +511,151 @@ void drawGuide(const CCSprite& sprite, const Picture& picture, float pixelScale)
     const int count = static_cast<int>(std::size(stops));
     strokeSegment(frame, {-guideCrossHalf, -guideCrossHalf}, {guideCrossHalf, guideCrossHalf}, stops, count);
     strokeSegment(frame, {-guideCrossHalf, guideCrossHalf}, {guideCrossHalf, -guideCrossHalf}, stops, count);
+}
+
+namespace {
+
+// A cross of two bars at right angles around the centre of frame.
+void strokeCross(const PixelFrame& frame, float half, const Stop* stops, int count)
+{
+    strokeSegment(frame, {-half, -half}, {half, half}, stops, count);
+    strokeSegment(frame, {-half, half}, {half, -half}, stops, count);
+}
+
+} // namespace
+
+void drawHeldSwing(const Picture& picture, float pixelScale)
+{
+    if (picture.holdCount <= 0)
+        return;
+    const cues::ScreenRadii perPixel = cues::screenPerPixel(picture.aspect);
+    const PixelFrame frame{{picture.sceneOffsetX, 0}, perPixel};
+    const auto offset = [&](LevelPoint at) {
+        return Offset{layout::screenOffsetX(at.x, picture.ship.x, picture.aspect) / perPixel.x,
+            layout::screenOffsetY(at.y, picture.ship.y) / perPixel.y};
+    };
+    // Point k is the ship after k passes of holding on, the first the ship now.
+    std::vector<Offset> path;
+    path.reserve(static_cast<std::size_t>(picture.holdCount) + 1);
+    path.push_back({0, 0});
+    for (int i = 0; i < picture.holdCount; ++i)
+        path.push_back(offset(picture.hold[i]));
+    const float soft = windowPixel(pixelScale) * 0.5f;
+    FlatDrawing flat;
+    const EdgedStops line = edged(holdColour, holdHalfWidth, guideDotEdge * 0.8f, soft);
+    strokePath(frame, path, line.stops, 6);
+    // Each run of good passes as one band; a lone pass as the step to the next.
+    const EdgedStops band = edged(releaseColour, releaseHalfWidth, guideDotEdge, soft);
+    const int last = std::min(picture.releaseCount, picture.holdCount);
+    for (int k = 0; k <= last; ++k) {
+        if (!picture.releaseGood[k])
+            continue;
+        const int from = k;
+        while (k + 1 <= last && picture.releaseGood[k + 1])
+            ++k;
+        const int to = std::min(std::max(k, from + 1), picture.holdCount);
+        const std::vector<Offset> run(path.begin() + from, path.begin() + to + 1);
+        strokePath(frame, run, band.stops, 6);
+    }
+    if (picture.holdTouches) {
+        const PixelFrame at{{picture.sceneOffsetX + path.back().x * perPixel.x, path.back().y * perPixel.y}, perPixel};
+        const EdgedStops cross = edged(holdColour, holdCrossHalfWidth, guideDotEdge * 0.8f, soft);
+        strokeCross(at, holdCrossHalf, cross.stops, 6);
+    }
+}
+
+void drawHookStrike(const Picture& picture, float pixelScale)
+{
+    if (picture.strike == StrikeKind::none)
+        return;
+    const cues::ScreenRadii perPixel = cues::screenPerPixel(picture.aspect);
+    const Offset at{layout::screenOffsetX(picture.strikeAt.x, picture.ship.x, picture.aspect) / perPixel.x,
+        layout::screenOffsetY(picture.strikeAt.y, picture.ship.y) / perPixel.y};
+    const PixelFrame frame{{picture.sceneOffsetX + at.x * perPixel.x, at.y * perPixel.y}, perPixel};
+    const float soft = windowPixel(pixelScale) * 0.5f;
+    FlatDrawing flat;
+    if (picture.strike == StrikeKind::anchors) {
+        const EdgedStops ring = edged(strikeColour, strikeHalfWidth, guideDotEdge, soft);
+        strokeCircle(frame, strikeRadius, ring.stops, 6, markSegments);
+        return;
+    }
+    // Across the line from the ship, where the hook gives up.
+    const float length = std::hypot(at.x, at.y);
+    const Offset along = length > 0 ? at * (1 / length) : Offset{1, 0};
+    const Offset across{-along.y, along.x};
+    const EdgedStops bar = edged(shortColour, shortHalfWidth, guideDotEdge, soft);
+    strokeSegment(frame, across * -shortHalfLength, across * shortHalfLength, bar.stops, 6);
+}
+
+void drawSight(const Picture& picture, float pixelScale)
+{
+    if (!picture.sightShown)
+        return;
+    const cues::ScreenRadii perPixel = cues::screenPerPixel(picture.aspect);
+    const cues::ScreenPoint centre{
+        picture.sightX * 2 / rules::windowWidth - 1, picture.sightY * 2 / rules::windowHeight - 1};
+    const PixelFrame frame{centre, perPixel};
+    const float soft = windowPixel(pixelScale) * 0.5f;
+    const Colour colour = picture.sight == SightKind::rockInReach
+        ? sightInReach
+        : (picture.sight == SightKind::rockBeyondReach ? sightBeyondReach : sightOpen);
+    FlatDrawing flat;
+    const EdgedStops line = edged(colour, sightHalfWidth, guideDotEdge, soft);
+    strokeCircle(frame, sightRadius, line.stops, 6, markSegments);
+    const Offset ticks[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (const Offset tick : ticks)
+        strokeSegment(frame, tick * (sightRadius + 1), tick * sightTickOut, line.stops, 6);
+    if (picture.sight == SightKind::rockInReach) {
+        fillDisc(frame, 1.6f + guideDotEdge, outlineColour, soft);
+        fillDisc(frame, 1.6f, colour, soft);
+    } else if (picture.sight == SightKind::rockBeyondReach) {
+        strokeCross(frame, sightTickIn, line.stops, 6);
+    }
+}
+
+void drawBlockTracks(const Picture& picture, float pixelScale)
+{
+    if (picture.blockCount <= 0)
+        return;
+    const cues::ScreenRadii perPixel = cues::screenPerPixel(picture.aspect);
+    const PixelFrame frame{{picture.sceneOffsetX, 0}, perPixel};
+    const auto offset = [&](LevelPoint at) {
+        return Offset{layout::screenOffsetX(at.x, picture.ship.x, picture.aspect) / perPixel.x,
+            layout::screenOffsetY(at.y, picture.ship.y) / perPixel.y};
+    };
+    // The block's side in picture pixels: its quad reaches halfSideInLevel either way.
+    const float half = layout::halfSideInLevel(layout::blockScale) * layout::levelToScreen / perPixel.y;
+    const float soft = windowPixel(pixelScale) * 0.5f;
+    const Colour edge{outlineColour.r, outlineColour.g, outlineColour.b, trackEdgeAlpha};
+    FlatDrawing flat;
+    for (int i = 0; i < picture.blockCount; ++i) {
+        const BlockPicture& block = picture.blocks[i];
+        const Offset from = offset(block.trackFrom);
+        const Offset to = offset(block.trackTo);
+        // Off the screen by far: nothing to draw.
+        const float nearest
+            = std::min(std::max(std::abs(from.x), std::abs(from.y)), std::max(std::abs(to.x), std::abs(to.y)));
+        const bool crosses = (from.x < 0) != (to.x < 0) || (from.y < 0) != (to.y < 0);
+        if (nearest > 900 && !crosses)
+            continue;
+        // Out to the block's far sides at either end.
+        const float length = std::hypot(to.x - from.x, to.y - from.y);
+        const Offset along = length > 0 ? Offset{(to.x - from.x) / length, (to.y - from.y) / length}
+                                        : (block.vertical ? Offset{0, 1} : Offset{1, 0});
+        const Offset a = from + along * -half;
+        const Offset b = to + along * half;
+        const Stop stops[] = {
+            {-half - trackEdgeHalfWidth * 2 - soft, edge, 0},
+            {-half - trackEdgeHalfWidth * 2, edge, edge.a},
+            {-half, edge, edge.a},
+            {-half + soft, trackColour, trackColour.a},
+            {half - soft, trackColour, trackColour.a},
+            {half, edge, edge.a},
+            {half + trackEdgeHalfWidth * 2, edge, edge.a},
+            {half + trackEdgeHalfWidth * 2 + soft, edge, 0},
+        };
+        strokeSegment(frame, a, b, stops, static_cast<int>(std::size(stops)));
+    }
 }
 
 void drawCompassNeedle(const Picture& picture, float pixelScale)

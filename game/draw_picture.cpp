@@ -4,6 +4,7 @@
 #include "game/layout.h"
 #include "game/lives_tally.h"
 #include "game/numbers.h"
+#include "game/options_panel.h"
 #include "render/shaders.h"
 #include "render/slots.h"
 #include "render/smooth_sampling.h"
@@ -217,9 +218,12 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
     smoothing.mirrored(false);
 
     // The cues lie on the rock, under the ship, the hook and everything else in play.
+    drawBlockTracks(picture, view.pixelScale);
     if (!view.paused) {
         drawReachRing(picture, view.pixelScale);
+        drawHeldSwing(picture, view.pixelScale);
         drawGuide(scene, picture, view.pixelScale);
+        drawHookStrike(picture, view.pixelScale);
     }
     const float hookOffsetX = offsetX(picture.hook.x);
     const float hookOffsetY = offsetY(picture.hook.y);
@@ -269,9 +273,16 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
     drawSign(scene, picture);
     if (picture.quitSign)
         drawDialogSign(scene, slotQuitSign, aspect);
+    if (sightDrawn(view))
+        drawSight(picture, view.pixelScale);
 }
 
 } // namespace
+
+bool sightDrawn(const PictureView& view)
+{
+    return !view.paused && !(view.options && view.options->isOpen());
+}
 
 void drawPicture(CCSprite& sprite, const Picture& picture, const PictureView& view)
 {

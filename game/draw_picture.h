@@ -64,6 +64,19 @@ void drawReachRing(const Picture& picture, float pixelScale = 1);
 // image makeGuideDot makes, once the context is there; without it, only the cross shows.
 void makeGuideDot(CCSprite& sprite);
 void drawGuide(const CCSprite& sprite, const Picture& picture, float pixelScale = 1);
+// Beside the guide: the swing held on as a thin line, the release stretch a green band along
+// it and a small cross where it touches; the hook's strike, a ring where it would anchor or
+// a warm bar across its flight where it would fall short.
+void drawHeldSwing(const Picture& picture, float pixelScale = 1);
+void drawHookStrike(const Picture& picture, float pixelScale = 1);
+// The pointer in play as a sight: a ring with four ticks, dotted green over rock within the
+// hook's reach, crossed red over rock beyond it.
+void drawSight(const Picture& picture, float pixelScale = 1);
+// Whether the sight stands for the pointer: play going on, the options closed (the system's
+// pointer shows otherwise).
+bool sightDrawn(const PictureView& view);
+// Each moving block's track from end to end: a faint band as wide as the block.
+void drawBlockTracks(const Picture& picture, float pixelScale = 1);
 // The needle as the picture records it: towards the way to the exit (level/exit_way.h).
 void drawCompassNeedle(const Picture& picture, float pixelScale = 1);
 // The needle turned to a bearing, and to an angle in degrees (0 to the right, 90 up) as the

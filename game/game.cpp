@@ -114,6 +114,23 @@ void CCGame::runPass(const std::vector<PlayerInput>& inputs)
     carryOut(outcome);
     pointCompass();
     lookAhead();
+    aimSight();
+}
+
+// Drawn with the guide off too: the player aims with it, the system's pointer hidden in
+// play. What lies under it is judged at the pass's pointer.
+void CCGame::aimSight()
+{
+    if (lastPicture.kind != PictureKind::play || !pointer)
+        return;
+    lastPicture.sightShown = true;
+    lastPicture.sightX = pointer->x;
+    lastPicture.sightY = pointer->y;
+    lastPicture.sight = SightKind::open;
+    if (caveShape) {
+        ArtworkContactProbe probe(artwork, caveShape->rock);
+        lastPicture.sight = sightOver(state, *pointer, probe);
+    }
 }
 
 // From where the picture shows the ship, along the way to the exit.
@@ -154,6 +171,17 @@ void CCGame::lookAhead()
     std::copy(future.ship, future.ship + future.count, lastPicture.guide);
     lastPicture.guideTouches = future.contactIn > 0;
     lastPicture.guideFirstPass = passesRun + 1;
+    const GuideFuture& held = guide.heldSwing();
+    lastPicture.holdCount = held.count;
+    std::copy(held.ship, held.ship + held.count, lastPicture.hold);
+    lastPicture.holdTouches = held.contactIn > 0;
+    const ReleaseStretch& stretch = guide.releaseStretch();
+    lastPicture.releaseCount = stretch.whole ? std::min(stretch.count, held.count) : -1;
+    std::copy(stretch.good, stretch.good + lastPicture.releaseCount + 1, lastPicture.releaseGood);
+    const HookStrike& strike = guide.strike();
+    lastPicture.strike
+        = strike.anchorsIn > 0 ? StrikeKind::anchors : (strike.fallsShort ? StrikeKind::fallsShort : StrikeKind::none);
+    lastPicture.strikeAt = strike.at;
 }
 
 void CCGame::saveOnClose()

@@ -68,8 +68,14 @@ public:
     bool touchedThisPass() const { return touched; }
     // What the release guide foresaw after the last pass (nothing outside play).
     const GuideFuture& guideFuture() const { return guide.future(); }
+    // While the rope holds, the swing foreseen with no click; while it does not, the hook a
+    // click at the pointer would fire (both empty with the guide off).
+    const GuideFuture& heldSwing() const { return guide.heldSwing(); }
+    const HookStrike& hookStrike() const { return guide.strike(); }
     // How long the last pass's look ahead took, in microseconds (0 when it looked at nothing).
     long lookAheadMicroseconds() const { return lookAheadTime; }
+    // Of that, how long judging the release stretch took (0 off the rope).
+    long releaseStretchMicroseconds() const { return guide.stretchMicroseconds(); }
     // The compass needle after the last pass, degrees on the screen.
     float compassAngle() const { return lastPicture.compassAngle; }
     // Whether the release guide is played ahead and shown; on unless the player turns it
@@ -108,6 +114,7 @@ private:
     void carryOut(const PassOutcome& outcome);
     void lookAhead();
     void pointCompass();
+    void aimSight();
 
     sf::RenderWindow* nativeWindow;
     std::shared_ptr<GameDataImages> gameDataAhead;

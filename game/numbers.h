@@ -12,7 +12,7 @@ constexpr int passesPerSecond = 45;
 
 // The speeds a player may choose, in percent of full speed: every pass is the same pass,
 // only the clock that runs them is slower.
-constexpr int speedPercents[] = {100, 85, 70};
+constexpr int speedPercents[] = {100, 85, 70, 50};
 constexpr double passesPerSecondAt(int speedPercent)
 {
     return passesPerSecond * speedPercent / 100.0;

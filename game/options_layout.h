@@ -67,8 +67,8 @@ constexpr HitBox sliderBox(int line)
 
 // A line of choices: buttons side by side, the chosen one lit.
 constexpr float choiceLeft = 262;
-constexpr float choiceWidth = 70;
-constexpr float choiceGap = 8;
+constexpr float choiceWidth = 56;
+constexpr float choiceGap = 6;
 constexpr float choiceHalfHeight = 13;
 constexpr HitBox choiceBox(int line, int choice)
 {

@@ -37,7 +37,18 @@ struct BlockPicture {
     LevelPoint at;
     // Vertical blocks and horizontal ones have pictures of their own.
     bool vertical;
+    // The ends of the span its centre patrols, as its rooms give them.
+    LevelPoint trackFrom = {};
+    LevelPoint trackTo = {};
 };
+
+// Where a hook fired at the pointer would go (guide.h): nowhere shown, anchored on the rock,
+// or called back short of anything it could hold.
+enum class StrikeKind : std::int8_t { none, anchors, fallsShort };
+
+// What lies under the pointer in play: open space, rock within the hook's reach, or rock
+// beyond it.
+enum class SightKind : std::int8_t { open, rockInReach, rockBeyondReach };
 
 // One live effect as this pass shows it.
 struct EffectPicture {
@@ -98,6 +109,24 @@ struct Picture {
     LevelPoint guide[rules::guidePasses] = {};
     bool guideTouches = false;
     std::int64_t guideFirstPass = 0;
+    // Beside it while the rope holds: the swing if the player holds on, counted from the
+    // same pass, whether it ends touching, and along it the release stretch: releaseGood[k]
+    // for a click after k passes of holding (k = 0 the next pass), releaseCount + 1 entries,
+    // none while it is not judged whole.
+    std::int32_t holdCount = 0;
+    LevelPoint hold[rules::guidePasses] = {};
+    bool holdTouches = false;
+    std::int32_t releaseCount = -1;
+    bool releaseGood[rules::guidePasses + 1] = {};
+    // While the rope does not hold: where a hook fired at the pointer would anchor, or where
+    // it would fall short.
+    StrikeKind strike = StrikeKind::none;
+    LevelPoint strikeAt = {};
+    // The pointer in play, drawn as a sight: picture pixels from the left and bottom edges.
+    bool sightShown = false;
+    float sightX = 0;
+    float sightY = 0;
+    SightKind sight = SightKind::open;
     // The compass needle, in degrees on the screen: 0 to the right, 90 up.
     float compassAngle = 0;
     bool compassKnown = false;

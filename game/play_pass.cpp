@@ -73,7 +73,12 @@ void runSceneRules(Pass& pass)
     shown.blockCount = cave.blockCount;
     for (int i = 0; i < cave.blockCount; ++i) {
         MovingBlock& block = cave.blocks[i];
-        shown.blocks[i] = {{block.x, block.y}, block.vertical()};
+        const LevelPoint at{block.x, block.y};
+        const LevelPoint from = block.vertical() ? LevelPoint{block.x, block.y - block.roomNeg}
+                                                 : LevelPoint{block.x - block.roomNeg, block.y};
+        const LevelPoint to = block.vertical() ? LevelPoint{block.x, block.y + block.roomPos}
+                                               : LevelPoint{block.x + block.roomPos, block.y};
+        shown.blocks[i] = {at, block.vertical(), from, to};
         if (blocksMove)
             moveBlock(block);
     }

@@ -110,7 +110,7 @@ const Key keys[] = {
     {"effects_volume", [](const std::string& t, Settings& s) { return readVolume(t, s.effectsVolume); },
         [](Settings& s) { s.effectsVolume = Settings{}.effectsVolume; }, "a whole number from 0 to 100"},
     {"speed", [](const std::string& t, Settings& s) { return readSpeed(t, s.speedPercent); },
-        [](Settings& s) { s.speedPercent = Settings{}.speedPercent; }, "100, 85 or 70"},
+        [](Settings& s) { s.speedPercent = Settings{}.speedPercent; }, "100, 85, 70 or 50"},
     {"guide", [](const std::string& t, Settings& s) { return readFlag(t, s.guideShown); },
         [](Settings& s) { s.guideShown = Settings{}.guideShown; }, "0 or 1"},
 };

@@ -28,7 +28,7 @@ constexpr int largestWindowSide = 16384;
 constexpr int loudestVolume = 100;
 // The speeds the file may give, as the game offers them (rules::speedPercents, which the
 // options panel checks against this at build time).
-constexpr int settingsSpeedPercents[] = {100, 85, 70};
+constexpr int settingsSpeedPercents[] = {100, 85, 70, 50};
 
 // <user config folder>/Quillmoor/settings, or a file in "." when there is no home.
 std::string settingsFilePath();

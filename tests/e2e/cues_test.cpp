@@ -194,6 +194,9 @@ TEST(Cues, TheRingGrowsWithTheWindow)
 {
     TempFolder folder;
     placeCave(folder, openCave());
+    // The ring alone: with the guide on, the mark of the hook the pointer would fire, lost at
+    // the end of its reach, lies on it.
+    writeSettings(folder, "guide=0\n");
     const std::string shot = folder.file("large.png");
     // The script's pointer is in window pixels, twice the picture's here.
     const std::string enterPlayLarge = "44 move 600 420\n45 click 600 420\n";
@@ -204,6 +207,47 @@ TEST(Cues, TheRingGrowsWithTheWindow)
     const float radius = 2 * reachPixels;
     EXPECT_NEAR(brightestRadius(large, 600, 600, radius - 20, radius + 20), radius, 1.5);
     EXPECT_GT(shareLit(large, 600, 600, radius, 8), 0.95);
+}
+
+// In play the pointer is drawn as a sight, a ring round the window pixel it is at, as
+// large at twice the size (the script's pointer in window pixels, y downwards).
+TEST(Cues, TheSightStandsWhereThePointerIs)
+{
+    struct Case {
+        const char* name;
+        std::string enter;
+        const char* size;
+        float x;
+        float y;
+        float scale;
+    };
+    const Case cases[] = {
+        {"800 by 600", enterPlay, "800x600", 450, 150, 1},
+        {"1600 by 1200", "44 move 600 420\n45 click 600 420\n", "1600x1200", 900, 300, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        placeCave(folder, openCave());
+        const std::string shot = folder.file("sight.png");
+        const std::string moved = std::to_string(ringShown - 5) + " move " + std::to_string(static_cast<int>(c.x)) + " "
+            + std::to_string(static_cast<int>(c.y)) + "\n";
+        const ReplayResult run = play(folder, c.enter + moved, ringShown, {{ringShown, shot}}, {"--size", c.size});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const Picture picture = readShot(shot);
+        const float r = 6 * c.scale;
+        const auto lit = [&](float x, float y) {
+            const Pixel p = pixelAt(picture, x, y);
+            return p.r + p.g + p.b;
+        };
+        // The ring across and up and down from the pointer, the same place mirrored dark.
+        const float mirroredY = static_cast<float>(picture.height) - c.y;
+        for (const auto& [dx, dy] :
+            {std::pair{r, 0.0f}, std::pair{-r, 0.0f}, std::pair{0.0f, r}, std::pair{0.0f, -r}}) {
+            EXPECT_GT(lit(c.x + dx, c.y + dy), 450) << dx << ", " << dy;
+            EXPECT_LT(lit(c.x + dx, mirroredY + dy), lit(c.x + dx, c.y + dy) - 200) << "mirrored " << dx << ", " << dy;
+        }
+    }
 }
 
 TEST(Cues, TheCompassNeedlePointsFromTheShipToTheExit)
@@ -247,10 +291,16 @@ TEST(Cues, TheCompassNeedlePointsFromTheShipToTheExit)
         EXPECT_GT(tip.r, 150);
         EXPECT_GT(tip.r, tip.g);
         EXPECT_GT(tip.g, tip.b);
-        const auto [tailX, tailY] = along(3.1415927f, 8);
+        // The tail dark steel, far darker than the point, and short.
+        const auto [tailX, tailY] = along(3.1415927f, 7);
         const Pixel tail = pixelAt(picture, tailX, tailY);
-        EXPECT_GT(tail.b, 100);
+        EXPECT_GT(tail.b, 40);
         EXPECT_GT(tail.b, tail.r);
+        EXPECT_LT(tail.r + tail.g + tail.b, 300) << "darker than either half of the point, both brighter";
+        EXPECT_GT(tip.r + tip.g + tip.b, 300);
+        const auto [pastX, pastY] = along(3.1415927f, 14);
+        const Pixel pastTail = pixelAt(picture, pastX, pastY);
+        EXPECT_LT(pastTail.r + pastTail.g + pastTail.b, 200) << "the bare face beyond the tail";
         for (const float side : {-1.5707963f, 1.5707963f}) {
             const auto [x, y] = along(side, 12);
             const Pixel face = pixelAt(picture, x, y);

@@ -196,6 +196,12 @@ void writeProgress(const TempFolder& folder, const std::string& bytes)
     writeFile(progressFileIn(folder), bytes);
 }
 
+void writeSettings(const TempFolder& folder, const std::string& text)
+{
+    fs::create_directories(folder.file("config/Quillmoor"));
+    writeFile(folder.file("config/Quillmoor/settings"), text);
+}
+
 bool readCaveLayout(const std::string& mapPath, CaveLayout& layout, std::string& error)
 {
     TempFolder scratch;

@@ -81,6 +81,8 @@ ReplayResult runReplay(const TempFolder& folder, const ReplayRequest& request);
 std::string progressFileIn(const TempFolder& folder);
 // Writes the progress file the game will read in folder, its folders made as needed.
 void writeProgress(const TempFolder& folder, const std::string& bytes);
+// Writes the settings file the game will read in folder (its config folder).
+void writeSettings(const TempFolder& folder, const std::string& text);
 
 // What quillmoor-level reports for a map: start and exit (level units), and how many
 // pickups and blocks it holds.

@@ -1,8 +1,10 @@
 // The release guide against the game itself: long random sessions in every cave, each pass's
 // foreseen contact set against the contact the game then finds. With no click, every pass
 // within the guide's reach before a contact names that contact's pass; while the rope holds,
-// the pass before a click at the pointer names the pass of the contact that follows. The
-// share that agree is reported; the goal, and the test, is all of them.
+// the pass before a click at the pointer names the pass of the contact that follows, and
+// every pass held on names the contact of the swing. Off the rope, the pass before a click
+// at the pointer names the pass its hook anchors in. The share that agree is reported; the
+// goal, and the test, is all of them.
 #include "game_run.h"
 
 #include "game/numbers.h"
@@ -87,9 +89,36 @@ struct Session {
     std::map<long, std::vector<Input>> inputs;
 };
 
+// The guide's other futures, judged the same way: while the rope holds, the first contact if
+// no click comes (holdContact); while it does not, the pass a hook fired by a click at the
+// pointer in the next pass anchors in (strikePass).
+struct Others {
+    Agreement holds;
+    Agreement strikes;
+    // Of those judged, how many the game ended in a contact, or in an anchored hook.
+    long holdsTouching = 0;
+    long strikesAnchoring = 0;
+};
+
+// The pass's inputs but the releases of buttons, which only follow their clicks.
+std::vector<Input> withoutReleases(const std::vector<Input>& inputs)
+{
+    std::vector<Input> kept;
+    for (const Input& input : inputs) {
+        if (input.kind != "release")
+            kept.push_back(input);
+    }
+    return kept;
+}
+
+bool ropeHeld(const Trace& trace, long pass)
+{
+    return trace.integer(pass, "hookActive") == 1 && trace.number(pass, "ropeLength") > 0;
+}
+
 // Checks every pass of a session; what the guide at pass q assumed is read from the trace (the
 // rope holding or not) and the recorded inputs (the pointer's last place).
-void judgeSession(const Session& session, Agreement& drifts, Agreement& clicks)
+void judgeSession(const Session& session, Agreement& drifts, Agreement& clicks, Others& others)
 {
     const Trace& trace = session.trace;
     const long last = trace.lastFrame();
@@ -108,19 +137,62 @@ void judgeSession(const Session& session, Agreement& drifts, Agreement& clicks)
         }
         if (!played(trace, q))
             continue;
-        const bool rope = trace.integer(q, "hookActive") == 1 && trace.number(q, "ropeLength") > 0;
+        const bool rope = ropeHeld(trace, q);
+        const std::vector<Input> next = withoutReleases(inputsOf(q + 1));
+        const bool clickAtPointer = pointerX >= 0 && next.size() == 1 && next[0].kind == "click"
+            && next[0].x == pointerX && next[0].y == pointerY;
+
+        if (rope) {
+            // Held on: no input that steers from the next pass to the contact.
+            long contact = 0;
+            bool followed = true;
+            for (long p = q + 1; p <= q + reach && followed; ++p) {
+                for (const Input& input : inputsOf(p))
+                    followed = followed && !steers(input);
+                if (!followed || !played(trace, p))
+                    break;
+                if (trace.integer(p, "contact") == 1) {
+                    contact = p;
+                    break;
+                }
+            }
+            if (followed && (contact != 0 || played(trace, q + reach))) {
+                others.holds.judge(q, trace.integer(q, "holdContact"), contact);
+                others.holdsTouching += contact != 0;
+            }
+        } else if (clickAtPointer) {
+            // The hook fired in the next pass, followed with no other input that steers until
+            // it anchors or is lost.
+            long anchored = 0;
+            bool followed = true;
+            bool decided = false;
+            for (long p = q + 1; p <= q + reach && followed; ++p) {
+                for (const Input& input : inputsOf(p))
+                    followed = followed && (p == q + 1 || !steers(input));
+                if (!followed)
+                    break;
+                if (ropeHeld(trace, p)) {
+                    anchored = p;
+                    decided = true;
+                    break;
+                }
+                if (!played(trace, p) || trace.integer(p, "hookActive") == 0) {
+                    decided = true;
+                    break;
+                }
+            }
+            if (followed && (decided || played(trace, q + reach))) {
+                others.strikes.judge(q, trace.integer(q, "strikePass"), anchored);
+                others.strikesAnchoring += anchored != 0;
+            }
+        }
+
         // The future the guide followed: its first pass's inputs, then none that steer.
         long from = q + 1;
         if (rope) {
             // The next pass must bring that one click, where the pointer is, and nothing else
             // that steers or moves the pointer first; the click's own release may follow it.
-            std::vector<Input> next;
-            for (const Input& input : inputsOf(q + 1)) {
-                if (input.kind != "release")
-                    next.push_back(input);
-            }
-            if (pointerX < 0 || next.size() != 1 || next[0].kind != "click" || next[0].x != pointerX
-                || next[0].y != pointerY)
+            if (!clickAtPointer)
                 continue;
             from = q + 2;
         }
@@ -170,13 +242,22 @@ TEST_P(GuideAgreement, TheGuideForeseesTheGamesOwnContacts)
     Session session{run.trace, inputsByPass(folder.file("inputs.txt"))};
     Agreement drifts;
     Agreement clicks;
-    judgeSession(session, drifts, clicks);
-    std::printf("cave %d: with no click %ld of %ld passes agree; before a click on the rope %ld of %ld\n", cave,
-        drifts.agreed, drifts.checked, clicks.agreed, clicks.checked);
+    Others others;
+    judgeSession(session, drifts, clicks, others);
+    std::printf("cave %d: with no click %ld of %ld passes agree; before a click on the rope %ld of %ld; held on "
+                "the rope %ld of %ld (%ld touching); before a hook fired off it %ld of %ld (%ld anchoring)\n",
+        cave, drifts.agreed, drifts.checked, clicks.agreed, clicks.checked, others.holds.agreed, others.holds.checked,
+        others.holdsTouching, others.strikes.agreed, others.strikes.checked, others.strikesAnchoring);
     ASSERT_GT(drifts.checked, 50) << "the session hardly drifted towards rock";
     ASSERT_GT(clicks.checked, 0) << "the session never let go of the rope where the pointer was";
     EXPECT_EQ(drifts.agreed, drifts.checked) << ::testing::PrintToString(drifts.misses);
     EXPECT_EQ(clicks.agreed, clicks.checked) << ::testing::PrintToString(clicks.misses);
+    ASSERT_GT(others.holds.checked, 50) << "the session hardly held on to a rope";
+    ASSERT_GT(others.strikes.checked, 0) << "the session never fired a hook where the pointer was";
+    ASSERT_GT(others.holdsTouching, 0) << "no swing held on met rock";
+    ASSERT_GT(others.strikesAnchoring, 0) << "no hook fired at the pointer anchored";
+    EXPECT_EQ(others.holds.agreed, others.holds.checked) << ::testing::PrintToString(others.holds.misses);
+    EXPECT_EQ(others.strikes.agreed, others.strikes.checked) << ::testing::PrintToString(others.strikes.misses);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCave, GuideAgreement, ::testing::Range(1, 8),

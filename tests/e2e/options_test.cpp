@@ -49,12 +49,6 @@ ReplayResult play(const TempFolder& folder, const std::string& script, long fram
     return runReplay(folder, request);
 }
 
-void writeSettings(const TempFolder& folder, const std::string& text)
-{
-    std::filesystem::create_directories(folder.file("config/Quillmoor"));
-    writeFile(folder.file("config/Quillmoor/settings"), text);
-}
-
 // The passes of pictures.csv: one a picture.
 std::vector<long> passesShown(const std::string& path)
 {
@@ -152,9 +146,10 @@ TEST(OptionsPanel, TheGearsClickAndEscapeNeverReachPlay)
 }
 
 // The settings file's speed and guide hold in the replay tool as in the game: at 70 percent
-// the clock runs 31.5 passes a second, and the guide foresees the runway's end when it is on
-// and nothing when it is off; a speed given on the command line overrides the file's for
-// its run. Left alone, the ship reaches the rock at the runway's end before pass 600.
+// the clock runs 31.5 passes a second (22.5 at 50), and the guide foresees the runway's end
+// and the hook's strike when it is on and nothing when it is off; a speed given on the
+// command line overrides the file's for its run. Left alone, the ship reaches the rock at
+// the runway's end before pass 600.
 TEST(OptionsPanel, TheSettingsFilesSpeedAndGuideAreHonoured)
 {
     struct Case {
@@ -167,6 +162,8 @@ TEST(OptionsPanel, TheSettingsFilesSpeedAndGuideAreHonoured)
         {"no file", "", {}, 45},
         {"speed=70, guide=0", "speed=70\nguide=0\n", {}, 31.5},
         {"speed=85", "speed=85\n", {}, 38.25},
+        {"speed=50", "speed=50\n", {}, 22.5},
+        {"--speed 50", "", {"--speed", "50"}, 22.5},
         {"speed=70 and --speed 100", "speed=70\nguide=0\n", {"--speed", "100"}, 45},
     };
     for (const Case& c : cases) {
@@ -184,13 +181,22 @@ TEST(OptionsPanel, TheSettingsFilesSpeedAndGuideAreHonoured)
         // 45 pictures are a second of the clock.
         const double passesSeen = static_cast<double>(passes.back() - passes.front());
         EXPECT_NEAR(passesSeen * 45 / static_cast<double>(passes.size() - 1), c.passesPerSecond, 0.5);
+        // The pointer rests where Play was clicked, over the runway's rock: a hook fired
+        // there would anchor.
         long foreseen = 0;
-        for (long pass = 1; pass <= run.trace.lastFrame(); ++pass)
+        long struck = 0;
+        long others = 0;
+        for (long pass = 1; pass <= run.trace.lastFrame(); ++pass) {
             foreseen += run.trace.integer(pass, "guideContact") != 0;
-        if (c.settings.find("guide=0") != std::string::npos)
-            EXPECT_EQ(foreseen, 0) << "the guide is off";
-        else
+            struck += run.trace.integer(pass, "strikePass") != 0;
+            others += run.trace.integer(pass, "holdContact") != 0;
+        }
+        if (c.settings.find("guide=0") != std::string::npos) {
+            EXPECT_EQ(foreseen + struck + others, 0) << "the guide is off";
+        } else {
             EXPECT_GT(foreseen, 0) << "the guide is on";
+            EXPECT_GT(struck, 0) << "and foresees the hook's strike";
+        }
     }
 }
 

@@ -110,7 +110,7 @@ TEST(SmoothPicture, ASlowerSpeedRunsTheSamePassesFewerToASecond)
     TempFolder fullFolder;
     const ReplayResult full = play(fullFolder, intoPlay, 160, {"--refresh", "45"});
     ASSERT_EQ(full.status, 0) << full.errors;
-    for (const int percent : {85, 70}) {
+    for (const int percent : {85, 70, 50}) {
         SCOPED_TRACE(std::to_string(percent) + " percent");
         TempFolder folder;
         const ReplayResult slow = play(folder, intoPlay, 160,

@@ -304,14 +304,17 @@ TEST_F(CueDrawingTest, CompassNeedlePointsFromTheShipToTheExit)
         aimAt(c.exit);
         drawCompassNeedle(picture);
 
-        // The pointing end warm, the tail steel, nothing across.
+        // The pointing end warm and long; the tail dark steel and short, so the needle
+        // reads one way only; nothing across.
         const Rgba tip = pixelFrom(cx, cy, c.angle, 12);
         EXPECT_GT(tip[0], 150);
         EXPECT_GT(tip[0], tip[1]);
         EXPECT_GT(tip[1], tip[2]);
-        const Rgba tail = pixelFrom(cx, cy, c.angle + pi, 8);
-        EXPECT_GT(tail[2], 100);
-        EXPECT_GT(tail[2], tail[0]);
+        const Rgba tail = pixelFrom(cx, cy, c.angle + pi, 7);
+        EXPECT_GT(tail[2], 40);
+        EXPECT_GE(tail[2], tail[0]);
+        EXPECT_LT((tail[0] + tail[1] + tail[2]) * 3, (tip[0] + tip[1] + tip[2]) * 2) << "the tail far darker";
+        EXPECT_EQ(pixelFrom(cx, cy, c.angle + pi, 14), nothing) << "the tail ends short of the tip's length";
         EXPECT_EQ(pixelFrom(cx, cy, c.angle + pi / 2, 12), nothing);
         EXPECT_EQ(pixelFrom(cx, cy, c.angle - pi / 2, 12), nothing);
         EXPECT_EQ(pixelFrom(cx, cy, c.angle, 30), nothing) << "within the face's rim";
@@ -346,7 +349,7 @@ TEST_F(CueDrawingTest, CompassNeedleTurnsToAnAngleInDegrees)
         const Rgba tip = pixelFrom(cx, cy, radians, 12);
         EXPECT_GT(tip[0], 150);
         EXPECT_GT(tip[0], tip[2]);
-        EXPECT_GT(pixelFrom(cx, cy, radians + pi, 8)[2], 100) << "the tail opposite";
+        EXPECT_GT(pixelFrom(cx, cy, radians + pi, 7)[2], 40) << "the tail opposite";
         EXPECT_EQ(pixelFrom(cx, cy, radians + pi / 2, 12), nothing);
 
         clear(0);
@@ -361,6 +364,123 @@ TEST_F(CueDrawingTest, CompassNeedleTurnsToAnAngleInDegrees)
     EXPECT_GT(pixelFrom(cx, cy, 0, 0)[0], 200);
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(pixelFrom(cx, cy, pi * static_cast<float>(k) / 4, 10), nothing) << "step " << k;
+}
+
+// The swing held on runs right from the ship, 4 pixels a pass: a thin light line, a green band
+// along the passes a click comes through in, a small cross where it touches.
+TEST_F(CueDrawingTest, HeldSwingIsAThinLineWithTheReleaseStretchAlongIt)
+{
+    const float perPass = 4.0f / 400 / (aspect * layout::levelToScreen);
+    picture.holdCount = 40;
+    for (int i = 0; i < picture.holdCount; ++i)
+        picture.hold[i] = {picture.ship.x + static_cast<float>(i + 1) * perPass, picture.ship.y};
+    picture.holdTouches = true;
+    picture.releaseCount = 40;
+    for (int k = 10; k <= 20; ++k)
+        picture.releaseGood[k] = true;
+    // After k passes held the ship is at column 300 + 4k; the path runs between rows 299 and 300.
+    const auto along = [](int k, int row = 300) { return pixelAt(300 + 4 * k + 1, row); };
+    const auto green = [](const Rgba& p) { return p[1] > 150 && p[1] > p[0] + 60; };
+
+    clear(0);
+    drawHeldSwing(picture);
+    expectStateKept();
+    for (const int k : {12, 15, 19})
+        EXPECT_TRUE(green(along(k))) << "in the stretch, after " << k << " passes";
+    for (const int k : {4, 25, 33}) {
+        SCOPED_TRACE(testing::Message() << "after " << k << " passes, outside the stretch");
+        const Rgba line = along(k);
+        EXPECT_GT(line[0], 60) << "a light line";
+        EXPECT_LT(std::abs(line[0] - line[1]), 40) << "not green";
+        EXPECT_EQ(along(k, 303), nothing) << "and a thin one";
+    }
+    EXPECT_GT(along(16, 301)[1], along(30, 301)[1] + 40) << "the stretch wider than the line";
+    // The cross through the last point, diagonally.
+    EXPECT_GT(pixelAt(300 + 160 + 2, 302)[0], 80);
+    EXPECT_EQ(pixelAt(300 + 160 + 8, 300), nothing) << "nothing beyond the swing";
+
+    // Not yet judged whole: the line alone.
+    picture.releaseCount = -1;
+    clear(0);
+    drawHeldSwing(picture);
+    EXPECT_FALSE(green(along(15)));
+    EXPECT_GT(along(15)[0], 60);
+    // Off the rope: nothing.
+    picture.holdCount = 0;
+    clear(0);
+    drawHeldSwing(picture);
+    EXPECT_EQ(along(15), nothing);
+    EXPECT_EQ(pixelAt(300 + 160 + 2, 302), nothing);
+}
+
+// Where a hook fired at the pointer anchors: a small light ring on the rock; where it is lost,
+// a warm bar across its flight; the sight over the pointer, dotted green or crossed red.
+TEST_F(CueDrawingTest, StrikeMarksAndTheSightTellWhereTheHookGoes)
+{
+    // 60 pixels right of the ship, 30 up: pixel (360, 330).
+    const float perPixel = 1.0f / 400 / (aspect * layout::levelToScreen);
+    picture.strikeAt = {picture.ship.x + 60 * perPixel, picture.ship.y - 30 * perPixel};
+    for (const float rock : {0.0f, 0.6f}) {
+        SCOPED_TRACE(testing::Message() << "rock " << rock);
+        const auto rockGrey = static_cast<std::uint8_t>(std::lround(rock * 255));
+        picture.strike = StrikeKind::anchors;
+        clear(rock);
+        drawHookStrike(picture);
+        expectStateKept();
+        EXPECT_GT(pixelAt(363, 330)[0], std::max(150, rockGrey + 30)) << "the ring, light";
+        EXPECT_GT(pixelAt(360, 333)[0], std::max(150, rockGrey + 30));
+        EXPECT_EQ(pixelAt(360, 330)[0], rockGrey) << "open in its middle";
+        EXPECT_EQ(pixelAt(368, 330)[0], rockGrey) << "and small";
+
+        picture.strike = StrikeKind::fallsShort;
+        clear(rock);
+        drawHookStrike(picture);
+        // The flight runs up and right: the bar across it, up and left to down and right.
+        const Rgba bar = pixelAt(358, 334);
+        EXPECT_GT(bar[0], bar[2] + 80) << "warm";
+        EXPECT_GT(pixelAt(362, 326)[0], pixelAt(362, 326)[2] + 80);
+        EXPECT_EQ(pixelAt(366, 333)[0], rockGrey) << "nothing along the flight";
+    }
+    picture.strike = StrikeKind::none;
+    clear(0);
+    drawHookStrike(picture);
+    EXPECT_EQ(pixelAt(363, 330), nothing);
+
+    struct Case {
+        const char* name;
+        SightKind sight;
+        bool greenMiddle;
+        bool redMiddle;
+    };
+    const Case cases[] = {
+        {"open space", SightKind::open, false, false},
+        {"rock within reach", SightKind::rockInReach, true, false},
+        {"rock beyond reach", SightKind::rockBeyondReach, false, true},
+    };
+    picture.sightShown = true;
+    picture.sightX = 500;
+    picture.sightY = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture.sight = c.sight;
+        clear(0);
+        drawSight(picture);
+        expectStateKept();
+        const Rgba ring = pixelAt(506, 200);
+        EXPECT_GT(std::max({ring[0], ring[1], ring[2]}), 150) << "the ring";
+        EXPECT_GT(pixelAt(508, 200)[0] + pixelAt(508, 200)[1], 150) << "a tick beyond it";
+        const Rgba middle = pixelAt(500, 200);
+        const Rgba offMiddle = pixelAt(502, 202);
+        EXPECT_EQ(middle[1] > 150 && middle[1] > middle[0] + 60, c.greenMiddle);
+        EXPECT_EQ(offMiddle[0] > 150 && offMiddle[0] > offMiddle[1] + 60, c.redMiddle);
+        if (!c.greenMiddle && !c.redMiddle) {
+            EXPECT_EQ(middle, nothing);
+        }
+    }
+    picture.sightShown = false;
+    clear(0);
+    drawSight(picture);
+    EXPECT_EQ(pixelAt(506, 200), nothing);
 }
 
 } // namespace

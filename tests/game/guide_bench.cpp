@@ -1,6 +1,8 @@
 // How long the release guide takes in cave 1, with the game's own artwork: the future a click
-// on the rope would make (played whole every pass while the rope holds), the drift kept
-// from pass to pass, and one pass of the rules on the CPU's answers. Medians over
+// on the rope would make (played whole every pass while the rope holds; with the swing held
+// on and a first share of the release stretch judged afresh each time, the most a pass on
+// the rope costs), the drift kept from pass to pass, a swing held on pass after pass, and
+// one pass of the rules on the CPU's answers. Medians over
 // repetitions:
 //   guide_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include "game/contact_probe_cpu.h"
@@ -96,6 +98,29 @@ void driftAlongTheRunway(benchmark::State& bench)
     bench.SetItemsProcessed(bench.iterations() * passes);
 }
 BENCHMARK(driftAlongTheRunway)->Unit(benchmark::kMicrosecond);
+
+// A swing held on with the pointer still, a hundred passes of it, the guide looking ahead
+// after each as the game does: the click's future, the swing kept from pass to pass, and the
+// release stretch judged a few candidates a pass. The time per pass, the rules included.
+void swingHeldOnTheRope(benchmark::State& bench)
+{
+    const Scene& s = scene();
+    const GameState start = onTheRunway();
+    FixtureCaves caves;
+    constexpr int passes = 100;
+    for (auto _ : bench) {
+        GameState state = start;
+        ReleaseGuide guide;
+        for (int pass = 0; pass < passes; ++pass) {
+            ArtworkContactProbe probe(s.artwork, s.rock);
+            runPass(state, {}, probe, caves);
+            const GuideFuture& future = guide.foresee(state, PointerPlace{500, 300}, probe);
+            benchmark::DoNotOptimize(future.count);
+        }
+    }
+    bench.SetItemsProcessed(bench.iterations() * passes);
+}
+BENCHMARK(swingHeldOnTheRope)->Unit(benchmark::kMicrosecond);
 
 void onePassOfTheRules(benchmark::State& bench)
 {

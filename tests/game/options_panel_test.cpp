@@ -156,8 +156,11 @@ TEST_F(PanelTest, TheKeyboardAloneReachesEveryValue)
     EXPECT_EQ(panel.values().speedPercent, 85);
     EXPECT_EQ(out.changed, lineBit(OptionLine::speed));
     key(PanelKey::right);
-    key(PanelKey::right);
     EXPECT_EQ(panel.values().speedPercent, 70);
+    key(PanelKey::right);
+    EXPECT_EQ(panel.values().speedPercent, 50) << "half speed the slowest";
+    key(PanelKey::right);
+    EXPECT_EQ(panel.values().speedPercent, 50) << "and the rightmost";
 
     key(PanelKey::down);
     key(PanelKey::right);

@@ -176,6 +176,9 @@ protected:
     int pixelY(float y) const { return static_cast<int>(std::floor(300 + (s.shipY - y) * pixelsPerUnit)); }
     Rgba pixelOf(LevelPoint p) const { return pixelAt(pixelX(p.x), pixelY(p.y)); }
 
+    // A block's track over the cleared screen: lit, but far dimmer than anything in play.
+    static bool faintTrack(const Rgba& pixel) { return pixel[0] > 5 && pixel[0] < 40 && pixel[2] < 45; }
+
     void addPickup(LevelPoint p) { s.cave.pickups[s.cave.pickupCount++] = p; }
 
     void addBlock(LevelPoint p, float velX, float velY)

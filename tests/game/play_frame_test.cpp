@@ -162,9 +162,50 @@ TEST_F(PlayFrameTest, BlocksAreDrawnWhereTheRulesRecordedThemBeforeTheirStep)
 
     // Each block is 24 pixels (0.01 level units) each way from where it stood.
     EXPECT_EQ(pixelOf({horizontal.x - 0.0085f, horizontal.y}), horizontalBlockColour);
-    EXPECT_EQ(pixelOf({horizontal.x + 0.0115f, horizontal.y}), nothing);
+    EXPECT_TRUE(faintTrack(pixelOf({horizontal.x + 0.0115f, horizontal.y})));
     EXPECT_EQ(pixelOf({vertical.x, vertical.y - 0.0085f}), verticalBlockColour);
-    EXPECT_EQ(pixelOf({vertical.x, vertical.y + 0.0115f}), nothing);
+    EXPECT_TRUE(faintTrack(pixelOf({vertical.x, vertical.y + 0.0115f})));
+}
+
+// A block's track: a faint band as wide as the block over the whole span its rooms give,
+// nothing beyond its ends or beside it, and the block itself drawn over it.
+TEST_F(PlayFrameTest, EachMovingBlocksTrackRunsFaintlyFromEndToEnd)
+{
+    // 0.02 behind and 0.03 ahead of a horizontal block, 0.025 either way of a vertical one.
+    const LevelPoint horizontal{s.shipX + 0.05f, s.shipY - 0.09f};
+    const LevelPoint vertical{s.shipX - 0.09f, s.shipY + 0.02f};
+    s.cave.blocks[s.cave.blockCount++] = {horizontal.x, horizontal.y, 0.001f, 0, 0.02f, 0.03f};
+    s.cave.blocks[s.cave.blockCount++] = {vertical.x, vertical.y, 0, -0.001f, 0.025f, 0.025f};
+    RuleRun run(s);
+    runSceneRules(run.pass);
+    clearScreen();
+    drawPicture(*sprite, run.out.picture);
+
+    struct Case {
+        const char* name;
+        LevelPoint at;
+        bool onTrack;
+    };
+    // The block reaches 0.01 from its centre; the track that far beyond each end.
+    const Case cases[] = {
+        {"behind the block, within its span", {horizontal.x - 0.018f, horizontal.y}, true},
+        {"ahead, at the far end", {horizontal.x + 0.037f, horizontal.y}, true},
+        {"ahead, past the far end", {horizontal.x + 0.045f, horizontal.y}, false},
+        {"behind, past the near end", {horizontal.x - 0.035f, horizontal.y}, false},
+        {"beside the track", {horizontal.x + 0.02f, horizontal.y - 0.015f}, false},
+        {"along a vertical block's span", {vertical.x, vertical.y + 0.03f}, true},
+        {"past its lower end", {vertical.x, vertical.y + 0.04f}, false},
+        {"past its upper end", {vertical.x, vertical.y - 0.04f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rgba pixel = pixelOf(c.at);
+        if (c.onTrack)
+            EXPECT_TRUE(faintTrack(pixel)) << int(pixel[0]);
+        else
+            EXPECT_EQ(pixel, nothing);
+    }
+    EXPECT_EQ(pixelOf(horizontal), horizontalBlockColour) << "the block over its track";
 }
 
 TEST_F(PlayFrameTest, ObjectsAreDrawnOnlyWithinTheirWindowsAroundTheShip)

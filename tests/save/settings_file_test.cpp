@@ -57,10 +57,14 @@ TEST(SettingsRoundTrip, EveryValueWrittenReadsBack)
             with({}, [](Settings& s) { s.musicVolume = 0, s.effectsVolume = 100; })},
         {"each speed offered", with({}, [](Settings& s) { s.speedPercent = 70; }),
             with({}, [](Settings& s) { s.speedPercent = 70; })},
+        {"half speed", with({}, [](Settings& s) { s.speedPercent = 50; }),
+            with({}, [](Settings& s) { s.speedPercent = 50; })},
+        {"a speed between the slowest two: the nearest", with({}, [](Settings& s) { s.speedPercent = 58; }),
+            with({}, [](Settings& s) { s.speedPercent = 50; })},
         {"a speed not offered: the nearest", with({}, [](Settings& s) { s.speedPercent = 90; }),
             with({}, [](Settings& s) { s.speedPercent = 85; })},
         {"a speed below every one", with({}, [](Settings& s) { s.speedPercent = 5; }),
-            with({}, [](Settings& s) { s.speedPercent = 70; })},
+            with({}, [](Settings& s) { s.speedPercent = 50; })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,8 +109,8 @@ TEST(SettingsText, EachKeyIsReadOnItsOwn)
             with({}, [](Settings& s) { s.musicVolume = 20; }), {"line 2", "effects_volume"}},
         {"a negative volume", "effects_volume=-5\nguide=0\n", with({}, [](Settings& s) { s.guideShown = false; }),
             {"line 1", "effects_volume"}},
-        {"a speed not offered", "speed=50\nmusic_volume=10\n", with({}, [](Settings& s) { s.musicVolume = 10; }),
-            {"line 1", "speed is 100, 85 or 70"}},
+        {"a speed not offered", "speed=60\nmusic_volume=10\n", with({}, [](Settings& s) { s.musicVolume = 10; }),
+            {"line 1", "speed is 100, 85, 70 or 50"}},
         {"a guide neither 0 nor 1", "guide=yes\nspeed=85\n", with({}, [](Settings& s) { s.speedPercent = 85; }),
             {"line 1", "guide is 0 or 1"}},
         {"full screen neither 0 nor 1", "fullscreen=2\nguide=0\n", with({}, [](Settings& s) { s.guideShown = false; }),

@@ -44,7 +44,7 @@ const char* const lineLabels[optionLineCount] = {"Music volume", "Effects volume
 std::string choiceLabel(int line, int choice)
 {
     if (line == static_cast<int>(OptionLine::speed)) {
-        static const char* const speeds[] = {"100 %", "85 %", "70 %"};
+        static const char* const speeds[] = {"100 %", "85 %", "70 %", "50 %"};
         return speeds[choice];
     }
     return choice == 0 ? "On" : "Off";

@@ -17,8 +17,9 @@
 // --picture-timing writes each picture's passes and the time to draw and present it.
 // --timing writes each pass's times, and as comments the passes that read part of a cave in
 // the pass and the release guide's look ahead in every play pass ("# guide: pass N: T us",
-// "on the rope" where it followed a click).
-// --speed runs the passes at 100, 85 or 70 percent of full speed, as the game's own option
+// "on the rope" where it followed a click), and of that, on the rope, the judging of the
+// release stretch ("# release stretch: pass N: T us").
+// --speed runs the passes at 100, 85, 70 or 50 percent of full speed, as the game's own option
 // does: the same passes, fewer of them to a second of the clock.
 //
 // --random SEED adds random moves, clicks and Escapes to every pass (after the script's
@@ -197,7 +198,7 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
             const auto* known = std::find_if(std::begin(rules::speedPercents), end,
                 [&value](int percent) { return value == std::to_string(percent); });
             if (known == end)
-                return usage(("--speed takes 100, 85 or 70, not " + quoted(value)).c_str());
+                return usage(("--speed takes 100, 85, 70 or 50, not " + quoted(value)).c_str());
             options.speedPercent = *known;
         } else if (option == "--sounds") {
             options.soundsPath = argv[++i];
@@ -375,6 +376,9 @@ int main(int argc, char** argv)
         if (timing && played.lookAheadMicroseconds() > 0)
             std::fprintf(timing.get(), "# guide: pass %ld: %ld us%s\n", pass, played.lookAheadMicroseconds(),
                 played.guideFuture().clicks ? " on the rope" : "");
+        if (timing && played.lookAheadMicroseconds() > 0 && played.guideFuture().clicks)
+            std::fprintf(
+                timing.get(), "# release stretch: pass %ld: %ld us\n", pass, played.releaseStretchMicroseconds());
         // A cave load that had to do part of its reading inside its pass, and the passes
         // at which the cave read ahead became whole.
         if (timing && played.cavePreloader) {
