@@ -82,8 +82,9 @@ int runGame(const GameOptions& options)
         return 1;
     }
 
-    // The images are decoded while the window and its OpenGL context are made.
-    std::shared_ptr<GameDataImages> imagesAhead = startDecodingGameData();
+    // The images, and the cave Continue would enter, are decoded while the window and its
+    // OpenGL context are made.
+    StartupAhead ahead = startAhead();
 
     Settings settings;
     bool settingsDamaged = false;
@@ -123,7 +124,7 @@ int runGame(const GameOptions& options)
         // Made before the game, so that it outlives the game's teardown, which it bounds.
         std::optional<TeardownWatch> teardown;
         // The rules always see the design's 800 by 600 window, whatever the real one.
-        CCGame game(window.get(), std::move(imagesAhead));
+        CCGame game(window.get(), std::move(ahead));
         applyOptions(game, state.options, allOptionLines);
         paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
         noteStartupMoment("loading line");

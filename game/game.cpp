@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -68,9 +69,36 @@ void saveProgress(const ProgressValues& progress)
 
 } // namespace
 
+StartupAhead startAhead()
+{
+    StartupAhead ahead;
+    ahead.images = startDecodingGameData();
+    // The level as the start-up will read it, the file only read: nothing is decided here.
+    GameState peek = startingState(Cave{});
+    ProgressValues progress = progressOf(peek);
+    loadProgressFile(progress);
+    applyProgress(peek, progress);
+    const int row = levelRow(peek.level);
+    // The driver's largest texture side is told once there is a context to ask.
+    ahead.cave = std::make_shared<CavePreloader>(0);
+    ahead.shapes = std::make_unique<CaveShapes>(0, cues::wayRules);
+    if (row != levelRow(rules::firstLevel)) {
+        ahead.cave->prepare(row);
+        ahead.shapes->prepare(row);
+    }
+    return ahead;
+}
+
 CCGame::CCGame(sf::RenderWindow* window, std::shared_ptr<GameDataImages> imagesAhead)
     : nativeWindow(window),
       gameDataAhead(std::move(imagesAhead))
+{}
+
+CCGame::CCGame(sf::RenderWindow* window, StartupAhead ahead)
+    : cavePreloader(std::move(ahead.cave)),
+      nativeWindow(window),
+      gameDataAhead(std::move(ahead.images)),
+      caveShapes(std::move(ahead.shapes))
 {}
 
 CCGame::~CCGame() = default;
@@ -232,12 +260,25 @@ void CCGame::startUp()
     smoothSampling.create();
     glViewport(0, 0, rules::windowWidth, rules::windowHeight);
 
+    if (cavePreloader)
+        cavePreloader->setMaxSide(maxTextureSide());
+    else
+        cavePreloader = std::make_shared<CavePreloader>(maxTextureSide());
+    if (caveShapes)
+        caveShapes->setMaxSide(maxTextureSide());
+    else
+        caveShapes = std::make_unique<CaveShapes>(maxTextureSide(), cues::wayRules);
     Cave firstCave;
-    const bool firstCaveWhole
-        = loadGameData(*sprite, firstCave, rules::windowWidth, rules::windowHeight, std::move(gameDataAhead));
-    cavePreloader = std::make_shared<CavePreloader>(maxTextureSide());
+    // The first cave's shape is worked out from the map the loading has just decoded, while
+    // the loading goes on: ready well before a click on Play can enter the cave.
+    const MapParsed firstMapParsed = [this, &firstCave](std::shared_ptr<const DecodedImage> map, bool exitMarked) {
+        const float unmarked = std::numeric_limits<float>::quiet_NaN();
+        caveShapes->prepareFrom(
+            levelRow(rules::firstLevel), std::move(map), exitMarked ? firstCave.exit : LevelPoint{unmarked, unmarked});
+    };
+    const bool firstCaveWhole = loadGameData(
+        *sprite, firstCave, rules::windowWidth, rules::windowHeight, std::move(gameDataAhead), firstMapParsed);
     artwork = readContactArtwork(*sprite);
-    caveShapes = std::make_unique<CaveShapes>(maxTextureSide(), cues::wayRules);
     caveShapes->prepare(levelRow(rules::firstLevel));
     // Play usually enters the first cave, which the loading has just put in place.
     if (firstCaveWhole)
