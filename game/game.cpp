@@ -296,8 +296,13 @@ void CCGame::startUp()
     ProgressValues progress = progressOf(state);
     loadProgressFile(progress);
     applyProgress(state, progress);
-    // Play enters the cave of the level reached.
+    // Play enters the cave of the level reached. Read from the program's start when it is
+    // not the first, its images are decoded by now: what is, is uploaded here, so that a
+    // click in the title's second pass finds the cave whole (the title's own passes upload
+    // a small share each, too little before that click).
     caveShapes->prepare(levelRow(state.level));
+    if (cavePreloader->holds(levelRow(state.level)))
+        cavePreloader->advance(std::numeric_limits<std::int32_t>::max());
     progressRead = true;
     if (state.musicOn)
         music.play();
