@@ -3,6 +3,7 @@
 #include "game/contact_probe_gl.h"
 #include "game/cues.h"
 #include "game/draw_picture.h"
+#include "game/hit_boxes.h"
 #include "game/numbers.h"
 #include "game/progress.h"
 #include "level/cave_preloader.h"
@@ -17,6 +18,8 @@
 #include "render/sprite.h"
 #include "render/textures.h"
 #include "save/progress_file.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
 
 #include <GL/glew.h>
 
@@ -56,6 +59,17 @@ private:
     CavePreloader* preloader;
     CaveShapes& shapes;
     std::shared_ptr<const CaveShape>& shape;
+};
+
+// The cave the start-up loaded, whatever cave a pass enters: for a copy of the state played
+// only to draw, into the textures in place.
+class KeptCave : public CaveSource {
+public:
+    explicit KeptCave(const Cave& cave) : cave(cave) {}
+    void load(int, Cave& into) override { into = cave; }
+
+private:
+    const Cave& cave;
 };
 
 // Saving happens on the way out, so a failure cannot be shown in a box; a player who
@@ -222,6 +236,44 @@ void CCGame::carryOut(const PassOutcome& outcome)
         ended = true;
 }
 
+// The software rasterizer builds the code for each new combination of drawing state the
+// first time it draws with it: the first passes of play, their contact tests and pictures,
+// took 10 ms more than any other, in a click's very pass. So a copy of the state is played
+// into the loaded cave here, Play clicked and a hook fired, with its contact tests asked and
+// its pictures drawn as the window will show them, and the picture then cleared: the game's
+// own passes find that code built. Nothing of the copy is kept.
+void CCGame::warmUpDrawing(const Cave& firstCave)
+{
+    GameState copy = state;
+    KeptCave cave(firstCave);
+    GlContactProbe probe(*sprite, occlusionQuery, &contactCanvas);
+    const float play = (hitBoxes::playItem.left + hitBoxes::playItem.right) / 2;
+    const float playY = (hitBoxes::playItem.bottom + hitBoxes::playItem.top) / 2;
+    const std::vector<PlayerInput> passes[] = {
+        {{PlayerInputKind::move, play, playY}, {PlayerInputKind::click, play, playY}},
+        {{PlayerInputKind::click, rules::windowWidth * 0.8f, rules::windowHeight * 0.8f}},
+        {},
+    };
+    float scale = 1;
+    if (nativeWindow) {
+        const sf::Vector2u size = nativeWindow->getSize();
+        scale = std::max(1.0f,
+            std::min(
+                static_cast<float>(size.x) / rules::windowWidth, static_cast<float>(size.y) / rules::windowHeight));
+    }
+    for (const std::vector<PlayerInput>& inputs : passes) {
+        PassOutcome outcome = ::runPass(copy, inputs, probe, cave);
+        Picture& picture = outcome.picture;
+        // The guide's dots and its cross, which the copy does not foresee.
+        picture.guideCount = 2;
+        picture.guide[0] = picture.ship;
+        picture.guide[1] = picture.ship;
+        picture.guideTouches = true;
+        drawPicture(*sprite, picture, {scale, scale > 1 ? &smoothSampling : nullptr, false, nullptr});
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 void CCGame::loadSounds()
 {
     std::string failed;
@@ -296,6 +348,7 @@ void CCGame::startUp()
     ProgressValues progress = progressOf(state);
     loadProgressFile(progress);
     applyProgress(state, progress);
+    warmUpDrawing(firstCave);
     // Play enters the cave of the level reached. Read from the program's start when it is
     // not the first, its images are decoded by now: what is, is uploaded here, so that a
     // click in the title's second pass finds the cave whole (the title's own passes upload

@@ -112,6 +112,7 @@ public:
 
 private:
     void startUp();
+    void warmUpDrawing(const Cave& firstCave);
     void loadSounds();
     void carryOut(const PassOutcome& outcome);
     void lookAhead();
