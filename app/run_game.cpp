@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -104,8 +105,13 @@ int runGame(const GameOptions& options)
     const WindowSize size = options.width && options.height
         ? WindowSize{static_cast<int>(*options.width), static_cast<int>(*options.height)}
         : chooseWindowSize(settings, {static_cast<int>(desktop.width), static_cast<int>(desktop.height)});
+    // The sound system's probe for an output device (some 20 ms of the main thread's
+    // start-up) runs beside the making of the window, which has nothing of its
+    // own to say on standard error, the probe's quiet time.
+    std::thread audioProbe([] { audioDeviceAvailable(); });
     const std::unique_ptr<sf::RenderWindow> window
         = openGameWindow(driver, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
+    audioProbe.join();
     releaseDisplayCheck();
     const sf::Vector2u openedSize = window->getSize();
     if (state.fullScreen && driver.contactCanvas)
