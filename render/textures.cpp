@@ -152,6 +152,22 @@ std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& rgba, std::int
     halfWidth = std::max(1, width / 2);
     halfHeight = std::max(1, height / 2);
     std::vector<std::uint8_t> half(static_cast<std::size_t>(halfWidth) * static_cast<std::size_t>(halfHeight) * 4);
+    if (width % 2 == 0 && height % 2 == 0) {
+        // Two by two everywhere, the common case, without the general case's divisions.
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        std::uint8_t* out = half.data();
+        for (std::int32_t y = 0; y < halfHeight; ++y) {
+            const std::uint8_t* top = &rgba[static_cast<std::size_t>(2 * y) * rowBytes];
+            const std::uint8_t* bottom = top + rowBytes;
+            for (std::int32_t x = 0; x < halfWidth; ++x, top += 8, bottom += 8) {
+                for (int channel = 0; channel < 4; ++channel) {
+                    const unsigned sum = top[channel] + top[channel + 4] + bottom[channel] + bottom[channel + 4];
+                    *out++ = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        return half;
+    }
     for (std::int32_t y = 0; y < halfHeight; ++y) {
         const std::int32_t top = y * height / halfHeight;
         const std::int32_t bottom = std::max(top + 1, (y + 1) * height / halfHeight);
