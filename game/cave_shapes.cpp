@@ -36,7 +36,9 @@ std::shared_ptr<const CaveShape> shapeOf(
     shape->rock = SolidMask(map.pixels.data(), map.width, map.height, rules.solidAlpha);
     if (stop.load())
         return nullptr;
-    shape->exitWay = ExitWay::find(map, exit, rules);
+    shape->exitWay = ExitWay::find(map, exit, rules, &stop);
+    if (stop.load())
+        return nullptr;
     return shape;
 }
 
