@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -83,8 +84,9 @@ int runGame(const GameOptions& options)
         return 1;
     }
 
-    // The images are decoded while the window and its OpenGL context are made.
-    std::shared_ptr<GameDataImages> imagesAhead = startDecodingGameData();
+    // The images, and the cave Continue would enter, are decoded while the window and its
+    // OpenGL context are made.
+    StartupAhead ahead = startAhead();
 
     Settings settings;
     bool settingsDamaged = false;
@@ -107,8 +109,14 @@ int runGame(const GameOptions& options)
     const WindowSize size = options.width && options.height
         ? WindowSize{static_cast<int>(*options.width), static_cast<int>(*options.height)}
         : chooseWindowSize(settings, {static_cast<int>(desktop.width), static_cast<int>(desktop.height)});
+    // The sound system's probe for an output device (some 20 ms of the main thread's
+    // start-up) runs beside the making of the window, which has nothing of its
+    // own to say on standard error, the probe's quiet time.
+    std::thread audioProbe([] { audioDeviceAvailable(); });
     const std::unique_ptr<sf::RenderWindow> window
         = openGameWindow(driver, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
+    audioProbe.join();
+    releaseDisplayCheck();
     const sf::Vector2u openedSize = window->getSize();
     if (state.fullScreen && driver.contactCanvas)
         requestFullScreen(window->getSystemHandle(), true);
@@ -131,7 +139,7 @@ int runGame(const GameOptions& options)
         // Made before the game, so that it outlives the game's teardown, which it bounds.
         std::optional<TeardownWatch> teardown;
         // The rules always see the design's 800 by 600 window, whatever the real one.
-        CCGame game(window.get(), std::move(imagesAhead));
+        CCGame game(window.get(), std::move(ahead));
         // A display lost saves what closing the window would save.
         watchDisplayLoss(window->getSystemHandle(), [&game, &options, &keepSettings] {
             if (options.saveOnClose)

@@ -18,6 +18,9 @@ struct CaveShapes::Entry {
     // so that a worker still at it when the entry is dropped writes into memory of its own.
     struct Result {
         std::shared_ptr<const CaveShape> shape;
+        // The map's size, set against the driver's largest texture side once it is known.
+        std::int32_t width = 0;
+        std::int32_t height = 0;
     };
 
     int row = -1;
@@ -27,10 +30,26 @@ struct CaveShapes::Entry {
 
 namespace {
 
-std::shared_ptr<const CaveShape> workOut(const std::string& mapPath, std::uint32_t maxSide, const WayRules& rules)
+// The shape of a map whose markers are erased, with its exit; null once stop is set.
+std::shared_ptr<const CaveShape> shapeOf(
+    const DecodedImage& map, LevelPoint start, LevelPoint exit, const WayRules& rules, const std::atomic<bool>& stop)
+{
+    auto shape = std::make_shared<CaveShape>();
+    shape->rock = SolidMask(map.pixels.data(), map.width, map.height, rules.solidAlpha);
+    if (stop.load())
+        return nullptr;
+    shape->startInRock = !std::isnan(start.x) && startTouchesRock(shape->rock, start, rules.shipHalf);
+    shape->exitWay = ExitWay::find(map, exit, rules, &stop);
+    if (stop.load())
+        return nullptr;
+    return shape;
+}
+
+std::shared_ptr<const CaveShape> workOut(
+    const std::string& mapPath, std::uint32_t maxSide, const WayRules& rules, const std::atomic<bool>& stop)
 {
     DecodedImage map;
-    if (!decodePngFile(mapPath, maxSide, map))
+    if (!decodePngFile(mapPath, maxSide, map, &stop))
         return nullptr;
     // The markers are erased from the pixels as the load erases them from the texture; the
     // exit is the one this map marks, or none.
@@ -38,11 +57,7 @@ std::shared_ptr<const CaveShape> workOut(const std::string& mapPath, std::uint32
     const float unmarked = std::numeric_limits<float>::quiet_NaN();
     objects.exit = {unmarked, unmarked};
     const MapMarks marks = parseLevelMap(map.pixels.data(), map.width, map.height, objects);
-    auto shape = std::make_shared<CaveShape>();
-    shape->rock = SolidMask(map.pixels.data(), map.width, map.height, rules.solidAlpha);
-    shape->exitWay = ExitWay::find(map, objects.exit, rules);
-    shape->startInRock = marks.start && startTouchesRock(shape->rock, objects.start, rules.shipHalf);
-    return shape;
+    return shapeOf(map, marks.start ? objects.start : LevelPoint{unmarked, unmarked}, objects.exit, rules, stop);
 }
 
 // The texel a column or row beyond the map shows, the texture repeating mirrored.
@@ -86,9 +101,11 @@ bool startTouchesRock(const SolidMask& rock, LevelPoint start, float shipHalf)
 CaveShapes::CaveShapes(std::int32_t maxSide, const WayRules& rules) : maxSide(maxSide), rules(rules)
 {}
 
-// Whatever a worker is doing is let finish; work nobody has begun is dropped with its entry.
+// A shape nobody will take is not worth waiting for: the worker gives up the one it is at
+// (its decode at the next row), and work nobody has begun is dropped with its entry.
 CaveShapes::~CaveShapes()
 {
+    stopping->store(true);
     workers.reset();
 }
 
@@ -116,9 +133,31 @@ void CaveShapes::prepare(int row)
     const auto side = static_cast<std::uint32_t>(maxSide > 0 ? maxSide : INT_MAX);
     // The path is made here: a worker reads no environment and no shared state.
     entry->item = std::make_shared<WorkItem>(
-        [into = entry->result, path = resourcePath(std::string(levelImages[row].map) + ".png"), side, rules = rules] {
-            into->shape = workOut(path, side, rules);
+        [into = entry->result, path = resourcePath(std::string(levelImages[row].map) + ".png"), side, rules = rules,
+            stop = stopping] {
+            into->shape = workOut(path, side, rules, *stop);
+            if (into->shape) {
+                into->width = into->shape->rock.width();
+                into->height = into->shape->rock.height();
+            }
         });
+    workers->post(entry->item);
+}
+
+void CaveShapes::prepareFrom(int row, std::shared_ptr<const DecodedImage> parsedMap, LevelPoint start, LevelPoint exit)
+{
+    std::shared_ptr<Entry>& entry = slotFor(row);
+    if (entry)
+        return;
+    if (!workers)
+        workers = std::make_unique<WorkerPool>(1);
+    entry = std::make_shared<Entry>();
+    entry->row = row;
+    entry->result->width = parsedMap->width;
+    entry->result->height = parsedMap->height;
+    entry->item
+        = std::make_shared<WorkItem>([into = entry->result, map = std::move(parsedMap), start, exit, rules = rules,
+                                         stop = stopping] { into->shape = shapeOf(*map, start, exit, rules, *stop); });
     workers->post(entry->item);
 }
 
@@ -127,5 +166,9 @@ std::shared_ptr<const CaveShape> CaveShapes::take(int row)
     prepare(row);
     const std::shared_ptr<Entry>& entry = slotFor(row);
     entry->item->finish();
-    return entry->result->shape;
+    const Entry::Result& result = *entry->result;
+    // A map decoded before the driver's limit was known, and beyond it, loads no texture.
+    if (maxSide > 0 && (result.width > maxSide || result.height > maxSide))
+        return nullptr;
+    return result.shape;
 }

@@ -4,7 +4,10 @@
 #include "level/exit_way.h"
 #include "render/quad_raster.h"
 
+#include <atomic>
 #include <memory>
+
+struct DecodedImage;
 
 class WorkerPool;
 class WorkItem;
@@ -29,19 +32,29 @@ bool startTouchesRock(const SolidMask& rock, LevelPoint start, float shipHalf);
 // loading of its textures, so that it is ready when the cave is entered: asked for when the
 // next cave is read ahead (and for the first caves at start-up), taken when a pass enters
 // the cave. A map that does not decode gives no shape: no guide, and a compass pointing
-// straight at the exit. Holds the shapes of at most two caves. Used by one thread.
+// straight at the exit. Holds the shapes of at most two caves. Used by one thread; work
+// under way when it goes is stopped, not waited for.
 class CaveShapes {
 public:
     // maxSide: the driver's largest texture side; a larger map loads no texture, and so has
-    // no shape. rules: the game's numbers the way to the exit is measured with.
+    // no shape. 0 while there is no OpenGL context yet to ask: setMaxSide then gives it
+    // before the first take. rules: the game's numbers the way to the exit is measured with.
     CaveShapes(std::int32_t maxSide, const WayRules& rules);
     ~CaveShapes();
     CaveShapes(const CaveShapes&) = delete;
     CaveShapes& operator=(const CaveShapes&) = delete;
 
+    void setMaxSide(std::int32_t side) { maxSide = side; }
+
     // Starts working out the shape of the cave of row (0 to 6) unless it is known or under
     // way already.
     void prepare(int row);
+
+    // Starts working out the shape of the cave of row from its map as a load decoded it,
+    // its markers erased by the parse, and the exit that parse found (not a number when the
+    // map marks none), instead of decoding the map again; the start likewise, to tell
+    // whether it lies in rock. The map is only read, and held until the shape is made.
+    void prepareFrom(int row, std::shared_ptr<const DecodedImage> parsedMap, LevelPoint start, LevelPoint exit);
 
     // The shape of the cave of row, finished here if need be (waiting for a worker that has
     // begun it, or doing the work itself); null when its map did not decode.
@@ -53,6 +66,8 @@ private:
 
     std::int32_t maxSide;
     WayRules rules;
+    // Set as the shapes go: a worker at a shape gives it up.
+    std::shared_ptr<std::atomic<bool>> stopping = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<WorkerPool> workers;
     // The last two caves asked for, the newest second.
     std::shared_ptr<Entry> entries[2];

@@ -3,6 +3,7 @@
 #include "game/contact_probe_gl.h"
 #include "game/cues.h"
 #include "game/draw_picture.h"
+#include "game/hit_boxes.h"
 #include "game/numbers.h"
 #include "game/progress.h"
 #include "level/cave_preloader.h"
@@ -18,11 +19,14 @@
 #include "render/textures.h"
 #include "save/progress_file.h"
 
+#include <SFML/Graphics/RenderWindow.hpp>
+
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -62,6 +66,17 @@ private:
     std::shared_ptr<const CaveShape>& shape;
 };
 
+// The cave the start-up loaded, whatever cave a pass enters: for a copy of the state played
+// only to draw, into the textures in place.
+class KeptCave : public CaveSource {
+public:
+    explicit KeptCave(const Cave& cave) : cave(cave) {}
+    void load(int, Cave& into) override { into = cave; }
+
+private:
+    const Cave& cave;
+};
+
 // Saving happens on the way out, so a failure cannot be shown in a box; a player who
 // started the game from a terminal at least learns that the progress was not kept, and
 // where a damaged file's bytes went before the save replaced it.
@@ -81,9 +96,36 @@ void saveProgress(const ProgressValues& progress, ProgressReading& reading)
 
 } // namespace
 
+StartupAhead startAhead()
+{
+    StartupAhead ahead;
+    ahead.images = startDecodingGameData();
+    // The level as the start-up will read it, the file only read: nothing is decided here.
+    GameState peek = startingState(Cave{});
+    ProgressValues progress = progressOf(peek);
+    loadProgressFile(progress);
+    applyProgress(peek, progress);
+    const int row = levelRow(peek.level);
+    // The driver's largest texture side is told once there is a context to ask.
+    ahead.cave = std::make_shared<CavePreloader>(0);
+    ahead.shapes = std::make_unique<CaveShapes>(0, cues::wayRules);
+    if (row != levelRow(rules::firstLevel)) {
+        ahead.cave->prepare(row);
+        ahead.shapes->prepare(row);
+    }
+    return ahead;
+}
+
 CCGame::CCGame(sf::RenderWindow* window, std::shared_ptr<GameDataImages> imagesAhead)
     : nativeWindow(window),
       gameDataAhead(std::move(imagesAhead))
+{}
+
+CCGame::CCGame(sf::RenderWindow* window, StartupAhead ahead)
+    : cavePreloader(std::move(ahead.cave)),
+      nativeWindow(window),
+      gameDataAhead(std::move(ahead.images)),
+      caveShapes(std::move(ahead.shapes))
 {}
 
 CCGame::~CCGame() = default;
@@ -251,6 +293,44 @@ void CCGame::carryOut(const PassOutcome& outcome)
         ended = true;
 }
 
+// The software rasterizer builds the code for each new combination of drawing state the
+// first time it draws with it: the first passes of play, their contact tests and pictures,
+// took 10 ms more than any other, in a click's very pass. So a copy of the state is played
+// into the loaded cave here, Play clicked and a hook fired, with its contact tests asked and
+// its pictures drawn as the window will show them, and the picture then cleared: the game's
+// own passes find that code built. Nothing of the copy is kept.
+void CCGame::warmUpDrawing(const Cave& firstCave)
+{
+    GameState copy = state;
+    KeptCave cave(firstCave);
+    GlContactProbe probe(*sprite, occlusionQuery, &contactCanvas);
+    const float play = (hitBoxes::playItem.left + hitBoxes::playItem.right) / 2;
+    const float playY = (hitBoxes::playItem.bottom + hitBoxes::playItem.top) / 2;
+    const std::vector<PlayerInput> passes[] = {
+        {{PlayerInputKind::move, play, playY}, {PlayerInputKind::click, play, playY}},
+        {{PlayerInputKind::click, rules::windowWidth * 0.8f, rules::windowHeight * 0.8f}},
+        {},
+    };
+    float scale = 1;
+    if (nativeWindow) {
+        const sf::Vector2u size = nativeWindow->getSize();
+        scale = std::max(1.0f,
+            std::min(
+                static_cast<float>(size.x) / rules::windowWidth, static_cast<float>(size.y) / rules::windowHeight));
+    }
+    for (const std::vector<PlayerInput>& inputs : passes) {
+        PassOutcome outcome = ::runPass(copy, inputs, probe, cave);
+        Picture& picture = outcome.picture;
+        // The guide's dots and its cross, which the copy does not foresee.
+        picture.guideCount = 2;
+        picture.guide[0] = picture.ship;
+        picture.guide[1] = picture.ship;
+        picture.guideTouches = true;
+        drawPicture(*sprite, picture, {scale, scale > 1 ? &smoothSampling : nullptr, false, nullptr});
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 void CCGame::loadSounds()
 {
     std::string failed;
@@ -296,12 +376,27 @@ void CCGame::startUp()
     smoothSampling.create();
     glViewport(0, 0, rules::windowWidth, rules::windowHeight);
 
+    if (cavePreloader)
+        cavePreloader->setMaxSide(maxTextureSide());
+    else
+        cavePreloader = std::make_shared<CavePreloader>(maxTextureSide());
+    if (caveShapes)
+        caveShapes->setMaxSide(maxTextureSide());
+    else
+        caveShapes = std::make_unique<CaveShapes>(maxTextureSide(), cues::wayRules);
     Cave firstCave;
-    const bool firstCaveWhole
-        = loadGameData(*sprite, firstCave, rules::windowWidth, rules::windowHeight, std::move(gameDataAhead));
-    cavePreloader = std::make_shared<CavePreloader>(maxTextureSide());
+    // The first cave's shape is worked out from the map the loading has just decoded, while
+    // the loading goes on: ready well before a click on Play can enter the cave.
+    const MapParsed firstMapParsed
+        = [this, &firstCave](std::shared_ptr<const DecodedImage> map, const MapMarks& marks) {
+              const float unmarked = std::numeric_limits<float>::quiet_NaN();
+              caveShapes->prepareFrom(levelRow(rules::firstLevel), std::move(map),
+                  marks.start ? firstCave.start : LevelPoint{unmarked, unmarked},
+                  marks.exit ? firstCave.exit : LevelPoint{unmarked, unmarked});
+          };
+    const bool firstCaveWhole = loadGameData(
+        *sprite, firstCave, rules::windowWidth, rules::windowHeight, std::move(gameDataAhead), firstMapParsed);
     artwork = readContactArtwork(*sprite);
-    caveShapes = std::make_unique<CaveShapes>(maxTextureSide(), cues::wayRules);
     caveShapes->prepare(levelRow(rules::firstLevel));
     // Play usually enters the first cave, which the loading has just put in place.
     if (firstCaveWhole)
@@ -319,8 +414,14 @@ void CCGame::startUp()
     ProgressValues progress = progressOf(state);
     progressReading = loadProgressFile(progress);
     applyProgress(state, progress);
-    // Play enters the cave of the level reached.
+    warmUpDrawing(firstCave);
+    // Play enters the cave of the level reached. Read from the program's start when it is
+    // not the first, its images are decoded by now: what is, is uploaded here, so that a
+    // click in the title's second pass finds the cave whole (the title's own passes upload
+    // a small share each, too little before that click).
     caveShapes->prepare(levelRow(state.level));
+    if (cavePreloader->holds(levelRow(state.level)))
+        cavePreloader->advance(std::numeric_limits<std::int32_t>::max());
     progressRead = true;
     if (state.musicOn)
         music.play();

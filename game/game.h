@@ -25,6 +25,18 @@ namespace sf {
 class RenderWindow;
 }
 
+// What the start-up begins on worker threads before the window and its OpenGL context
+// exist, so that it is done by the time it is needed: the loading sequence's images, and the
+// cave of the level the progress file holds where that is not the first (Continue enters
+// it; a read of the file that finds it changed by then merely wastes the reading), with
+// that cave's shape. The first cave's shape is made from the loading sequence's map.
+struct StartupAhead {
+    std::shared_ptr<GameDataImages> images;
+    std::shared_ptr<CavePreloader> cave;
+    std::unique_ptr<CaveShapes> shapes;
+};
+StartupAhead startAhead();
+
 // The game's shell: it owns the services (the render context, the music, the sounds'
 // voices, the contact canvas, the cave read ahead) and the game's state, runs each pass's
 // step (pass.h) with the graphics card answering the contact questions, and carries out
@@ -40,6 +52,7 @@ public:
     // sequence's images, when their decoding was started before the game (see
     // startDecodingGameData); the start-up takes them over and lets them go.
     explicit CCGame(sf::RenderWindow* window, std::shared_ptr<GameDataImages> imagesAhead = nullptr);
+    CCGame(sf::RenderWindow* window, StartupAhead ahead);
     CCGame(const CCGame&) = delete;
     CCGame& operator=(const CCGame&) = delete;
     ~CCGame();
@@ -110,6 +123,7 @@ public:
 
 private:
     void startUp();
+    void warmUpDrawing(const Cave& firstCave);
     void loadSounds();
     void carryOut(const PassOutcome& outcome);
     void lookAhead();

@@ -30,6 +30,17 @@ struct Decoded {
     bool decoded = false;
 };
 
+// An image decoded before the driver's largest side was known, and larger, is taken as one
+// the worker could not decode: read again at load, it gets its box there. Only once its
+// decode is done.
+void refuseOversize(Decoded& decoded, std::int32_t maxSide)
+{
+    if (!decoded.decoded || maxSide <= 0 || (decoded.image.width <= maxSide && decoded.image.height <= maxSide))
+        return;
+    decoded.decoded = false;
+    decoded.image = DecodedImage();
+}
+
 // The map also brings its objects, parsed aside. Start and exit are not-a-number unless the
 // map marks them, for a map that marks none keeps those of the cave before.
 struct DecodedMap : Decoded {
@@ -240,6 +251,7 @@ void CavePreloader::advance(std::int32_t rows)
         // In load's order: a texture still decoding holds back those after it.
         if (!upload.item->done())
             break;
+        refuseOversize(*upload.source, maxSide);
         if (!upload.source->decoded)
             continue;
         budget -= uploadRows(upload, budget);
@@ -266,9 +278,10 @@ namespace {
 // One texture of the prepared cave into its field: what is left of its rows uploaded, the
 // old texture deleted. An image the worker could not decode is read here, with its box.
 // Returns whether anything was left to do.
-bool takeTexture(Upload& upload, std::uint32_t& field, const std::string& name)
+bool takeTexture(Upload& upload, std::uint32_t& field, const std::string& name, std::int32_t maxSide)
 {
     bool unfinished = upload.item->finish();
+    refuseOversize(*upload.source, maxSide);
     if (!upload.source->decoded) {
         uploadImage(field, *readImageWithBox(name), upload.wrap);
         return unfinished;
@@ -306,13 +319,14 @@ void CavePreloader::load(CCSprite& sprite, ::Cave& objects, int row)
     const std::unique_ptr<Cave> taken = std::move(cave);
 
     bool unfinished = taken->walls().item->finish();
+    refuseOversize(*taken->map, maxSide);
     bool marked = false;
     if (taken->map->decoded) {
         applyObjects(taken->map->objects, objects);
         const MapMarks marks{!std::isnan(taken->map->objects.start.x), !std::isnan(taken->map->objects.exit.x)};
         reportMissingMarkers(names.map, marks);
         marked = marks.complete();
-        unfinished = takeTexture(taken->walls(), sprite.textures[slotLevelWalls], names.map) || unfinished;
+        unfinished = takeTexture(taken->walls(), sprite.textures[slotLevelWalls], names.map, maxSide) || unfinished;
     } else {
         // Read here as loadLevel reads it, the parse included.
         const std::shared_ptr<DecodedImage> map = readImageWithBox(names.map);
@@ -320,9 +334,12 @@ void CavePreloader::load(CCSprite& sprite, ::Cave& objects, int row)
         uploadImage(sprite.textures[slotLevelWalls], *map, TextureWrap::mirroredRepeat);
         unfinished = true;
     }
-    unfinished = takeTexture(taken->wallsBump(), sprite.bumpTextures[slotLevelWalls], names.bump) || unfinished;
-    unfinished = takeTexture(taken->backdrop(), sprite.textures[slotLevelBackground], names.background) || unfinished;
-    unfinished = takeTexture(taken->backdropBump(), sprite.bumpTextures[slotLevelBackground], names.bump) || unfinished;
+    unfinished
+        = takeTexture(taken->wallsBump(), sprite.bumpTextures[slotLevelWalls], names.bump, maxSide) || unfinished;
+    unfinished
+        = takeTexture(taken->backdrop(), sprite.textures[slotLevelBackground], names.background, maxSide) || unfinished;
+    unfinished = takeTexture(taken->backdropBump(), sprite.bumpTextures[slotLevelBackground], names.bump, maxSide)
+        || unfinished;
     if (unfinished)
         ++finishedInPass;
     // A cave with a failure to report is read again at its next load, and reported again.

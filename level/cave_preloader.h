@@ -22,7 +22,9 @@ class WorkerPool;
 // owns the OpenGL context; its workers are joined when it is destroyed.
 class CavePreloader {
 public:
-    // maxSide: the driver's largest texture side.
+    // maxSide: the driver's largest texture side; 0 while there is no OpenGL context yet to
+    // ask, in which case setMaxSide gives it before the first advance or load, and an image
+    // decoded beyond it is taken as one that did not decode.
     explicit CavePreloader(std::int32_t maxSide);
     ~CavePreloader();
     CavePreloader(const CavePreloader&) = delete;
@@ -32,6 +34,8 @@ public:
     // the one in the slots (see adoptLoaded); a different cave read before is dropped, so
     // that no more than two caves are held: the one in the slots and the one read.
     void prepare(int row);
+
+    void setMaxSide(std::int32_t side) { maxSide = side; }
 
     // One pass's share of the uploads: at most rows rows of image, in the order load takes
     // them, from images whose decoding is done. Never waits.

@@ -114,8 +114,10 @@ double arrival(double a, double b, double across, double down)
 
 } // namespace
 
-ExitWay ExitWay::find(const std::uint8_t* rgba, int width, int height, LevelPoint exit, const WayRules& rules)
+ExitWay ExitWay::find(const std::uint8_t* rgba, int width, int height, LevelPoint exit, const WayRules& rules,
+    const std::atomic<bool>* stop)
 {
+    const auto stopped = [stop] { return stop && stop->load(); };
     ExitWay way;
     way.exit = exit;
     if (rgba == nullptr || width <= 0 || height <= 0)
@@ -130,16 +132,22 @@ ExitWay ExitWay::find(const std::uint8_t* rgba, int width, int height, LevelPoin
     way.columns = (width + way.cellWidth - 1) / way.cellWidth;
     way.rows = (height + way.cellHeight - 1) / way.cellHeight;
     way.markRock(rgba, rockAlphaByte(rules.solidAlpha));
+    if (stopped())
+        return ExitWay();
     const std::vector<std::uint8_t> open = way.openCells(rules.shipHalf);
+    if (stopped())
+        return ExitWay();
     way.spreadFromExit(open, rules.exitReach);
+    if (stopped())
+        return ExitWay();
     if (way.known())
         way.takeUpUnreached();
     return way;
 }
 
-ExitWay ExitWay::find(const DecodedImage& map, LevelPoint exit, const WayRules& rules)
+ExitWay ExitWay::find(const DecodedImage& map, LevelPoint exit, const WayRules& rules, const std::atomic<bool>* stop)
 {
-    return find(map.pixels.empty() ? nullptr : map.pixels.data(), map.width, map.height, exit, rules);
+    return find(map.pixels.empty() ? nullptr : map.pixels.data(), map.width, map.height, exit, rules, stop);
 }
 
 void ExitWay::markRock(const std::uint8_t* rgba, int solid)

@@ -2,6 +2,7 @@
 
 #include "level/cave.h"
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -47,8 +48,12 @@ public:
     // p x size + size / 8 on each axis, as the map parser places its markers; beyond the
     // map is rock. An exit that is not a number (the preloader's mark for a map with no
     // exit marker) gives no way, and the needle no angle.
-    static ExitWay find(const std::uint8_t* rgba, int width, int height, LevelPoint exit, const WayRules& rules);
-    static ExitWay find(const DecodedImage& map, LevelPoint exit, const WayRules& rules);
+    // With stop given, the measuring gives up (no way known) between its steps once stop
+    // is set.
+    static ExitWay find(const std::uint8_t* rgba, int width, int height, LevelPoint exit, const WayRules& rules,
+        const std::atomic<bool>* stop = nullptr);
+    static ExitWay find(
+        const DecodedImage& map, LevelPoint exit, const WayRules& rules, const std::atomic<bool>* stop = nullptr);
 
     // Whether a way was measured: the exit lies in open space the ship fits in.
     bool known() const { return !distance.empty(); }

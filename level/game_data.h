@@ -1,5 +1,7 @@
 #pragma once
 
+#include "level/load_level.h"
+
 #include <memory>
 
 class CCSprite;
@@ -16,8 +18,9 @@ class GameDataImages;
 // worker threads decode them, ahead of the steps, and a step only waits for its own. ahead
 // is let go (its workers joined) before this returns. Returns whether the first cave's
 // images were all decoded and its map marked its start and exit, with no failure to report.
-bool loadGameData(
-    CCSprite& sprite, Cave& firstCave, double width, double height, std::shared_ptr<GameDataImages> ahead = nullptr);
+// firstMapParsed: as loadLevelFrom's parsed, for the first cave's map.
+bool loadGameData(CCSprite& sprite, Cave& firstCave, double width, double height,
+    std::shared_ptr<GameDataImages> ahead = nullptr, const MapParsed& firstMapParsed = nullptr);
 
 // Starts decoding every image of the loading sequence on worker threads, with no window or
 // OpenGL context yet: made first thing, the decoding overlaps the making of the window and

@@ -37,7 +37,7 @@ void reportMissingMarkers(const std::string& mapName, const MapMarks& marks)
         "Img load failure", std::string(lacking) + " in the cave map\n" + resourcePath(mapName + ".png"));
 }
 
-bool parseDecodedMap(DecodedImage& map, Cave& cave, const std::string& mapName)
+bool parseDecodedMap(DecodedImage& map, Cave& cave, const std::string& mapName, MapMarks* marksOut)
 {
     const StartupSpan span("map parse");
     // The markers are erased in the decoded pixels themselves, so the upload after the parse
@@ -48,18 +48,24 @@ bool parseDecodedMap(DecodedImage& map, Cave& cave, const std::string& mapName)
         return false;
     }
     const MapMarks marks = parseLevelMap(map.pixels.data(), map.width, map.height, cave);
+    if (marksOut)
+        *marksOut = marks;
     reportMissingMarkers(mapName, marks);
     return marks.complete();
 }
 
 bool loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, Cave& cave,
-    const std::string& bumpName, const std::string& backgroundName)
+    const std::string& bumpName, const std::string& backgroundName, const MapParsed& parsed)
 {
+    const int readsBefore = images.libraryReads();
     std::shared_ptr<DecodedImage> map = images.take(mapName);
-    const bool marked = parseDecodedMap(*map, cave, mapName);
+    MapMarks marks;
+    const bool marked = parseDecodedMap(*map, cave, mapName, &marks);
     // Mirrored, so the view and the wall tests near an edge see the cave reflected rather
     // than its edge pixels smeared outwards.
     uploadImage(sprite.textures[slotLevelWalls], *map, TextureWrap::mirroredRepeat);
+    if (parsed && !map->pixels.empty() && images.libraryReads() == readsBefore)
+        parsed(std::move(map), marks);
     map.reset();
 
     std::shared_ptr<DecodedImage> bump = images.take(bumpName);

@@ -4,6 +4,8 @@
 #include "render/textures.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class CCSprite;
@@ -27,15 +29,19 @@ void loadLevelRow(CCSprite& sprite, Cave& cave, int row);
 // so that its workers can decode them ahead.
 void requestLevelImages(
     ImageDecoder& images, const std::string& mapName, const std::string& bumpName, const std::string& backgroundName);
-// Returns whether the map had both its markers.
+// Returns whether the map had both its markers. parsed, when given, is handed the map once
+// it is parsed and uploaded, when this decoder decoded it (not the window library after a
+// failure), with which of its markers it had: what else needs the map reads it from there
+// instead of decoding it again.
+using MapParsed = std::function<void(std::shared_ptr<const DecodedImage> map, const MapMarks& marks)>;
 bool loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, Cave& cave,
-    const std::string& bumpName, const std::string& backgroundName);
+    const std::string& bumpName, const std::string& backgroundName, const MapParsed& parsed = nullptr);
 
 // The pieces of a cave's loading, for those that take them one at a time: the objects of a
 // decoded map into cave (its markers erased; a map that was read but lacks its start or exit
 // is reported), and one image into a texture. parseDecodedMap returns whether the map had
 // both markers.
-bool parseDecodedMap(DecodedImage& map, Cave& cave, const std::string& mapName);
+bool parseDecodedMap(DecodedImage& map, Cave& cave, const std::string& mapName, MapMarks* marks = nullptr);
 void uploadImage(std::uint32_t& field, const DecodedImage& image, TextureWrap wrap);
 
 // The box for a map that was read but marks no start or no exit: the marks it had.

@@ -7,6 +7,7 @@
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/System/MemoryInputStream.hpp>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,11 @@ constexpr float widestAngle = 1.0471976f; // 60 degrees
 
 // Samples read from a sound file at a time: a second of the game's sounds.
 constexpr std::size_t readBlock = 44100;
+
+// A sound file up to this size is read whole first: the window library's reader asks its
+// stream for one sample at a time, and from the file that was a read call per sample, 14
+// ms of the start-up for the game's sounds. A larger one is read from the file as it goes.
+constexpr sf::Int64 wholeFileLimit = 16 * 1024 * 1024;
 
 } // namespace
 
@@ -64,14 +70,26 @@ bool EffectVoices::load(int sound, const std::string& path)
     // A bad file is reported by the game in its own message.
     const QuietLibraryErrors quiet;
     FileStream bytes;
-    sf::InputSoundFile file;
     if (!bytes.open(path, fileLimits::sound)) {
         if (!bytes.damage().empty())
             reportDamagedFile(path, bytes.damage());
         return false;
     }
     bytes.endAtOggPages();
-    if (!file.openFromStream(bytes) || file.getSampleCount() == 0)
+    // Read whole first: the sound library reads its samples one small read at a time.
+    std::vector<char> whole;
+    sf::MemoryInputStream inMemory;
+    sf::InputStream* stream = &bytes;
+    const sf::Int64 size = bytes.getSize();
+    if (size > 0 && size <= wholeFileLimit) {
+        whole.resize(static_cast<std::size_t>(size));
+        if (bytes.read(whole.data(), size) != size)
+            return false;
+        inMemory.open(whole.data(), whole.size());
+        stream = &inMemory;
+    }
+    sf::InputSoundFile file;
+    if (!file.openFromStream(*stream) || file.getSampleCount() == 0)
         return false;
     // The header's count is only a claim: a damaged one can promise gigabytes from a
     // kilobyte. The samples are read a block at a time, so that no more is held than the

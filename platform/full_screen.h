@@ -10,5 +10,6 @@
 bool requestFullScreen(sf::WindowHandle window, bool fullScreen);
 
 // True when the display can pace pictures to its refresh (the window library's vertical
-// sync has something to switch on).
+// sync has something to switch on). Asked of the current OpenGL context's display where
+// there is one.
 bool verticalSyncAvailable();

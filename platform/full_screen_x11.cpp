@@ -44,10 +44,18 @@ bool requestFullScreen(sf::WindowHandle window, bool fullScreen)
 
 bool verticalSyncAvailable()
 {
-    const DisplayConnection display(XOpenDisplay(nullptr));
+    // The connection of the context in use, where there is one: a connection of its own
+    // would have the driver set up its screen again for this one question, several
+    // milliseconds between the first picture and the next.
+    DisplayConnection own;
+    Display* display = glXGetCurrentDisplay();
+    if (!display) {
+        own.reset(XOpenDisplay(nullptr));
+        display = own.get();
+    }
     if (!display)
         return false;
-    const char* extensions = glXQueryExtensionsString(display.get(), DefaultScreen(display.get()));
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
     if (!extensions)
         return false;
     for (const char* name : {"GLX_EXT_swap_control", "GLX_MESA_swap_control", "GLX_SGI_swap_control"}) {

@@ -48,6 +48,22 @@ bool probeAudioDevice()
 struct DisplayClose {
     void operator()(Display* display) const { XCloseDisplay(display); }
 };
+using DisplayConnection = std::unique_ptr<Display, DisplayClose>;
+
+DisplayConnection& heldDisplay()
+{
+    static DisplayConnection held;
+    return held;
+}
+
+// The connection displayAvailable holds, else one of the caller's own made into own.
+Display* checkedDisplay(DisplayConnection& own)
+{
+    if (heldDisplay())
+        return heldDisplay().get();
+    own.reset(XOpenDisplay(nullptr));
+    return own.get();
+}
 
 } // namespace
 
@@ -64,29 +80,59 @@ bool displayAvailable(std::string& whyNot)
         whyNot = "no display: DISPLAY is not set";
         return false;
     }
-    Display* display = XOpenDisplay(name);
+    DisplayConnection display(XOpenDisplay(name));
     if (!display) {
         whyNot = std::string("cannot open display \"") + name + "\"";
         return false;
     }
-    XCloseDisplay(display);
+    heldDisplay() = std::move(display);
     return true;
+}
+
+void releaseDisplayCheck()
+{
+    heldDisplay().reset();
+}
+
+bool displayRendersInSoftwareOnly()
+{
+    DisplayConnection own;
+    Display* display = checkedDisplay(own);
+    if (!display)
+        return false;
+    int count = 0;
+    char** names = XListExtensions(display, &count);
+    if (!names)
+        return false;
+    bool glx = false;
+    bool card = false;
+    for (int i = 0; i < count; ++i) {
+        const char* name = names[i];
+        glx = glx || std::strcmp(name, "GLX") == 0;
+        // Direct rendering, through which a Mesa driver reaches a card, and the one card
+        // vendor whose GLX goes its own way.
+        for (const char* way : {"DRI3", "DRI2", "NV-GLX"})
+            card = card || std::strcmp(name, way) == 0;
+    }
+    XFreeExtensionList(names);
+    return glx && !card;
 }
 
 std::optional<std::string> displayRendererName()
 {
-    const std::unique_ptr<Display, DisplayClose> display(XOpenDisplay(nullptr));
+    DisplayConnection own;
+    Display* display = checkedDisplay(own);
     if (!display)
         return std::nullopt;
-    const int screen = DefaultScreen(display.get());
-    const char* extensions = glXQueryExtensionsString(display.get(), screen);
+    const int screen = DefaultScreen(display);
+    const char* extensions = glXQueryExtensionsString(display, screen);
     if (!extensions || !std::strstr(extensions, "GLX_MESA_query_renderer"))
         return std::nullopt;
     const auto queryString = reinterpret_cast<PFNGLXQUERYRENDERERSTRINGMESAPROC>(
         glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXQueryRendererStringMESA")));
     if (!queryString)
         return std::nullopt;
-    const char* renderer = queryString(display.get(), screen, 0, GLX_RENDERER_DEVICE_ID_MESA);
+    const char* renderer = queryString(display, screen, 0, GLX_RENDERER_DEVICE_ID_MESA);
     if (!renderer)
         return std::nullopt;
     return std::string(renderer);

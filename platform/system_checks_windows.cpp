@@ -55,7 +55,15 @@ bool displayAvailable(std::string&)
     return true;
 }
 
+void releaseDisplayCheck()
+{}
+
 // Windows gives no way to ask; the start-up asks a context of its own instead.
+bool displayRendersInSoftwareOnly()
+{
+    return false;
+}
+
 std::optional<std::string> displayRendererName()
 {
     return std::nullopt;

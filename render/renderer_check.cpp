@@ -17,6 +17,10 @@ bool isSoftwareRendererName(const char* renderer)
 
 std::optional<bool> displayRendererIsSoftware()
 {
+    // The driver's own answer loads the driver, a third of a start-up on a virtual display,
+    // and the window then loads it again; a server with no way to a card answers at once.
+    if (displayRendersInSoftwareOnly())
+        return true;
     if (const std::optional<std::string> renderer = displayRendererName())
         return isSoftwareRendererName(renderer->c_str());
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 #include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -146,15 +147,86 @@ void uploadTexture(
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
 }
 
+namespace {
+
+// The level below a mipmap level of width by height: each texel the mean of the texels it
+// covers, two by two, or three where a side is odd.
+std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& rgba, std::int32_t width, std::int32_t height,
+    std::int32_t& halfWidth, std::int32_t& halfHeight)
+{
+    halfWidth = std::max(1, width / 2);
+    halfHeight = std::max(1, height / 2);
+    std::vector<std::uint8_t> half(static_cast<std::size_t>(halfWidth) * static_cast<std::size_t>(halfHeight) * 4);
+    if (width % 2 == 0 && height % 2 == 0) {
+        // Two by two everywhere, the common case, without the general case's divisions.
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        std::uint8_t* out = half.data();
+        for (std::int32_t y = 0; y < halfHeight; ++y) {
+            const std::uint8_t* top = &rgba[static_cast<std::size_t>(2 * y) * rowBytes];
+            const std::uint8_t* bottom = top + rowBytes;
+            for (std::int32_t x = 0; x < halfWidth; ++x, top += 8, bottom += 8) {
+                for (int channel = 0; channel < 4; ++channel) {
+                    const unsigned sum = top[channel] + top[channel + 4] + bottom[channel] + bottom[channel + 4];
+                    *out++ = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        return half;
+    }
+    for (std::int32_t y = 0; y < halfHeight; ++y) {
+        const std::int32_t top = y * height / halfHeight;
+        const std::int32_t bottom = std::max(top + 1, (y + 1) * height / halfHeight);
+        for (std::int32_t x = 0; x < halfWidth; ++x) {
+            const std::int32_t left = x * width / halfWidth;
+            const std::int32_t right = std::max(left + 1, (x + 1) * width / halfWidth);
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (std::int32_t row = top; row < bottom; ++row) {
+                const std::uint8_t* texel = &rgba[(static_cast<std::size_t>(row) * width + left) * 4];
+                for (std::int32_t column = left; column < right; ++column, texel += 4) {
+                    for (int channel = 0; channel < 4; ++channel)
+                        sum[channel] += texel[channel];
+                }
+            }
+            const auto count = static_cast<unsigned>((bottom - top) * (right - left));
+            std::uint8_t* out = &half[(static_cast<std::size_t>(y) * halfWidth + x) * 4];
+            for (int channel = 0; channel < 4; ++channel)
+                out[channel] = static_cast<std::uint8_t>((sum[channel] + count / 2) / count);
+        }
+    }
+    return half;
+}
+
+} // namespace
+
+// The chain is made here rather than by the driver: a software rasterizer makes it by
+// drawing, and builds the program it draws with first, which cost a tenth of a second of
+// the start-up on llvmpipe.
 void sampleSmoothly(std::uint32_t texture)
 {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    GLint minification = GL_LINEAR;
-    if (glGenerateMipmap != nullptr) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        minification = GL_LINEAR_MIPMAP_LINEAR;
+    std::vector<std::uint8_t> level;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (readTexturePixels(texture, level, width, height)) {
+        GLint rowLength = 0;
+        GLint alignment = 4;
+        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (GLint index = 1; width > 1 || height > 1; ++index) {
+            std::int32_t halfWidth = 0;
+            std::int32_t halfHeight = 0;
+            level = halved(level, width, height, halfWidth, halfHeight);
+            width = halfWidth;
+            height = halfHeight;
+            glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 

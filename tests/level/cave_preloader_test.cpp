@@ -230,6 +230,47 @@ TEST_P(Preload, LoadsWhatLoadLevelRowWouldWithItsBoxesAtTheLoad)
 INSTANTIATE_TEST_SUITE_P(Caves, Preload, ::testing::ValuesIn(preloadCases),
     [](const ::testing::TestParamInfo<PreloadCase>& info) { return info.param.name; });
 
+// A cave read before there was a context to ask for the driver's largest texture side (as
+// the start-up reads the one Continue enters) loads as loadLevelRow would, once told the
+// side: read ahead when its images fit, read again at its load when they turn out larger,
+// with no texture made beyond the limit.
+struct LimitCase {
+    const char* name;
+    // The side told, against the driver's own (0: the driver's).
+    std::int32_t side;
+    bool readAtTheLoad;
+};
+
+void PrintTo(const LimitCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LimitToldLater : public CavePreloaderTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(LimitToldLater, LoadsWhatLoadLevelRowWould)
+{
+    const LimitCase& c = GetParam();
+    std::vector<RecordedMessage> boxes;
+    const LoadedCave expected = loadedAtItsMoment(2, boxes);
+    CavePreloader preloader(0);
+    preloader.prepare(2);
+    preloader.setMaxSide(c.side ? c.side : maxTextureSide());
+    for (int pass = 0; pass < 10000 && !preloader.ready(); ++pass) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        preloader.advance(100);
+    }
+    LoadedCave loaded = playedCave();
+    preloader.load(loaded.sprite, loaded.cave, 2);
+    expectSameCave(loaded, expected);
+    EXPECT_EQ(recorder.messages, boxes);
+    EXPECT_EQ(preloader.loadsFinishedInPass(), c.readAtTheLoad ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, LimitToldLater,
+    ::testing::Values(LimitCase{"theDriversOwn", 0, false}, LimitCase{"belowTheImages", 32, true}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
 TEST_F(CavePreloaderTest, AnotherCaveThanThePreparedOneIsReadAtItsLoad)
 {
     std::vector<RecordedMessage> boxes;

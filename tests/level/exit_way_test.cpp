@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cmath>
 #include <limits>
 #include <random>
@@ -212,6 +214,20 @@ TEST(ExitWay, FromRockOrACutOffPocketTheNeedleLeadsToTheNearestPartOfTheWay)
     const LevelPoint byTheFloor = atPixel(400, 312);
     EXPECT_TRUE(way.clearLine(byTheFloor, way.aimFrom(byTheFloor)));
     EXPECT_NEAR(way.needleFrom(byTheFloor).degrees, 0, 10);
+}
+
+// A way being measured for a cave nobody will enter any more is given up: with its stop
+// set, the measuring ends with no way; unset, it measures the way in full.
+TEST(ExitWay, AStoppedMeasuringGivesNoWay)
+{
+    TestMap map = uPassage();
+    const LevelPoint exit = atPixel(200, 640);
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "going on");
+        const std::atomic<bool> stop{stopped};
+        const ExitWay way = ExitWay::find(map.pixels.data(), map.width, map.height, exit, cues::wayRules, &stop);
+        EXPECT_EQ(way.known(), !stopped);
+    }
 }
 
 TEST(ExitWay, WithoutAWayTheNeedlePointsStraightAtTheExitOrNowhere)

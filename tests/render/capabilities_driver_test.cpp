@@ -1,4 +1,6 @@
+#include "platform/system_checks.h"
 #include "render/capabilities.h"
+#include "render/renderer_check.h"
 
 #include "support/message_recorder.h"
 
@@ -69,6 +71,25 @@ TEST_F(DriverCapabilities, anOpenGl21DriverWithoutOcclusionQueriesGetsTheExtensi
                                 {"MESA_EXTENSION_OVERRIDE", "-GL_ARB_occlusion_query -GL_ARB_occlusion_query2"}},
             extensionMessage),
         ::testing::ExitedWithCode(failedWithExpectedBox), "");
+}
+
+// What the start-up learns of the renderer before its window, from the display alone,
+// is what a context there says: a display that leaves nothing but software rendering gives
+// a software rasterizer, and the quick answer never contradicts the driver's.
+TEST(DisplayRenderer, theAnswerBeforeAnyContextIsTheContextsOwn)
+{
+    std::string whyNot;
+    ASSERT_TRUE(displayAvailable(whyNot)) << whyNot;
+    const bool softwareOnly = displayRendersInSoftwareOnly();
+    const std::optional<bool> software = displayRendererIsSoftware();
+    releaseDisplayCheck();
+    const sf::Context context;
+    const bool contextSoftware = isSoftwareRendererName(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (softwareOnly) {
+        EXPECT_TRUE(contextSoftware);
+    }
+    ASSERT_TRUE(software.has_value()) << "Mesa's drivers tell their renderer";
+    EXPECT_EQ(*software, contextSoftware);
 }
 
 } // namespace

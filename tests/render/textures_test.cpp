@@ -158,6 +158,79 @@ INSTANTIATE_TEST_SUITE_P(Wraps, TextureUpload,
         UploadCase{"mirrored", TextureWrap::mirroredRepeat, GL_MIRRORED_REPEAT}),
     [](const ::testing::TestParamInfo<UploadCase>& info) { return info.param.name; });
 
+// A smoothly sampled texture's mipmap chain: every level down to one texel, each texel the
+// rounded mean of the texels above it (two by two, three along an odd side), the first
+// level left as it was, and the unpacking the game's uploads rely on put back.
+struct ChainCase {
+    const char* name;
+    int width, height;
+    std::vector<Rgba> pixels;
+    // The second level and the last, a texel each.
+    Rgba secondFirst;
+    Rgba last;
+    int levels;
+};
+
+void PrintTo(const ChainCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SmoothChain : public RenderTest, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(SmoothChain, eachLevelIsTheMeanOfTheOneAbove)
+{
+    const ChainCase& row = GetParam();
+    const sf::Image image = imageOf(row.width, row.height, row.pixels);
+    std::uint32_t texture = 0;
+    uploadTexture(texture, image, TextureWrap::clamp);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 7);
+    sampleSmoothly(texture);
+
+    GLint value = 0;
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &value);
+    EXPECT_EQ(value, 7);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
+    EXPECT_EQ(value, GL_LINEAR_MIPMAP_LINEAR);
+    int levels = 1;
+    for (GLint width = 1; glGetTexLevelParameteriv(GL_TEXTURE_2D, levels, GL_TEXTURE_WIDTH, &width), width > 0;)
+        ++levels;
+    EXPECT_EQ(levels, row.levels);
+    auto texels = [](int level) {
+        GLint width = 0;
+        GLint height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width * height * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        return bytes;
+    };
+    const std::vector<std::uint8_t> first = texels(0);
+    EXPECT_EQ(first, std::vector<std::uint8_t>(image.getPixelsPtr(), image.getPixelsPtr() + first.size()));
+    const std::vector<std::uint8_t> second = texels(1);
+    ASSERT_GE(second.size(), 4u);
+    EXPECT_EQ((Rgba{second[0], second[1], second[2], second[3]}), row.secondFirst);
+    const std::vector<std::uint8_t> last = texels(row.levels - 1);
+    ASSERT_EQ(last.size(), 4u);
+    EXPECT_EQ((Rgba{last[0], last[1], last[2], last[3]}), row.last);
+    glDeleteTextures(1, &texture);
+}
+
+const Rgba white{255, 255, 255, 255};
+const Rgba clear{0, 0, 0, 0};
+INSTANTIATE_TEST_SUITE_P(Sizes, SmoothChain,
+    ::testing::Values(
+        ChainCase{"square", 2, 2, {white, clear, clear, {0, 0, 0, 255}}, {64, 64, 64, 128}, {64, 64, 64, 128}, 2},
+        ChainCase{
+            "oddRow", 3, 1, {{30, 0, 0, 255}, {60, 0, 0, 255}, {91, 0, 0, 255}}, {60, 0, 0, 255}, {60, 0, 0, 255}, 2},
+        ChainCase{"tallAndNarrow", 1, 4, {white, white, clear, clear}, white, {128, 128, 128, 128}, 3},
+        ChainCase{"wideAndShort", 8, 2,
+            {white, white, white, white, clear, clear, clear, clear, white, white, white, white, clear, clear, clear,
+                clear},
+            white, {128, 128, 128, 128}, 4}),
+    [](const ::testing::TestParamInfo<ChainCase>& info) { return info.param.name; });
+
 // Texture slots filled from a fixture Resources folder.
 class TextureSlots : public RenderTest {
 protected:
