@@ -5,7 +5,7 @@
 //                    [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]
 //                    [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]
 //                    [--picture-timing FILE] [--speed PERCENT] [--record FILE]
-//                    [--trace-guide]
+//                    [--trace-guide] [--run FILE]... [--record-run FILE]...
 //
 // Passes are counted on a clock of 45 a second. Without --refresh one picture follows
 // each pass; --refresh HZ draws HZ pictures a second of the same clock instead (as fast as
@@ -25,17 +25,30 @@
 // inputs of that pass), the same for the same seed; see random_input.h. --record writes
 // every input the game was given as a script, which replays the session.
 //
-// --trace-guide adds three columns at the end of each trace row: contact (1 when the pass's
+// --trace-guide adds four columns at the end of each trace row: contact (1 when the pass's
 // contact tests found the ship touching rock or a block), guideContact (the pass of the
-// first contact in the release guide's future, 0 for none within its reach) and
-// compassAngle (the compass needle, degrees on the screen: 0 right, 90 up).
+// first contact in the release guide's future, 0 for none within its reach), compassAngle
+// (the compass needle, degrees on the screen: 0 right, 90 up) and cavePass (the cave's
+// pass, -1 on the title: GameState::cavePass).
+//
+// --run FILE plays a run (save/run_file.h) instead of a script: its cave entered as its
+// header says, at its speed and with its guide setting, and held to it pass by pass (see
+// run_player.h). Given again, each further run is played at the Ready sign after the one
+// before. The tool ends once every run has held (status 0) or one has not (status 1, the
+// run's first pass that differs and what differs on standard error); a run whose cave's map
+// is not the one it was played in is said so, and fails too. --record-run FILE writes the run
+// of the first cave played from its entry to its exit; given again, the next cave's, and so
+// on (status 1 when fewer were played).
 #include "app/game_loop.h"
 #include "game/game.h"
 #include "game/numbers.h"
 #include "level/cave_preloader.h"
 #include "platform/startup_marks.h"
+#include "quillmoor_version.h"
 #include "random_input.h"
 #include "replay_script.h"
+#include "run_session.h"
+#include "save/settings_file.h"
 #include "sound_log.h"
 #include "trace.h"
 
@@ -74,6 +87,8 @@ struct ReplayOptions {
     std::optional<int> speedPercent;
     std::string recordPath;
     bool traceGuide = false;
+    std::vector<std::string> runPaths;
+    std::vector<std::string> recordRunPaths;
 };
 
 struct FileCloser {
@@ -93,7 +108,7 @@ int usage(const char* problem)
         "                        [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]\n"
         "                        [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]\n"
         "                        [--picture-timing FILE] [--speed PERCENT] [--record FILE]\n"
-        "                        [--trace-guide]\n",
+        "                        [--trace-guide] [--run FILE]... [--record-run FILE]...\n",
         problem);
     return 2;
 }
@@ -184,6 +199,10 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
             options.soundsPath = argv[++i];
         } else if (option == "--record") {
             options.recordPath = argv[++i];
+        } else if (option == "--run") {
+            options.runPaths.push_back(argv[++i]);
+        } else if (option == "--record-run") {
+            options.recordRunPaths.push_back(argv[++i]);
         } else if (option == "--shot") {
             const std::string value = argv[++i];
             const auto colon = value.find(':');
@@ -196,6 +215,12 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
             return usage(("unknown option: " + option).c_str());
         }
     }
+    // A run is the whole of the input, in pixels of the 800 by 600 picture.
+    const bool runsGiven = !options.runPaths.empty() || !options.recordRunPaths.empty();
+    if (!options.runPaths.empty() && (!options.scriptPath.empty() || options.randomSeed))
+        return usage("--run plays the run's inputs alone: no --script or --random");
+    if (runsGiven && (options.width != 800 || options.height != 600))
+        return usage("runs are played in a window of 800x600");
     return 0;
 }
 
@@ -253,6 +278,37 @@ int main(int argc, char** argv)
         }
     }
 
+    std::vector<PlayedRun> runs;
+    std::string runError;
+    if (!readRuns(options.runPaths, runs, runError)) {
+        std::fprintf(stderr, "quillmoor-replay: %s\n", runError.c_str());
+        return 2;
+    }
+    if (!runs.empty() && !options.speedPercent) {
+        const auto* end = std::end(rules::speedPercents);
+        if (std::find(std::begin(rules::speedPercents), end, runs.front().run.speed) == end) {
+            std::fprintf(stderr, "quillmoor-replay: %s: the game has no speed of %d %%\n", runs.front().name.c_str(),
+                runs.front().run.speed);
+            return 2;
+        }
+        options.speedPercent = runs.front().run.speed;
+    }
+    std::optional<RunPlayer> runPlayer;
+    if (!runs.empty())
+        runPlayer.emplace(runs);
+    // Said before the play, which goes on so that where the run first differs is seen.
+    const std::vector<std::string> mapProblems = changedMaps(runs, caveMapDigests());
+    for (const std::string& line : mapProblems)
+        std::fprintf(stderr, "quillmoor-replay: %s\n", line.c_str());
+    // The speed a recorded run is played at: the option's, else the settings file's, as the
+    // game takes it.
+    Settings settings;
+    std::string settingsProblem;
+    loadSettingsFile(settings, settingsProblem);
+    const std::int32_t recordedSpeed = options.speedPercent.value_or(settings.speedPercent);
+    std::optional<RunRecorder> runRecorder;
+    std::vector<InputEvent> passInputs;
+
     File trace, timing, pictures, pictureTiming, sounds, record;
     if (!options.pictureTimingPath.empty() && !(pictureTiming = openForWriting(options.pictureTimingPath)))
         return 2;
@@ -297,16 +353,36 @@ int main(int argc, char** argv)
     game.writeSettings = false;
     game.messageWindows = false;
     game.saveOnClose = false;
-    game.hooks.scriptedInput = [&cursor, &randomInput, &record](long pass, std::vector<InputEvent>& inputs) {
+    std::vector<InputEvent> runInputs;
+    game.hooks.beforePass = [&](long pass, CCGame& played) {
+        if (!runPlayer)
+            return;
+        if (pass == 2 && !runs.empty())
+            played.setGuideShown(runs.front().run.guide);
+        runPlayer->beforePass(pass, played.state, runInputs);
+    };
+    game.hooks.scriptedInput = [&](long pass, std::vector<InputEvent>& inputs) {
         cursor.inputsFor(pass, inputs);
         if (randomInput)
             randomInput->inputsFor(inputs);
+        inputs.insert(inputs.end(), runInputs.begin(), runInputs.end());
+        runInputs.clear();
+        if (!options.recordRunPaths.empty())
+            passInputs = inputs;
         if (record) {
             for (const InputEvent& input : inputs)
                 std::fputs(scriptLine(pass, input).c_str(), record.get());
         }
     };
     game.hooks.afterPass = [&](long pass, const CCGame& played) {
+        if (runPlayer)
+            runPlayer->afterPass(pass, played.state);
+        if (!options.recordRunPaths.empty()) {
+            if (!runRecorder)
+                runRecorder.emplace(QUILLMOOR_VERSION, recordedSpeed, played.guideIsShown(), caveMapDigests());
+            runRecorder->afterPass(pass, passInputs, played.state);
+            passInputs.clear();
+        }
         if (randomInput)
             randomInput->observe(onTitle(played.state.phase), quitSignOpen(played.state.phase));
         if (trace) {
@@ -353,8 +429,9 @@ int main(int argc, char** argv)
             std::fprintf(pictureTiming.get(), "%ld,%d,%ld\n", picture, passes, microseconds);
         };
     }
-    if (options.passes > 0)
-        game.hooks.stopAfter = [&options](long pass) { return pass >= options.passes; };
+    game.hooks.stopAfter = [&options, &runPlayer](long pass) {
+        return (options.passes > 0 && pass >= options.passes) || (runPlayer && runPlayer->done());
+    };
     if (timing) {
         game.hooks.timing = [&timing](long pass, long events, long rules, long present) {
             // Whether the pictures were drawn with multisampling depends on the driver.
@@ -377,5 +454,24 @@ int main(int argc, char** argv)
     }
 
     const int status = runGame(game);
-    return status == 0 && !shotsSaved ? 1 : status;
+    if (status != 0)
+        return status;
+    bool runsHeld = true;
+    if (runPlayer) {
+        runPlayer->gameEnded();
+        for (const std::string& line : runPlayer->held())
+            std::printf("%s\n", line.c_str());
+        if (!runPlayer->passed())
+            std::fprintf(stderr, "quillmoor-replay: %s\n", runPlayer->whyFailed().c_str());
+        runsHeld = runPlayer->passed() && mapProblems.empty();
+    }
+    if (!options.recordRunPaths.empty()) {
+        std::string failure;
+        if (!writeRecordedRuns(
+                options.recordRunPaths, runRecorder ? runRecorder->runs() : std::vector<RunRecord>(), failure)) {
+            std::fprintf(stderr, "quillmoor-replay: %s\n", failure.c_str());
+            runsHeld = false;
+        }
+    }
+    return shotsSaved && runsHeld ? 0 : 1;
 }

@@ -15,7 +15,7 @@ void writeTraceHeader(std::FILE* out, bool withGuide = false);
 // Writes the row without its line end.
 void writeTraceRow(std::FILE* out, long pass, const GameState& state);
 
-// The release guide's three columns after a row: whether the pass's contact tests found the
-// ship touching rock or a block, the pass of the first contact the guide foresees (0 for
-// none), and the compass needle's angle in degrees.
+// The release guide's columns after a row: whether the pass's contact tests found the ship
+// touching rock or a block, the pass of the first contact the guide foresees (0 for none),
+// the compass needle's angle in degrees, and the cave's pass (GameState::cavePass).
 void writeGuideColumns(std::FILE* out, long pass, const CCGame& game);
