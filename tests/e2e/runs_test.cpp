@@ -96,7 +96,8 @@ protected:
         request.script = "44 move 300 210\n45 click 300 210\n300 click 400 300\n302 click 650 150\n304 click 120 500\n";
         request.frames = 340;
         request.workingDirectory = folder.path();
-        request.extraArguments = {"--record-run", folder.file("cave1.run"), "--record-run", folder.file("cave2-sign.run")};
+        request.extraArguments
+            = {"--record-run", folder.file("cave1.run"), "--record-run", folder.file("cave2-sign.run")};
         const ReplayResult recorded = runReplay(folder, request);
         ASSERT_EQ(recorded.status, 0) << recorded.errors;
         std::string error;
@@ -188,9 +189,10 @@ TEST_F(RecordedRuns, ARunThatDiffersFailsAtItsFirstPassThatDiffers)
         {"the ship a step aside in pass 2",
             changed(caveTwo, [](RunRecord& r) { r.places[2].shipY = std::nextafter(r.places[2].shipY, 1.0f); }),
             "pass 2: the ship is at"},
-        {"the hook elsewhere in pass 3",
-            changed(caveTwo, [](RunRecord& r) { r.places[3].hookX += 0.001f; }), "pass 3: the hook is at"},
-        {"a click a pass later", changed(caveTwo, [](RunRecord& r) { r.inputs[1].pass += 1; }), "pass 2: the hook is at"},
+        {"the hook elsewhere in pass 3", changed(caveTwo, [](RunRecord& r) { r.places[3].hookX += 0.001f; }),
+            "pass 3: the hook is at"},
+        {"a click a pass later", changed(caveTwo, [](RunRecord& r) { r.inputs[1].pass += 1; }),
+            "pass 2: the hook is at"},
         {"the exit a pass later",
             changed(caveOne,
                 [](RunRecord& r) {
@@ -292,8 +294,8 @@ TEST(KeptRuns, TheWholeGameFromTheTitlePlaysByThemToLevelEight)
     if (whole == 0)
         GTEST_SKIP() << "Resources holds no run of cave 1 from the title";
     if (whole < names.size())
-        std::printf("the whole game is played as far as %s: %s is missing\n", names[whole - 1].c_str(),
-            names[whole].c_str());
+        std::printf(
+            "the whole game is played as far as %s: %s is missing\n", names[whole - 1].c_str(), names[whole].c_str());
 
     TempFolder folder;
     ReplayRequest request;

@@ -176,8 +176,8 @@ TEST(CavePass, CountsTheCavesPassesThroughTheGamesCourse)
                 for (int i = 0; i < step.passes; ++i) {
                     game.pass(i == 0 ? step.act : Act::nothing);
                     const std::int32_t want = step.first + (step.counts ? i : 0);
-                    ASSERT_EQ(game.state.cavePass, want) << "pass " << i + 1 << " of the step, " << game.passesRun
-                                                         << " of the game";
+                    ASSERT_EQ(game.state.cavePass, want)
+                        << "pass " << i + 1 << " of the step, " << game.passesRun << " of the game";
                 }
                 continue;
             }

@@ -58,8 +58,8 @@ InputEvent eventOf(const RunInput& input)
 {
     InputEvent event;
     event.kind = input.kind == RunInput::Kind::move ? InputKind::move
-        : input.kind == RunInput::Kind::click        ? InputKind::click
-                                                     : InputKind::release;
+        : input.kind == RunInput::Kind::click       ? InputKind::click
+                                                    : InputKind::release;
     event.x = input.x;
     event.y = input.y;
     return event;
@@ -246,8 +246,9 @@ void RunPlayer::afterPass(long pass, const GameState& state)
 
     const std::int32_t cavePass = static_cast<std::int32_t>(pass - base);
     if (state.cavePass != cavePass)
-        return failAt(cavePass, "the game counts it as the cave's pass " + std::to_string(state.cavePass)
-            + " (a held pass, or one after the game moved on)");
+        return failAt(cavePass,
+            "the game counts it as the cave's pass " + std::to_string(state.cavePass)
+                + " (a held pass, or one after the game moved on)");
     if (state.phase.mode != Mode::play)
         return failAt(cavePass, "play is left (" + std::to_string(state.lives) + " lives left)");
     if (lifeLostIn(state))
@@ -262,8 +263,9 @@ void RunPlayer::afterPass(long pass, const GameState& state)
     if (!state.exitReached)
         return failAt(cavePass, "the exit is not reached in the run's last pass");
     if (livesLost != run.livesLost)
-        return failAt(cavePass, counted(livesLost, "life", "lives") + " lost in the cave, where the run has "
-            + std::to_string(run.livesLost));
+        return failAt(cavePass,
+            counted(livesLost, "life", "lives") + " lost in the cave, where the run has "
+                + std::to_string(run.livesLost));
     finishRun();
 }
 
@@ -274,9 +276,11 @@ void RunPlayer::gameEnded()
 }
 
 RunRecorder::RunRecorder(std::string version, std::int32_t speed, bool guide, std::vector<std::string> mapDigests)
-    : version(std::move(version)), speed(speed), guide(guide), mapDigests(std::move(mapDigests))
-{
-}
+    : version(std::move(version)),
+      speed(speed),
+      guide(guide),
+      mapDigests(std::move(mapDigests))
+{}
 
 void RunRecorder::drop()
 {
