@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -258,26 +259,35 @@ std::vector<std::string> everyRunName()
     return names;
 }
 
-TEST(KeptRuns, EachPlaysToItsExitThroughTheGameWithNoLifeLost)
+// One case a run, so that each has a test's time of its own.
+class KeptRun : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(KeptRun, PlaysToItsExitThroughTheGameWithNoLifeLost)
 {
-    const std::vector<std::string> kept = keptRuns(everyRunName());
-    if (kept.empty())
-        GTEST_SKIP() << "Resources holds none of the caves' runs";
-    for (const std::string& name : kept) {
-        SCOPED_TRACE(name);
-        RunRecord run;
-        std::string error;
-        ASSERT_TRUE(readRunFile(resources + name, run, error)) << error;
-        EXPECT_EQ(run.livesLost, 0);
-        EXPECT_EQ(run.entered, name.find("-sign") != std::string::npos ? RunEntry::sign : RunEntry::title);
-        TempFolder folder;
-        ReplayRequest request;
-        request.runs = {resources + name};
-        const ReplayResult played = runReplay(folder, request);
-        EXPECT_EQ(played.status, 0) << played.errors;
-        EXPECT_EQ(played.errors, "");
-    }
+    const std::string name = GetParam();
+    if (keptRuns({name}).empty())
+        GTEST_SKIP() << "Resources holds no " << name;
+    RunRecord run;
+    std::string error;
+    ASSERT_TRUE(readRunFile(resources + name, run, error)) << error;
+    EXPECT_EQ(run.livesLost, 0);
+    EXPECT_EQ(run.entered, name.find("-sign") != std::string::npos ? RunEntry::sign : RunEntry::title);
+    EXPECT_EQ(name.substr(0, 5), "cave" + std::to_string(run.cave));
+    TempFolder folder;
+    ReplayRequest request;
+    request.runs = {resources + name};
+    const ReplayResult played = runReplay(folder, request);
+    EXPECT_EQ(played.status, 0) << played.errors;
+    EXPECT_EQ(played.errors, "");
+    EXPECT_NE(played.output.find("where the run has them in every pass"), std::string::npos) << played.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCave, KeptRun, ::testing::ValuesIn(everyRunName()), [](const ::testing::TestParamInfo<std::string>& info) {
+        std::string name = info.param.substr(0, info.param.size() - 4);
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 // Cave 1 from the title, then at each Ready sign the next cave's run, through level 8.
 TEST(KeptRuns, TheWholeGameFromTheTitlePlaysByThemToLevelEight)

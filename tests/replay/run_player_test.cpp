@@ -46,10 +46,7 @@ public:
         runPass(state, inputs, probe, caves);
     }
 
-    bool readySignAtRest() const
-    {
-        return state.phase.course == Course::startNext && state.slideState == slide::still;
-    }
+    bool readySignAtRest() const { return state.phase.course == Course::startNext && state.slideState == slide::still; }
 
     FixtureCaves caves;
     RoundCave probe;
@@ -197,7 +194,8 @@ TEST(RunPlayer, HoldsTheGameToRecordedRunsAloneAndInTurn)
 {
     const std::vector<RunRecord> runs = twoCaves();
     ASSERT_EQ(runs.size(), 2u);
-    for (const std::vector<RunRecord>& session : {std::vector<RunRecord>{runs[0]}, std::vector<RunRecord>{runs[1]}, runs}) {
+    for (const std::vector<RunRecord>& session :
+        {std::vector<RunRecord>{runs[0]}, std::vector<RunRecord>{runs[1]}, runs}) {
         const RunPlayer player = played(session);
         EXPECT_TRUE(player.passed()) << player.whyFailed();
         EXPECT_EQ(player.held().size(), session.size());
