@@ -227,6 +227,10 @@ TEST_F(RecordedRuns, ARunThatDiffersFailsAtItsFirstPassThatDiffers)
 
 const std::string resources = buildDir + "/Resources/";
 
+// A picture a second of the virtual clock: the passes, and the contacts the graphics card
+// answers in each, are the same at any refresh, and drawing fewer pictures halves the time.
+const std::vector<std::string> fewPictures = {"--refresh", "1"};
+
 std::string runName(int cave, bool sign)
 {
     return "cave" + std::to_string(cave) + (sign ? "-sign" : "") + ".run";
@@ -276,6 +280,7 @@ TEST_P(KeptRun, PlaysToItsExitThroughTheGameWithNoLifeLost)
     TempFolder folder;
     ReplayRequest request;
     request.runs = {resources + name};
+    request.extraArguments = fewPictures;
     const ReplayResult played = runReplay(folder, request);
     EXPECT_EQ(played.status, 0) << played.errors;
     EXPECT_EQ(played.errors, "");
@@ -309,6 +314,7 @@ TEST(KeptRuns, TheWholeGameFromTheTitlePlaysByThemToLevelEight)
 
     TempFolder folder;
     ReplayRequest request;
+    request.extraArguments = fewPictures;
     for (std::size_t i = 0; i < whole; ++i) {
         RunRecord run;
         std::string error;

@@ -189,7 +189,7 @@ void RunPlayer::checkPlace(std::int32_t cavePass, const GameState& state)
                 + number(want.hookX) + " " + number(want.hookY));
 }
 
-void RunPlayer::finishRun()
+void RunPlayer::finishRun(long pass)
 {
     const RunRecord& run = current().run;
     const long clicks = std::count_if(run.inputs.begin(), run.inputs.end(),
@@ -202,6 +202,7 @@ void RunPlayer::finishRun()
         return;
     }
     signAtRest = 0;
+    waitingSince = pass;
     stage = Stage::waitingForSign;
 }
 
@@ -266,7 +267,7 @@ void RunPlayer::afterPass(long pass, const GameState& state)
         return failAt(cavePass,
             counted(livesLost, "life", "lives") + " lost in the cave, where the run has "
                 + std::to_string(run.livesLost));
-    finishRun();
+    finishRun(pass);
 }
 
 void RunPlayer::gameEnded()

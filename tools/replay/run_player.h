@@ -53,7 +53,7 @@ private:
     void failAt(std::int32_t cavePass, const std::string& what);
     void enter(long base);
     void checkPlace(std::int32_t cavePass, const GameState& state);
-    void finishRun();
+    void finishRun(long pass);
 
     std::vector<PlayedRun> runs;
     std::size_t index = 0;
