@@ -115,6 +115,45 @@ bool ArtworkContactProbe::touches(const QuadDraw& quad, const SolidMask& art) co
     return false;
 }
 
+bool ArtworkContactProbe::shipWithin(const ContactView& view, int pixels) const
+{
+    const Placed object(contactQuad::ship(view), objects.ship, TextureWrap::clamp);
+    if (object.raster.empty() || objects.ship.width() == 0 || masked.empty())
+        return false;
+    QuadRaster area = object.raster;
+    area.left = std::max(0, area.left - pixels);
+    area.bottom = std::max(0, area.bottom - pixels);
+    area.right = std::min(rules::windowWidth, area.right + pixels);
+    area.top = std::min(rules::windowHeight, area.top + pixels);
+    bool anyOverlap = wallsMayTouch(area);
+    for (std::size_t i = wallsMasked ? 1 : 0; i < masked.size() && !anyOverlap; ++i)
+        anyOverlap = overlap(area, masked[i].raster) && masked[i].art->width() > 0;
+    if (!anyOverlap)
+        return false;
+    // The mask over the grown area once, then each solid pixel's neighbourhood in it.
+    const int width = area.right - area.left;
+    const int height = area.top - area.bottom;
+    std::vector<std::uint8_t> held(static_cast<std::size_t>(width * height));
+    for (int y = area.bottom; y < area.top; ++y) {
+        for (int x = area.left; x < area.right; ++x)
+            held[static_cast<std::size_t>((y - area.bottom) * width + x - area.left)] = maskHolds(x, y) ? 1 : 0;
+    }
+    const QuadRaster& r = object.raster;
+    for (int y = r.bottom; y < r.top; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            if (!object.solidAt(x, y))
+                continue;
+            for (int ny = std::max(area.bottom, y - pixels); ny < std::min(area.top, y + pixels + 1); ++ny) {
+                for (int nx = std::max(area.left, x - pixels); nx < std::min(area.right, x + pixels + 1); ++nx) {
+                    if (held[static_cast<std::size_t>((ny - area.bottom) * width + nx - area.left)])
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 bool ArtworkContactProbe::maskHolds(int x, int y) const
 {
     for (const Placed& quad : masked) {

@@ -36,6 +36,12 @@ public:
     bool pickupTouches(const ContactView& view, LevelPoint pickup) override;
     bool exitTouches(const ContactView& view, LevelPoint exit) override;
 
+    // Whether the ship, its solid pixels grown by `pixels` on every side and corner, would
+    // touch the mask as it stands: how near it passes the rock and the blocks, for a player
+    // that keeps a margin so that a card rounding a little otherwise meets the same answers.
+    // Changes nothing and answers no rule.
+    bool shipWithin(const ContactView& view, int pixels) const;
+
 private:
     // A quad on the canvas with the texel each of its columns and rows samples, worked out
     // when first asked: the walls cover the whole play square, of which a pass's questions
