@@ -61,6 +61,7 @@ private:
     };
 
     bool touches(const QuadDraw& quad, const SolidMask& art) const;
+    void growShip(const QuadDraw& quad, int pixels) const;
     bool maskHolds(int x, int y) const;
     bool wallsMayTouch(const QuadRaster& area) const;
 
@@ -69,4 +70,18 @@ private:
     // The mask: the walls, then the blocks and the ship added to it.
     std::vector<Placed> masked;
     bool wallsMasked = false;
+    // The ship grown for shipWithin, kept while the ship's quad stays where it is (all
+    // through play): its bounds and each row's stretches of pixels.
+    struct Stretch {
+        int y;
+        int from;
+        int to;
+    };
+    struct Grown {
+        QuadDraw quad;
+        int pixels = -1;
+        QuadRaster box{QuadDraw(), 1, 0, 0};
+        std::vector<Stretch> rows;
+    };
+    mutable Grown grown;
 };

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <queue>
 #include <thread>
@@ -25,8 +24,6 @@ constexpr int reachesExit = std::numeric_limits<int>::max() / 2;
 // How far past a click its variants are followed, in passes: a click's window needs them
 // untouched up to the next click, which comes at most this late.
 constexpr int followPasses = 100;
-// How far either side of a click its window is looked for.
-constexpr int windowReach = 30;
 // The pointer's places: round the ship, near the play square's rim, so the hook flies
 // nearly as fast as it can.
 constexpr int pointerCount = 16;
@@ -34,7 +31,9 @@ constexpr float pointerRadius = 290.0f;
 // Clicks followed further from each state considered, by the way they make.
 constexpr int candidatesPerState = 8;
 // What a click costs the search, in passes, and a pass of window short of the wanted.
-constexpr float clickCost = 30.0f;
+constexpr float clickCost = 10.0f;
+// How much more the way left weighs than the passes spent.
+constexpr float wayWeight = 5.0f;
 constexpr float shortfallCost = 4.0f;
 // Scanning the passes to click in, every so many, and at most about so many of them.
 constexpr int scanStride = 2;
@@ -141,7 +140,7 @@ struct Variant {
 // to the way ahead.
 float worth(const PlanScene& scene, const GameState& state, int pass)
 {
-    return float(pass) + 2.0f * wayLeft(scene, {state.shipX, state.shipY}) / rules::ropeSpeed;
+    return float(pass) + wayWeight * wayLeft(scene, {state.shipX, state.shipY}) / rules::ropeSpeed;
 }
 
 // What follows a click at pass; from judgeFrom on, the best worth of a place the ship
@@ -333,8 +332,6 @@ void Search::expand(int index)
     const int first = std::max(at.nextFirst, at.pass + 1);
     const int last = std::min({at.nextLast, driftBad - 1, at.pass + longestDrift});
     const int variantLast = driftBad - 1;
-    if (std::getenv("PLAN_DEBUG"))
-        std::fprintf(stderr, "expand node %d pass %d clicks %d next %d..%d driftBad %d first %d last %d\n", index, at.pass, at.clicks, at.nextFirst, at.nextLast, driftBad, first, last);
     if (last < first)
         return;
     const int variantFirst = at.pass + 1;
@@ -498,7 +495,7 @@ void Search::expand(int index)
                 if (nextFirst > nextLast)
                     continue;
             }
-            const long merit = long(std::min(width, options.wantedWindow + 5)) * 100000L + (nextLast - nextFirst);
+            const long merit = long(std::min(width, options.wantedWindow)) * 100000L + (nextLast - nextFirst);
             if (!chosenAny || merit > bestMerit) {
                 chosenAny = true;
                 bestMerit = merit;
@@ -509,8 +506,6 @@ void Search::expand(int index)
                 child.nextLast = nextLast;
             }
         }
-        if (std::getenv("PLAN_DEBUG"))
-            std::fprintf(stderr, "  cand pass %d pointer %d nearest %.3f bad %d low %d high %d chosen %d at %d window %d..%d next %d..%d\n", cand.pass, cand.pointer, double(cand.nearest), centre.badPass, low[c], high[c], chosenAny, child.pass, child.windowFirst, child.windowLast, child.nextFirst, child.nextLast);
         if (!chosenAny)
             continue;
         const int pass = child.pass;
