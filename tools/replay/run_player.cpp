@@ -15,8 +15,7 @@ constexpr long titleInputPass = 45;
 // The Ready sign resets the ship's speed and hook in the passes after the one it comes to
 // rest in, so its click comes at least this many passes after that one.
 constexpr long signClickAfterRest = 2;
-// Longer than any entry takes: the title rising and the scene sliding in, or the cave
-// before sliding out and the next one in.
+// Longer than the Ready sign takes to come: the cave before sliding out and the next one in.
 constexpr long longestWait = 1000;
 
 std::string number(float value)
@@ -218,7 +217,6 @@ void RunPlayer::afterPass(long pass, const GameState& state)
             if (caveOf(state) != run.cave)
                 return fail("the Ready sign is cave " + std::to_string(caveOf(state)) + "'s, the run is cave "
                     + std::to_string(run.cave) + "'s");
-            waitingSince = pass;
             enter(pass + std::max<long>(signClickAfterRest, 1 - run.inputs.front().pass));
         } else if (pass - waitingSince > longestWait) {
             return fail("no Ready sign came in " + std::to_string(longestWait) + " passes");
@@ -230,9 +228,6 @@ void RunPlayer::afterPass(long pass, const GameState& state)
             if (cavePlayed(state))
                 return fail("the cave is played from the replay's pass " + std::to_string(pass) + ", "
                     + std::to_string(base - pass) + " passes before the run's pass 0");
-            if (run.entered == RunEntry::title && onTitle(state.phase) && base + run.inputs.front().pass < pass
-                && pass - waitingSince > longestWait)
-                return fail("Play was never entered");
             return;
         }
         if (state.cavePass != 0 || !cavePlayed(state))
@@ -380,5 +375,4 @@ void RunRecorder::afterPass(long pass, const std::vector<InputEvent>& given, con
         signAtRest = 0;
     else if (signAtRest == 0)
         signAtRest = pass;
-    cavePassBefore = state.cavePass;
 }

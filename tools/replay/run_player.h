@@ -101,7 +101,6 @@ private:
     bool titleAtRest = false;
     bool onTitleBefore = false;
     bool signBefore = false;
-    std::int32_t cavePassBefore = -1;
     long signAtRest = 0;
     // The last move of the pointer on the title: the hover before Play.
     bool hoverKept = false;
