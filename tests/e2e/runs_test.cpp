@@ -6,6 +6,7 @@
 
 #include "platform/sha256.h"
 #include "save/run_file.h"
+#include "support/process.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,49 @@ TEST_F(RecordedRuns, ARunThatDiffersFailsAtItsFirstPassThatDiffers)
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     }
+}
+
+// What the tool cannot play is refused before the game starts (status 2), and a recording
+// that finds no cave played to its exit says so (status 1).
+TEST(RunOptions, TheToolRefusesWhatItCannotPlay)
+{
+    TempFolder folder;
+    writeFile(folder.file("script.txt"), "10 move 1 1\n");
+    writeFile(folder.file("damaged.run"), "quillmoor-run 1\nversion 1.0.0\npasses two\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no such run", {"--run", folder.file("missing.run")}, "missing.run is not a run file"},
+        {"a damaged run", {"--run", folder.file("damaged.run")}, "damaged.run: line 3: \"passes\" takes"},
+        {"a run and a script", {"--run", folder.file("cave1.run"), "--script", folder.file("script.txt")},
+            "--run plays the run's inputs alone"},
+        {"a run in a larger window", {"--run", folder.file("cave1.run"), "--size", "1024x768"},
+            "runs are played in a window of 800x600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess::Options options;
+        options.arguments = {buildDir + "/quillmoor-replay"};
+        options.arguments.insert(options.arguments.end(), c.arguments.begin(), c.arguments.end());
+        options.workingDirectory = folder.path();
+        options.stderrPath = folder.file("refused.txt");
+        EXPECT_EQ(runToEnd(options, std::chrono::seconds(30)), 2);
+        EXPECT_NE(readFile(folder.file("refused.txt")).find(c.message), std::string::npos)
+            << readFile(folder.file("refused.txt"));
+    }
+
+    ReplayRequest request;
+    request.script = "44 move 300 210\n45 click 300 210\n";
+    request.frames = 60;
+    request.extraArguments = {"--record-run", folder.file("none.run")};
+    const ReplayResult run = runReplay(folder, request);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("none.run: only 0 caves were played from their entry to their exit"), std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(fileExists(folder.file("none.run")));
 }
 
 // ---- The runs kept beside the caves ----------------------------------------------------------
