@@ -4,6 +4,7 @@
 #include "platform/file_stream.h"
 #include "platform/help_notes.h"
 #include "platform/paths.h"
+#include "platform/printable_text.h"
 #include "save/progress_file.h"
 #include "save/settings_file.h"
 
@@ -98,7 +99,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         const bool given = i + 1 < arguments.size();
         const std::string value = given ? arguments[++i] : std::string();
         if (!option->apply(command, value) && !command.badValue) {
-            command.badValue = given ? "option '" + argument + "' does not take '" + value + "'"
+            command.badValue = given ? "option '" + argument + "' does not take '" + printableText(value) + "'"
                                      : "option '" + argument + "' needs a value";
         }
     }
@@ -113,7 +114,10 @@ std::optional<CommandAnswer> answerFor(const CommandLine& command)
         const std::string& argument = *command.unknown;
         const bool looksLikeOption = argument.size() > 1 && argument[0] == '-';
         const std::string what = looksLikeOption ? "unknown option" : "unexpected argument";
-        return CommandAnswer{"", std::string(programName) + ": " + what + " '" + argument + "'\n" + usageText(), 2};
+        // Written out, control characters and all, so that the terminal shows it and obeys
+        // nothing in it.
+        return CommandAnswer{
+            "", std::string(programName) + ": " + what + " '" + printableText(argument) + "'\n" + usageText(), 2};
     }
     if (command.badValue)
         return CommandAnswer{"", std::string(programName) + ": " + *command.badValue + "\n" + usageText(), 2};

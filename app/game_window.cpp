@@ -30,7 +30,12 @@ void setGameIcon(sf::RenderWindow& window)
     for (const char* file : iconFiles) {
         sf::Image icon;
         FileStream stream;
-        if (!stream.open(resourcePath(file)) || !icon.loadFromStream(stream))
+        if (!stream.open(resourcePath(file), fileLimits::image)) {
+            if (!stream.damage().empty())
+                reportDamagedFile(resourcePath(file), stream.damage());
+            continue;
+        }
+        if (!icon.loadFromStream(stream))
             continue;
         const sf::Vector2u size = icon.getSize();
         window.setIcon(size.x, size.y, icon.getPixelsPtr());

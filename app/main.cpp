@@ -21,7 +21,10 @@ bool print(const std::string& text, std::FILE* stream)
 
 int main(int argc, char** argv)
 {
+    // A full disk or a file size limit fails a save, which is reported, and a help or a
+    // warning written into a pipe nobody reads any more fails, instead of ending the game.
     useParentConsole();
+    ignoreWriteSignals();
     const CommandLine command = parseCommandLine({argv + 1, argv + argc});
     if (const auto answer = answerFor(command)) {
         if (!print(answer->out, stdout)) {
@@ -32,10 +35,8 @@ int main(int argc, char** argv)
         return answer->status;
     }
     // The session ending, Ctrl+C and a closed terminal end the game as its close button
-    // does, its progress saved; a full disk or a file size limit fails a save, which is
-    // reported, instead of killing the game in the middle of it.
+    // does, its progress saved.
     catchStopSignals();
-    ignoreFileSizeSignal();
     GameOptions options;
     options.fullScreen = command.fullScreen;
     options.speedPercent = command.speedPercent;

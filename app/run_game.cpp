@@ -5,6 +5,7 @@
 #include "app/window_size.h"
 #include "game/game.h"
 #include "level/game_data.h"
+#include "platform/display_loss.h"
 #include "platform/full_screen.h"
 #include "platform/message_box.h"
 #include "platform/startup_marks.h"
@@ -87,16 +88,19 @@ int runGame(const GameOptions& options)
 
     Settings settings;
     bool settingsDamaged = false;
+    bool settingsReplaceable = true;
     if (options.readSettings) {
         std::string problem;
-        settingsDamaged = !loadSettingsFile(settings, problem);
-        if (settingsDamaged)
+        settingsDamaged = !loadSettingsFile(settings, problem, &settingsReplaceable);
+        if (!settingsReplaceable)
+            std::fprintf(stderr, "quillmoor: %s; the defaults hold, and the file is left as it is.\n", problem.c_str());
+        else if (settingsDamaged)
             std::fprintf(stderr, "quillmoor: %s; what is damaged takes its default.\n", problem.c_str());
     }
     WindowState state;
     state.fullScreen = options.fullScreen.value_or(settings.fullScreen);
     state.options = optionsOf(settings);
-    SettingsKeeper keeper(settings, settingsDamaged, options.writeSettings, state.fullScreen);
+    SettingsKeeper keeper(settings, settingsDamaged, options.writeSettings && settingsReplaceable, state.fullScreen);
 
     const DriverSupport driver = probeDriver();
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
@@ -117,12 +121,23 @@ int runGame(const GameOptions& options)
         });
     }
 
+    // The settings as the player leaves them, however the game ends.
+    const auto keepSettings = [&keeper, &state, openedSize] {
+        const bool resized = state.width > 0 && (state.width != openedSize.x || state.height != openedSize.y);
+        keeper.keep(state, resized);
+    };
     int status = 0;
     {
         // Made before the game, so that it outlives the game's teardown, which it bounds.
         std::optional<TeardownWatch> teardown;
         // The rules always see the design's 800 by 600 window, whatever the real one.
         CCGame game(window.get(), std::move(imagesAhead));
+        // A display lost saves what closing the window would save.
+        watchDisplayLoss(window->getSystemHandle(), [&game, &options, &keepSettings] {
+            if (options.saveOnClose)
+                game.saveOnDisplayLost();
+            keepSettings();
+        });
         applyOptions(game, state.options, allOptionLines);
         paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
         noteStartupMoment("loading line");
@@ -133,11 +148,12 @@ int runGame(const GameOptions& options)
             [&keeper](const WindowState& now) { keeper.keep(now, false); });
         if (options.saveOnClose)
             game.saveOnClose();
+        setLastWords(keepSettings);
         teardown.emplace(teardownLimit, status);
     }
     setMessagePresenter(nullptr);
 
-    const bool resized = state.width > 0 && (state.width != openedSize.x || state.height != openedSize.y);
-    keeper.keep(state, resized);
+    keepSettings();
+    setLastWords(nullptr);
     return status;
 }

@@ -60,8 +60,33 @@ bool referenceValue(const std::string& bytes, std::size_t& at, std::int64_t low,
     return true;
 }
 
-int referenceParse(const std::string& bytes, ProgressValues& values)
+// The characters the values are read from: the bytes after a UTF-8 byte-order mark; after
+// a UTF-16 one, one character per two bytes (a lone last byte is one too), kept when it is
+// ASCII and otherwise a character no value can hold; without a mark, the bytes.
+std::string referenceText(const std::string& bytes)
 {
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return bytes.substr(3);
+    const bool little = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+    const bool big = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
+    if (!little && !big)
+        return bytes;
+    std::string text;
+    for (std::size_t i = 2; i < bytes.size(); i += 2) {
+        unsigned unit = 0xFFFF;
+        if (i + 1 < bytes.size()) {
+            const unsigned first = static_cast<unsigned char>(bytes[i]);
+            const unsigned second = static_cast<unsigned char>(bytes[i + 1]);
+            unit = little ? first | second << 8 : first << 8 | second;
+        }
+        text += unit < 0x80 ? static_cast<char>(unit) : 'x';
+    }
+    return text;
+}
+
+int referenceParse(const std::string& file, ProgressValues& values)
+{
+    const std::string bytes = referenceText(file);
     const std::int64_t int32Low = std::numeric_limits<std::int32_t>::min();
     const std::int64_t int32High = std::numeric_limits<std::int32_t>::max();
     std::size_t at = 0;

@@ -8,6 +8,8 @@
 #include "platform/paths.h"
 
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -35,14 +37,51 @@ std::shared_ptr<const CaveShape> workOut(const std::string& mapPath, std::uint32
     Cave objects;
     const float unmarked = std::numeric_limits<float>::quiet_NaN();
     objects.exit = {unmarked, unmarked};
-    parseLevelMap(map.pixels.data(), map.width, map.height, objects);
+    const MapMarks marks = parseLevelMap(map.pixels.data(), map.width, map.height, objects);
     auto shape = std::make_shared<CaveShape>();
     shape->rock = SolidMask(map.pixels.data(), map.width, map.height, rules.solidAlpha);
     shape->exitWay = ExitWay::find(map, objects.exit, rules);
+    shape->startInRock = marks.start && startTouchesRock(shape->rock, objects.start, rules.shipHalf);
     return shape;
 }
 
+// The texel a column or row beyond the map shows, the texture repeating mirrored.
+int mirrored(int at, int size)
+{
+    const int period = 2 * size;
+    int within = at % period;
+    if (within < 0)
+        within += period;
+    return within < size ? within : period - 1 - within;
+}
+
 } // namespace
+
+bool startTouchesRock(const SolidMask& rock, LevelPoint start, float shipHalf)
+{
+    const int width = rock.width();
+    const int height = rock.height();
+    if (width <= 0 || height <= 0)
+        return false;
+    // The map parser's margin: a size / 8, in integer arithmetic.
+    const double originX = static_cast<double>(static_cast<std::int64_t>(width) * 256 / 2048);
+    const double originY = static_cast<double>(static_cast<std::int64_t>(height) * 256 / 2048);
+    const double left = (static_cast<double>(start.x) - shipHalf) * width + originX;
+    const double right = (static_cast<double>(start.x) + shipHalf) * width + originX;
+    const double top = (static_cast<double>(start.y) - shipHalf) * height + originY;
+    const double bottom = (static_cast<double>(start.y) + shipHalf) * height + originY;
+    // The texels whose centres lie within: from the first centre at or after the near side
+    // to the last at or before the far one.
+    const auto first = [](double from) { return static_cast<int>(std::ceil(from - 0.5)); };
+    const auto last = [](double to) { return static_cast<int>(std::floor(to - 0.5)); };
+    for (int row = first(top); row <= last(bottom); ++row) {
+        for (int column = first(left); column <= last(right); ++column) {
+            if (rock.solid(mirrored(column, width), mirrored(row, height)))
+                return true;
+        }
+    }
+    return false;
+}
 
 CaveShapes::CaveShapes(std::int32_t maxSide, const WayRules& rules) : maxSide(maxSide), rules(rules)
 {}

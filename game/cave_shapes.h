@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/cave.h"
 #include "level/exit_way.h"
 #include "render/quad_raster.h"
 
@@ -14,7 +15,15 @@ class WorkItem;
 struct CaveShape {
     SolidMask rock;
     ExitWay exitWay;
+    // The map marks its start where the ship, put there, would touch rock at once.
+    bool startInRock = false;
 };
+
+// Whether the ship's square (half its side shipHalf, in level units) centred on start
+// covers a rock texel of the map, as the rasterizer would: a texel counts when its centre
+// lies within the square. Beyond the map's edges the texture repeats mirrored, as the
+// walls are drawn, so a start wrapped across an edge meets the rock the edge reflects.
+bool startTouchesRock(const SolidMask& rock, LevelPoint start, float shipHalf);
 
 // Works out each cave's shape from its map on a worker thread of its own, apart from the
 // loading of its textures, so that it is ready when the cave is entered: asked for when the

@@ -48,6 +48,11 @@ public:
         else
             loadLevelRow(sprite, cave, row);
         shape = shapes.take(row);
+        // Reported at every load, as a map that marks no start is: the ship would touch
+        // rock at its first pass and lose a life before the player could do anything.
+        if (shape && shape->startInRock)
+            showResourceMessageBox("Img load failure",
+                "Start marker in rock in the cave map\n" + resourcePath(std::string(levelImages[row].map) + ".png"));
     }
 
 private:
@@ -58,10 +63,18 @@ private:
 };
 
 // Saving happens on the way out, so a failure cannot be shown in a box; a player who
-// started the game from a terminal at least learns that the progress was not kept.
-void saveProgress(const ProgressValues& progress)
+// started the game from a terminal at least learns that the progress was not kept, and
+// where a damaged file's bytes went before the save replaced it.
+void saveProgress(const ProgressValues& progress, ProgressReading& reading)
 {
+    std::string kept;
     std::string failure;
+    if (!keepDamagedProgress(reading, kept, failure)) {
+        std::fprintf(stderr, "quillmoor: progress not saved: %s\n", failure.c_str());
+        return;
+    }
+    if (!kept.empty())
+        std::fprintf(stderr, "quillmoor: %s\n", kept.c_str());
     if (!saveProgressFile(progress, failure))
         std::fprintf(stderr, "quillmoor: progress not saved: %s\n", failure.c_str());
 }
@@ -77,6 +90,14 @@ CCGame::~CCGame() = default;
 
 void CCGame::runPass(const std::vector<PlayerInput>& inputs)
 {
+    closingProgress.reset();
+    if (progressRead && !ended)
+        closingProgress = progressOnClose(state);
+    passUnderWay = true;
+    struct PassEnd {
+        bool& underWay;
+        ~PassEnd() { underWay = false; }
+    } passEnd{passUnderWay};
     if (!started()) {
         startUp();
         if (ended)
@@ -138,7 +159,15 @@ void CCGame::lookAhead()
 void CCGame::saveOnClose()
 {
     if (progressRead && !ended)
-        saveProgress(progressOnClose(state));
+        saveProgress(progressOnClose(state), progressReading);
+}
+
+void CCGame::saveOnDisplayLost()
+{
+    if (!passUnderWay)
+        saveOnClose();
+    else if (closingProgress)
+        saveProgress(*closingProgress, progressReading);
 }
 
 void CCGame::holdPass()
@@ -189,7 +218,7 @@ void CCGame::carryOut(const PassOutcome& outcome)
         cavePreloader->advance(asked.readAheadRows);
     }
     if (asked.saveProgress)
-        saveProgress(progressOf(state));
+        saveProgress(progressOf(state), progressReading);
     if (asked.quit)
         ended = true;
 }
@@ -203,7 +232,7 @@ void CCGame::loadSounds()
             failed += (failed.empty() ? "" : ", ") + file;
     }
     if (!failed.empty())
-        showMessageBox("Error on install", "Could not load the sounds " + failed);
+        showResourceMessageBox("Error on install", "Could not load the sounds " + failed);
 }
 
 // The whole start-up runs inside the first pass, so the window is already showing its
@@ -218,9 +247,16 @@ void CCGame::startUp()
         return;
     }
 
+    // Without its folder every file would be reported on its own, each in a box to answer,
+    // and none of them where the game looked.
+    const std::string resourcesProblem = resourcesFolderProblem(resourcesFolderCandidates());
+    if (!resourcesProblem.empty())
+        showMessageBox("Error on install", resourcesProblem);
+    setResourcesFolderReported(!resourcesProblem.empty());
+
     const std::string musicFile = resourcePath("quil.ogg");
     if (!music.openFromFile(musicFile))
-        showMessageBox("Error on install", "Could not find audio\n" + musicFile);
+        showResourceMessageBox("Error on install", "Could not find audio\n" + musicFile);
     music.setLoop(true);
     loadSounds();
 
@@ -253,7 +289,7 @@ void CCGame::startUp()
 
     state = startingState(firstCave);
     ProgressValues progress = progressOf(state);
-    loadProgressFile(progress);
+    progressReading = loadProgressFile(progress);
     applyProgress(state, progress);
     // Play enters the cave of the level reached.
     caveShapes->prepare(levelRow(state.level));

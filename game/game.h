@@ -10,6 +10,7 @@
 #include "platform/music_track.h"
 #include "render/contact_canvas.h"
 #include "render/smooth_sampling.h"
+#include "save/progress_file.h"
 
 #include <cstdint>
 #include <memory>
@@ -80,6 +81,10 @@ public:
     // the start-up has read the progress file, which would be lost, nor after a pass that
     // has ended the program, which has saved what it had to.
     void saveOnClose();
+    // The same when the display is lost, which can happen in the middle of a pass (a box
+    // shown while a cave is read): then what saveOnClose would have saved as the pass began,
+    // since the state is only part way through the pass's rules.
+    void saveOnDisplayLost();
 
     // Everything the passes decide.
     GameState state;
@@ -111,6 +116,11 @@ private:
     bool isPaused = false;
     bool ended = false;
     bool progressRead = false;
+    // What the progress file held, for the saves that replace it.
+    ProgressReading progressReading;
+    // Between the start and the end of runPass, and what saveOnClose would save as it began.
+    bool passUnderWay = false;
+    std::optional<ProgressValues> closingProgress;
     Picture lastPicture;
     PassSounds played;
     bool touched = false;

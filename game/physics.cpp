@@ -1,3 +1,4 @@
+#include "game/exact_maths.h"
 #include "game/numbers.h"
 #include "game/pass_rules.h"
 
@@ -41,7 +42,9 @@ void update(GameState& s)
 
 // All of this is single precision on purpose: the side the ship turns to is chosen by
 // comparing two float angle differences, and when the ship flies straight along the rope
-// they are equal up to rounding, so the precision itself decides the side.
+// they are equal up to rounding, so the precision itself decides the side. The angles come
+// from our own functions, correctly rounded, for the C libraries of different systems round
+// some of them differently and a replay would part ways.
 void constrainRope(GameState& s)
 {
     const float dx = s.shipX - s.hookX;
@@ -53,8 +56,8 @@ void constrainRope(GameState& s)
     s.shipX -= dx * (dist - s.ropeLength) / dist;
     s.shipY -= dy * (dist - s.ropeLength) / dist;
 
-    const float theta = std::atan2(dy, dx);
-    const float phi = std::atan2(s.shipVelY, s.shipVelX);
+    const float theta = exact::atan2(dy, dx);
+    const float phi = exact::atan2(s.shipVelY, s.shipVelX);
     float turnPlus = std::fabs(theta + rules::ropeTurn - phi);
     float turnMinus = std::fabs(theta - rules::ropeTurn - phi);
     if (turnPlus > rules::pi)
@@ -64,8 +67,8 @@ void constrainRope(GameState& s)
 
     // Keep swinging the way the ship was already going; a tie takes the smaller angle.
     const float psi = turnPlus < turnMinus ? theta + rules::ropeTurn : theta - rules::ropeTurn;
-    s.shipVelX = rules::ropeSpeed * std::cos(psi);
-    s.shipVelY = rules::ropeSpeed * std::sin(psi);
+    s.shipVelX = rules::ropeSpeed * exact::cos(psi);
+    s.shipVelY = rules::ropeSpeed * exact::sin(psi);
 }
 
 // The ship sits at the centre of the play square once the scene is in place, so the

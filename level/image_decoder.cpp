@@ -40,14 +40,15 @@ struct FileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The whole file in memory: one read, then the decoder never waits on the disk.
+// The whole file in memory: one read, then the decoder never waits on the disk. Only a
+// plain file no larger than an image can be is read; what is wrong with anything else is
+// said where the image is read again on the main thread.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    const std::unique_ptr<std::FILE, FileClose> file(openFile(path, "rb"));
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
-        return false;
-    const long size = std::ftell(file.get());
-    if (size <= 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
+    std::int64_t size = 0;
+    std::string damage;
+    const std::unique_ptr<std::FILE, FileClose> file(openPlainFile(path, fileLimits::image, size, damage));
+    if (!file || size <= 0)
         return false;
     bytes.resize(static_cast<std::size_t>(size));
     return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();

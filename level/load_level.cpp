@@ -33,7 +33,8 @@ void reportMissingMarkers(const std::string& mapName, const MapMarks& marks)
     const char* lacking = !marks.start && !marks.exit ? "No start and no exit marker"
         : !marks.start                                ? "No start marker"
                                                       : "No exit marker";
-    showMessageBox("Img load failure", std::string(lacking) + " in the cave map\n" + resourcePath(mapName + ".png"));
+    showResourceMessageBox(
+        "Img load failure", std::string(lacking) + " in the cave map\n" + resourcePath(mapName + ".png"));
 }
 
 bool parseDecodedMap(DecodedImage& map, Cave& cave, const std::string& mapName)

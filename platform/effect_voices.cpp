@@ -65,7 +65,13 @@ bool EffectVoices::load(int sound, const std::string& path)
     const QuietLibraryErrors quiet;
     FileStream bytes;
     sf::InputSoundFile file;
-    if (!bytes.open(path) || !file.openFromStream(bytes) || file.getSampleCount() == 0)
+    if (!bytes.open(path, fileLimits::sound)) {
+        if (!bytes.damage().empty())
+            reportDamagedFile(path, bytes.damage());
+        return false;
+    }
+    bytes.endAtOggPages();
+    if (!file.openFromStream(bytes) || file.getSampleCount() == 0)
         return false;
     // The header's count is only a claim: a damaged one can promise gigabytes from a
     // kilobyte. The samples are read a block at a time, so that no more is held than the

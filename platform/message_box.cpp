@@ -2,6 +2,7 @@
 
 #include "platform/printable_text.h"
 
+#include <atomic>
 #include <cstdio>
 #include <utility>
 
@@ -12,6 +13,9 @@ MessagePresenter& currentPresenter()
     static MessagePresenter presenter;
     return presenter;
 }
+
+// Files are reported from the loading's workers too.
+std::atomic<bool> resourcesFolderReported{false};
 
 // The text folded onto one line, each line break shown as " / ", and fit for a terminal: a
 // box may name a file whose name, or quote a file whose text, holds control characters.
@@ -39,6 +43,17 @@ void showMessageBox(const std::string& caption, const std::string& text)
     std::fflush(stderr);
     if (const MessagePresenter& presenter = currentPresenter())
         presenter(caption, text);
+}
+
+void showResourceMessageBox(const std::string& caption, const std::string& text)
+{
+    if (!resourcesFolderReported)
+        showMessageBox(caption, text);
+}
+
+void setResourcesFolderReported(bool reported)
+{
+    resourcesFolderReported = reported;
 }
 
 MessagePresenter setMessagePresenter(MessagePresenter presenter)

@@ -12,6 +12,13 @@ class Image;
 // game from a terminal sees it. Returns once the box is dismissed.
 void showMessageBox(const std::string& caption, const std::string& text);
 
+// A box about one file of the resources folder. Once the folder itself has been reported
+// missing or unusable, these are left out, box and line alike: that one box has said it.
+void showResourceMessageBox(const std::string& caption, const std::string& text);
+// Says that the resources folder has been reported, or (false) that its files are to be
+// reported one by one again.
+void setResourcesFolderReported(bool reported);
+
 // Who answers the boxes. The game installs the window presenter; tests install a recorder
 // and tools one that answers at once. Returns the presenter it replaces. With none
 // installed, boxes only reach standard error.

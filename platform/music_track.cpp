@@ -20,7 +20,12 @@ bool MusicTrack::openFromFile(const std::string& path)
     // A missing track is reported by the game in its own message.
     const QuietLibraryErrors quiet;
     auto opening = std::make_unique<FileStream>();
-    opened = opening->open(path);
+    opened = opening->open(path, fileLimits::music);
+    if (!opening->damage().empty())
+        reportDamagedFile(path, opening->damage());
+    // Whatever follows the track's pages is never scanned for more of them.
+    if (opened)
+        opening->endAtOggPages();
     if (opened && stream) {
         opened = stream->openFromStream(*opening);
     } else if (opened) {

@@ -97,24 +97,34 @@ std::string resourcesFolder()
     return findResourcesFolder(executableFolder(), QUILLMOOR_INSTALLED_RESOURCES);
 }
 
-std::string findResourcesFolder(const std::string& executableFolder, const std::string& installedFolder)
+std::vector<std::string> resourcesFolderCandidates()
 {
-    const std::string local = "Resources";
-    if (isFolder(local))
-        return local;
+    return resourcesFolderCandidates(executableFolder(), QUILLMOOR_INSTALLED_RESOURCES);
+}
+
+std::vector<std::string> resourcesFolderCandidates(
+    const std::string& executableFolder, const std::string& installedFolder)
+{
+    std::vector<std::string> candidates{"Resources"};
     if (!executableFolder.empty()) {
-        const std::string beside = executableFolder + "/Resources";
-        if (isFolder(beside))
-            return beside;
+        candidates.push_back(executableFolder + "/Resources");
         // The prefix given at install time may differ from the one compiled in, but the
         // layout under it is the same.
-        const std::string relocated = joinRelative(executableFolder, QUILLMOOR_RELATIVE_RESOURCES);
-        if (isFolder(relocated))
-            return relocated;
+        candidates.push_back(joinRelative(executableFolder, QUILLMOOR_RELATIVE_RESOURCES));
     }
-    if (!installedFolder.empty() && isFolder(installedFolder))
-        return installedFolder;
-    return local;
+    if (!installedFolder.empty())
+        candidates.push_back(installedFolder);
+    return candidates;
+}
+
+std::string findResourcesFolder(const std::string& executableFolder, const std::string& installedFolder)
+{
+    const std::vector<std::string> candidates = resourcesFolderCandidates(executableFolder, installedFolder);
+    for (const std::string& candidate : candidates) {
+        if (isFolder(candidate))
+            return candidate;
+    }
+    return candidates.front();
 }
 
 std::string resourcePath(const std::string& fileName)

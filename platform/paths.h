@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Where the game's files live on this system. Every lookup reads the environment afresh,
 // so a change of working directory or environment is seen at the next call.
@@ -17,6 +18,17 @@ std::string resourcesFolder();
 // The same lookup with the executable's folder and the compiled-in installed folder
 // given; an empty executableFolder skips the two places that rest on it.
 std::string findResourcesFolder(const std::string& executableFolder, const std::string& installedFolder);
+
+// The folders that lookup tries, in its order.
+std::vector<std::string> resourcesFolderCandidates();
+std::vector<std::string> resourcesFolderCandidates(
+    const std::string& executableFolder, const std::string& installedFolder);
+
+// Empty when the resources folder the lookup finds can be used; otherwise one message that
+// says it is missing or unusable (none of the candidates a folder, or the one found empty
+// or unreadable) and names every folder tried, each as an absolute path with what was wrong
+// with it, one to a line.
+std::string resourcesFolderProblem(const std::vector<std::string>& candidates);
 
 // A file of the resources folder, by its name with extension.
 std::string resourcePath(const std::string& fileName);

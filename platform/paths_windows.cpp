@@ -82,19 +82,30 @@ std::string resourcesFolder()
     return findResourcesFolder(executableFolder(), {});
 }
 
+std::vector<std::string> resourcesFolderCandidates()
+{
+    return resourcesFolderCandidates(executableFolder(), {});
+}
+
+std::vector<std::string> resourcesFolderCandidates(
+    const std::string& executableFolder, const std::string& installedFolder)
+{
+    std::vector<std::string> candidates{"Resources"};
+    if (!executableFolder.empty())
+        candidates.push_back(executableFolder + "/Resources");
+    if (!installedFolder.empty())
+        candidates.push_back(installedFolder);
+    return candidates;
+}
+
 std::string findResourcesFolder(const std::string& executableFolder, const std::string& installedFolder)
 {
-    const std::string local = "Resources";
-    if (isFolder(local))
-        return local;
-    if (!executableFolder.empty()) {
-        const std::string beside = executableFolder + "/Resources";
-        if (isFolder(beside))
-            return beside;
+    const std::vector<std::string> candidates = resourcesFolderCandidates(executableFolder, installedFolder);
+    for (const std::string& candidate : candidates) {
+        if (isFolder(candidate))
+            return candidate;
     }
-    if (!installedFolder.empty() && isFolder(installedFolder))
-        return installedFolder;
-    return local;
+    return candidates.front();
 }
 
 std::string resourcePath(const std::string& fileName)

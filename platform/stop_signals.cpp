@@ -41,9 +41,12 @@ bool stopRequested()
     return stopSignalled != 0;
 }
 
-void ignoreFileSizeSignal()
+void ignoreWriteSignals()
 {
 #ifdef SIGXFSZ
     handle(SIGXFSZ, SIG_IGN);
+#endif
+#ifdef SIGPIPE
+    handle(SIGPIPE, SIG_IGN);
 #endif
 }

@@ -10,6 +10,8 @@ void catchStopSignals();
 // Whether such a request has come since they were caught.
 bool stopRequested();
 
-// A write beyond the file size limit (ulimit -f) then fails with EFBIG, which the writer
-// reports, instead of ending the program with SIGXFSZ midway through a save.
-void ignoreFileSizeSignal();
+// A write beyond the file size limit (ulimit -f) then fails with EFBIG, and a write into a
+// pipe whose reader has gone (a closed terminal or launcher, a pager quit early) with
+// EPIPE, which the writer reports, instead of ending the program with SIGXFSZ or SIGPIPE
+// midway through a save or at its first warning.
+void ignoreWriteSignals();

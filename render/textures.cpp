@@ -34,7 +34,12 @@ std::string failedFile(const std::string& name)
 bool loadUsableImage(sf::Image& image, const std::string& path)
 {
     FileStream file;
-    if (!file.open(path) || !image.loadFromStream(file))
+    if (!file.open(path, fileLimits::image)) {
+        if (!file.damage().empty())
+            reportDamagedFile(path, file.damage());
+        return false;
+    }
+    if (!image.loadFromStream(file))
         return false;
     const sf::Vector2u size = image.getSize();
     const int maxSide = maxTextureSide();
@@ -98,7 +103,7 @@ std::shared_ptr<sf::Image> loadImageFile(const std::string& name, std::int32_t& 
     }
     if (!loaded) {
         *image = sf::Image();
-        showMessageBox(loadFailureCaption, std::string(loadFailureText) + "\n" + failedFile(name));
+        showResourceMessageBox(loadFailureCaption, std::string(loadFailureText) + "\n" + failedFile(name));
     }
     const sf::Vector2u size = image->getSize();
     width = static_cast<std::int32_t>(size.x);

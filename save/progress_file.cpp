@@ -2,6 +2,7 @@
 
 #include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/printable_text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,14 +23,20 @@ const char* const fileEnd = "\r\n";
 const std::int64_t int32Min = std::numeric_limits<std::int32_t>::min();
 const std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
 
+// How many damaged files are kept beside the progress file before saving gives up.
+const int damagedCopies = 1000;
+
 // The lives of a fresh game, given instead of a count the game could never run down.
 const std::int32_t freshLives = 9;
 // Far beyond any game played, and low enough that counting up can never overflow.
 const std::int32_t largestCount = 1000000;
 
-// Takes characters from a stream, never more than progressReadLimit of them. It goes
-// through the stream rather than its buffer, because the stream turns a failed read into
-// its bad state, where the buffer would throw.
+// What stands for a UTF-16 unit beyond ASCII: a byte that is no digit, sign or space.
+const char beyondAscii = '\x80';
+
+// Takes characters from a stream, after any byte-order mark, never more than
+// progressReadLimit of them. It goes through the stream rather than its buffer, because
+// the stream turns a failed read into its bad state, where the buffer would throw.
 class BoundedReader {
 public:
     static constexpr int endOfFile = -1;
@@ -37,27 +44,103 @@ public:
     // may go on, so it cannot be trusted.
     static constexpr int cutOff = -2;
 
-    explicit BoundedReader(std::istream& source) : in(source) {}
+    explicit BoundedReader(std::istream& source) : in(source) { skipMark(); }
 
     // The next character, left in place. At the limit it still looks one character on,
     // so that a value ending exactly there with the file counts as finished.
     int peek()
     {
-        const int c = in.peek();
-        if (std::istream::traits_type::eq_int_type(c, std::istream::traits_type::eof()))
-            return in.bad() ? cutOff : endOfFile;
-        return taken < progressReadLimit ? c : cutOff;
+        if (!hasNext)
+            fetch();
+        if (next < 0)
+            return next;
+        return taken < progressReadLimit ? next : cutOff;
     }
 
     void take()
     {
-        in.ignore();
+        if (!hasNext)
+            fetch();
+        // Plain text stays in the stream until it is taken, so that the caller gets the
+        // character after the last value.
+        if (!utf16 && pending.empty())
+            in.ignore();
+        else if (!pending.empty())
+            pending.erase(0, 1);
+        hasNext = false;
         ++taken;
     }
 
 private:
+    using Traits = std::istream::traits_type;
+
+    int endHere() const { return in.bad() ? cutOff : endOfFile; }
+
+    // The bytes taken while looking for a mark that was none are the text's first.
+    void skipMark()
+    {
+        const auto nextIs = [this](unsigned char byte) { return in.peek() == byte; };
+        if (nextIs(0xEF)) {
+            in.ignore();
+            pending = "\xEF";
+            if (nextIs(0xBB)) {
+                in.ignore();
+                pending += "\xBB";
+                if (nextIs(0xBF)) {
+                    in.ignore();
+                    pending.clear();
+                }
+            }
+        } else if (nextIs(0xFF) || nextIs(0xFE)) {
+            const bool first = nextIs(0xFF);
+            in.ignore();
+            if (nextIs(first ? 0xFE : 0xFF)) {
+                in.ignore();
+                utf16 = true;
+                littleEndian = first;
+            } else {
+                pending = first ? "\xFF" : "\xFE";
+            }
+        }
+    }
+
+    void fetch()
+    {
+        hasNext = true;
+        if (!pending.empty()) {
+            next = static_cast<unsigned char>(pending[0]);
+            return;
+        }
+        if (!utf16) {
+            const int c = in.peek();
+            next = Traits::eq_int_type(c, Traits::eof()) ? endHere() : c;
+            return;
+        }
+        const int first = in.get();
+        if (Traits::eq_int_type(first, Traits::eof())) {
+            next = endHere();
+            return;
+        }
+        const int second = in.get();
+        if (Traits::eq_int_type(second, Traits::eof())) {
+            next = in.bad() ? cutOff : static_cast<unsigned char>(beyondAscii); // half a unit
+            return;
+        }
+        const int unit = littleEndian ? first | second << 8 : first << 8 | second;
+        // Kept until taken, as plain text is.
+        pending = std::string(1, unit < 0x80 ? static_cast<char>(unit) : beyondAscii);
+        next = static_cast<unsigned char>(pending[0]);
+    }
+
     std::istream& in;
     std::size_t taken = 0;
+    bool utf16 = false;
+    bool littleEndian = false;
+    // Characters already taken from the stream: bytes of what looked like a mark, or the
+    // UTF-16 unit being looked at.
+    std::string pending;
+    bool hasNext = false;
+    int next = 0;
 };
 
 bool isSpace(int c)
@@ -198,16 +281,70 @@ bool saveProgressFile(const ProgressValues& values, std::string& failure)
     return replaceFileAtomically(path, contents, &failure);
 }
 
-void loadProgressFile(ProgressValues& values)
+ProgressReading loadProgressFile(ProgressValues& values)
 {
     const std::string path = progressFilePath();
     // Only a plain file is read: a folder in its place has nothing to give, and a pipe or
     // a device could block the start or never end.
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(filesystemPath(path), ignored))
-        return;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(filesystemPath(path), error))
+        return {};
     std::ifstream in(filesystemPath(path), std::ios::binary);
     if (!in)
-        return;
-    keepPlayable(values, parseProgress(in, values));
+        return {ProgressReading::Found::unreadable, 0};
+    ProgressReading reading;
+    reading.valuesRead = parseProgress(in, values);
+    keepPlayable(values, reading.valuesRead);
+    if (in.bad())
+        reading.found = ProgressReading::Found::unreadable;
+    else if (reading.valuesRead == 5)
+        reading.found = ProgressReading::Found::whole;
+    // An empty file, as an interrupted save of old could leave, holds nothing to lose.
+    else if (std::filesystem::file_size(filesystemPath(path), error) == 0 && !error)
+        reading.found = ProgressReading::Found::nothing;
+    else
+        reading.found = ProgressReading::Found::damaged;
+    return reading;
+}
+
+bool keepDamagedProgress(ProgressReading& reading, std::string& kept, std::string& failure)
+{
+    kept.clear();
+    const std::string path = progressFilePath();
+    if (reading.found == ProgressReading::Found::unreadable) {
+        failure = printableText(path) + " could not be read when the game started, so it is left as it was";
+        return false;
+    }
+    if (reading.found != ProgressReading::Found::damaged)
+        return true;
+    std::error_code error;
+    // Gone since, or replaced by something that is no file: nothing of it is written over.
+    if (!std::filesystem::is_regular_file(filesystemPath(path), error)) {
+        reading.found = ProgressReading::Found::nothing;
+        return true;
+    }
+    // Never over an earlier keep: each may hold a different game.
+    for (int copy = 0; copy < damagedCopies; ++copy) {
+        const std::string keep = path + ".damaged" + (copy == 0 ? "" : "." + std::to_string(copy));
+        if (std::filesystem::exists(std::filesystem::symlink_status(filesystemPath(keep), error)))
+            continue;
+        // Copied, not moved: a gameData that is a link stays one, and its file is what the
+        // save replaces.
+        if (!std::filesystem::copy_file(filesystemPath(path), filesystemPath(keep), error)) {
+            if (error == std::errc::file_exists)
+                continue;
+            std::error_code ignored;
+            std::filesystem::remove(filesystemPath(keep), ignored);
+            failure = "cannot keep the damaged " + printableText(path) + " as " + printableText(keep) + ": "
+                + error.message();
+            return false;
+        }
+        kept = printableText(path) + " could not be read whole (" + std::to_string(reading.valuesRead)
+            + " of its five values); its bytes are kept as " + printableText(keep);
+        reading.found = ProgressReading::Found::whole;
+        return true;
+    }
+    failure = "cannot keep the damaged " + printableText(path) + ": " + std::to_string(damagedCopies)
+        + " earlier copies lie beside it";
+    return false;
 }

@@ -20,8 +20,9 @@ namespace {
 
 const char* const folderName = "Quillmoor";
 const char* const fileName = "settings";
-// A real file is under 150 bytes; anything far larger is not ours.
-constexpr std::uintmax_t largestFile = 4096;
+// A real file is under 150 bytes, but a hand-edited one may carry comments or blank lines
+// by the thousand; only beyond this is it surely no settings file.
+constexpr std::size_t largestFile = std::size_t{1} << 20;
 // How much of a damaged line a message quotes.
 constexpr std::size_t quotedLength = 60;
 
@@ -233,25 +234,45 @@ bool parseSettings(const std::string& text, Settings& settings, std::string& pro
     return problems.empty();
 }
 
-bool loadSettingsFile(Settings& settings, std::string& problem)
+bool loadSettingsFile(Settings& settings, std::string& problem, bool* mayReplace)
 {
     settings = Settings{};
+    if (mayReplace)
+        *mayReplace = true;
     const std::string path = settingsFilePath();
+    // What could not be read may hold what the player wants kept: it is never written over.
+    const auto unreadable = [&](const std::string& why) {
+        problem = why;
+        if (mayReplace)
+            *mayReplace = false;
+        return false;
+    };
     std::error_code error;
-    if (!std::filesystem::exists(filesystemPath(path), error))
+    if (!std::filesystem::exists(filesystemPath(path), error) && !error)
         return true;
-    if (!std::filesystem::is_regular_file(filesystemPath(path), error)
-        || std::filesystem::file_size(filesystemPath(path), error) > largestFile) {
-        problem = printableText(path) + " is not a settings file";
-        return false;
+    // A pipe or a device in its place could block the start, or never end.
+    if (!std::filesystem::is_regular_file(filesystemPath(path), error))
+        return unreadable(printableText(path) + " is not a settings file");
+    std::FILE* file = openFile(path, "rb");
+    if (!file)
+        return unreadable("cannot read " + printableText(path) + ": " + std::strerror(errno));
+    std::string text;
+    char chunk[16384];
+    bool failed = false;
+    while (text.size() <= largestFile) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+        text.append(chunk, got);
+        if (got < sizeof chunk) {
+            failed = std::ferror(file) != 0;
+            break;
+        }
     }
-    std::ifstream in(filesystemPath(path), std::ios::binary);
-    // Read by iterator: streaming an empty file's buffer would count as a failure.
-    const std::string text(std::istreambuf_iterator<char>(in), {});
-    if (!in.is_open() || in.bad()) {
-        problem = "cannot read " + printableText(path);
-        return false;
-    }
+    const int readError = errno;
+    std::fclose(file);
+    if (failed)
+        return unreadable("cannot read " + printableText(path) + ": " + std::strerror(readError));
+    if (text.size() > largestFile)
+        return unreadable(printableText(path) + " is larger than 1 MiB, so not a settings file");
     if (!parseSettings(text, settings, problem)) {
         problem = printableText(path) + ": " + problem;
         return false;

@@ -48,10 +48,12 @@ std::string formatSettings(const Settings& settings);
 // take the default), or half a window size (the size then lets the game choose).
 bool parseSettings(const std::string& text, Settings& settings, std::string& problem);
 
-// Reads the settings file: true and the defaults when there is none; false with problem
-// set when it cannot be read (the defaults) or is damaged (its sound keys and the
-// defaults for the rest, as parseSettings gives them).
-bool loadSettingsFile(Settings& settings, std::string& problem);
+// Reads the settings file, of any size up to 1 MiB: true and the defaults when there is
+// none; false with problem set when it is damaged (its sound keys and the defaults for the
+// rest, as parseSettings gives them) or cannot be read (the defaults: anything but a plain
+// file, one that cannot be opened or read, or one larger than that). *mayReplace, when
+// given, is false for a file that could not be read, which must never be written over.
+bool loadSettingsFile(Settings& settings, std::string& problem, bool* mayReplace = nullptr);
 
 // Writes the settings file atomically, making its folder on the first save; false with
 // failure set when it cannot, the old file left whole.

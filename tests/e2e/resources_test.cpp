@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -205,6 +206,10 @@ std::string expectedMessage(const DamageCase& c)
         // A sound is read whole at start-up, so one cut short is found out too.
         return soundFailure + c.file.name;
     case Kind::font:
+        // The letters are the system's copy's then; only a damaged file is news.
+        return c.damage == Damage::missing ? ""
+                                           : "quillmoor: the font Resources/" + std::string(c.file.name)
+                + " is damaged; the system's /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf is used instead";
     case Kind::icon:
         return "";
     }
@@ -235,7 +240,7 @@ void expectPlayedOn(const ReplayResult& run, int level)
 }
 
 // Every line the game wrote is the expected message (at least one when one is expected).
-// Only a bad font or icon may draw a complaint from the window library itself.
+// Only a bad icon may draw a complaint from the window library itself.
 void expectReported(const ReplayResult& run, const std::string& message, bool libraryLinesAllowed)
 {
     const std::vector<std::string> said = linesOf(run.errors);
@@ -268,7 +273,7 @@ TEST_P(BrokenResource, IsReportedAndThePlayGoesOn)
     const ReplayResult run = playEarly(folder);
     expectPlayedOn(run, c.file.caveLevel);
 
-    expectReported(run, expectedMessage(c), c.file.kind == Kind::font || c.file.kind == Kind::icon);
+    expectReported(run, expectedMessage(c), c.file.kind == Kind::icon);
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, BrokenResource, ::testing::ValuesIn(damageCases()), caseName);
@@ -326,6 +331,124 @@ TEST(OverclaimingSound, IsReportedAndThePlayGoesOn)
     }
 }
 
+// ---- Something else than a plain file in a resource's place ----------------------------
+
+enum class Standing { folder, namedPipe, trailingZeros };
+
+struct StandInCase {
+    const char* name;
+    const char* file;
+    Standing standing;
+    // For trailingZeros: how many bytes of zeros follow the whole file (a sparse file, so
+    // that the disk holds none of them).
+    std::int64_t zeros;
+    // Limits the run is held to (the shell's ulimit), or none.
+    const char* limits;
+    // What the game must say, in order: the file named as damaged and why, then what a
+    // missing file of its kind gives. Empty for a file that must be read as it is.
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const StandInCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+std::string damaged(const std::string& file, const std::string& why)
+{
+    return "quillmoor: Resources/" + file + " is damaged: " + why;
+}
+
+const std::string folderWhy = "a folder, not a file";
+const std::string pipeWhy = "a named pipe, not a file";
+
+std::string tooLargeWhy(const std::string& file, std::int64_t zeros, std::int64_t limit)
+{
+    const auto size = static_cast<std::int64_t>(fs::file_size(buildDir + "/Resources/" + file)) + zeros;
+    return std::to_string(size) + " bytes, more than a file of its kind can hold (at most " + std::to_string(limit)
+        + ")";
+}
+
+// The address space of a smaller machine, 8 GB. The sanitizers reserve far more than that
+// for their own books, so there the file's refusal is seen without the limit.
+#ifdef QUILLMOOR_E2E_SANITIZED
+const char* const smallerMachine = nullptr;
+#else
+const char* const smallerMachine = "ulimit -v 8000000";
+#endif
+
+constexpr std::int64_t gib = std::int64_t(1) << 30;
+constexpr std::int64_t mib = std::int64_t(1) << 20;
+
+const StandInCase standInCases[] = {
+    // The music decoder looped for ever on a folder's failing reads; a named pipe held the
+    // open for ever, waiting for a writer.
+    {"MusicFolder", "quil.ogg", Standing::folder, 0, nullptr, {damaged("quil.ogg", folderWhy), audioFailure}},
+    {"MusicPipe", "quil.ogg", Standing::namedPipe, 0, nullptr, {damaged("quil.ogg", pipeWhy), audioFailure}},
+    {"SoundPipe", "crash.wav", Standing::namedPipe, 0, nullptr,
+        {damaged("crash.wav", pipeWhy), soundFailure + "crash.wav"}},
+    {"ImagePipe", "quillmoorTitle.png", Standing::namedPipe, 0, nullptr,
+        {damaged("quillmoorTitle.png", pipeWhy), imageFailure("quillmoorTitle.png")}},
+    // A cave map is read twice, at the loading and when Play enters the cave.
+    {"CaveMapFolder", "cave1c.png", Standing::folder, 0, nullptr,
+        {damaged("cave1c.png", folderWhy), imageFailure("cave1c.png"), damaged("cave1c.png", folderWhy),
+            imageFailure("cave1c.png")}},
+    // Where a missing file is silent, one in the way is still named.
+    {"FontPipe", "DejaVuSans.ttf", Standing::namedPipe, 0, nullptr, {damaged("DejaVuSans.ttf", pipeWhy)}},
+    {"IconFolder", "icon48.png", Standing::folder, 0, nullptr, {damaged("icon48.png", folderWhy)}},
+    // The music reader scanned gigabytes of zeros after the track (722 GB read in 133 s).
+    {"MusicBeyondItsLimit", "quil.ogg", Standing::trailingZeros, 2 * gib, nullptr,
+        {damaged("quil.ogg", tooLargeWhy("quil.ogg", 2 * gib, 256 * mib)), audioFailure}},
+    // Within the limit, the zeros after the track's pages are never read, and it plays on.
+    // Their scan grew with the square of their size: 9 s for 64 MiB, 80 s of a core for
+    // these, where the whole run takes one.
+    {"MusicWithZerosAfterIt", "quil.ogg", Standing::trailingZeros, 200 * mib, "ulimit -t 30", {}},
+    // The image worker read the whole file into memory, and the game died for want of it.
+    {"ImageBeyondItsLimit", "quillmoorTitle.png", Standing::trailingZeros, 6 * gib, smallerMachine,
+        {damaged("quillmoorTitle.png", tooLargeWhy("quillmoorTitle.png", 6 * gib, 16384 * (1 + 16384 * 4) + 16 * mib)),
+            imageFailure("quillmoorTitle.png")}},
+};
+
+class StandInResource : public ::testing::TestWithParam<StandInCase> {};
+
+// The run goes on through the title into play as for a missing file, having named the one
+// in the way, and ends by its frame count.
+TEST_P(StandInResource, IsNamedAndThePlayGoesOn)
+{
+    const StandInCase& c = GetParam();
+    TempFolder folder;
+    linkResources(folder);
+    const std::string path = replaceResource(folder, c.file);
+    switch (c.standing) {
+    case Standing::folder:
+        ASSERT_TRUE(fs::create_directory(path));
+        break;
+    case Standing::namedPipe:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+    case Standing::trailingZeros:
+        fs::copy_file(buildDir + "/Resources/" + c.file, path);
+        fs::resize_file(path, fs::file_size(path) + static_cast<std::uintmax_t>(c.zeros));
+        break;
+    }
+    ReplayRequest request;
+    request.script = enterPlayEarly;
+    request.frames = framesToRun;
+    request.workingDirectory = folder.path();
+    if (c.limits) {
+        request.program = folder.file("limited-replay");
+        writeFile(request.program,
+            "#!/bin/sh\n" + std::string(c.limits) + " && exec " + buildDir + "/quillmoor-replay \"$@\"\n");
+        fs::permissions(request.program, fs::perms::owner_exec, fs::perm_options::add);
+    }
+    const ReplayResult run = runReplay(folder, request);
+    expectPlayedOn(run, 1);
+    EXPECT_EQ(linesOf(run.errors), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, StandInResource, ::testing::ValuesIn(standInCases),
+    [](const ::testing::TestParamInfo<StandInCase>& info) { return std::string(info.param.name); });
+
 // A cave map that reads as an image but lacks its markers: all white, or cave 1 with the
 // run of its start marker cut one pixel short. The cave keeps the start and exit it had (none
 // yet, for the first), as the design has it, and the map and what it lacks are named, once
@@ -371,6 +494,75 @@ TEST(UnmarkedCave, IsReportedAndThePlayGoesOn)
     }
 }
 
+// Cave 1 with its start marker moved where the ship would touch rock at once: into solid
+// rock, or to the end of a row, the run wrapping into the next and the ship's square across
+// the map's edge. Such a map is named whenever play enters the cave, as a map lacking a
+// marker is, and play goes on.
+TEST(StartInRock, IsReportedAndThePlayGoesOn)
+{
+    sf::Image original;
+    ASSERT_TRUE(original.loadFromFile(buildDir + "/Resources/cave1c.png"));
+    const unsigned side = original.getSize().x;
+    ASSERT_EQ(original.getSize().y, side);
+    const sf::Color startGrey(136, 136, 136, 255);
+    bool erased = false;
+    for (unsigned i = 0; i + 8 <= side * side && !erased; ++i) {
+        bool run = true;
+        for (unsigned j = 0; j < 8 && run; ++j)
+            run = original.getPixel((i + j) % side, (i + j) / side) == startGrey;
+        for (unsigned j = 0; j < 8 && run; ++j)
+            original.setPixel((i + j) % side, (i + j) / side, sf::Color::Transparent);
+        erased = run;
+    }
+    ASSERT_TRUE(erased) << "cave 1 marks no start";
+    // A place deep in solid rock: a square of 129 opaque texels a side round it.
+    const auto solidAround = [&original, side](unsigned x, unsigned y) {
+        if (x < 64 || y < 64 || x + 64 >= side || y + 64 >= side)
+            return false;
+        for (unsigned row = y - 64; row <= y + 64; row += 4) {
+            for (unsigned column = x - 64; column <= x + 64; column += 4) {
+                if (original.getPixel(column, row).a != 255)
+                    return false;
+            }
+        }
+        return true;
+    };
+    unsigned rockX = 0;
+    unsigned rockY = 0;
+    for (unsigned y = 64; y < side && rockX == 0; y += 32) {
+        for (unsigned x = 64; x < side && rockX == 0; x += 32) {
+            if (solidAround(x, y)) {
+                rockX = x;
+                rockY = y;
+            }
+        }
+    }
+    ASSERT_NE(rockX, 0u) << "no solid rock in cave 1";
+    ASSERT_EQ(original.getPixel(side - 1, side / 2).a, 255) << "cave 1's right edge is open";
+
+    const struct {
+        const char* name;
+        unsigned index; // the marker run's first pixel
+    } cases[] = {
+        {"in rock", rockY * side + rockX},
+        {"wrapped across the edge", (side / 2) * side + side - 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sf::Image map = original;
+        for (unsigned j = 0; j < 8; ++j)
+            map.setPixel((c.index + j) % side, (c.index + j) / side, startGrey);
+        TempFolder folder;
+        linkResources(folder);
+        ASSERT_TRUE(map.saveToFile(replaceResource(folder, "cave1c.png")));
+        const ReplayResult run = playEarly(folder);
+        expectPlayedOn(run, 1);
+        EXPECT_EQ(linesOf(run.errors),
+            std::vector<std::string>{
+                "quillmoor: Img load failure: Start marker in rock in the cave map / Resources/cave1c.png"});
+    }
+}
+
 // Cave 1 cut to a strip 2048 by 1024 that holds its start and its exit: each axis is
 // measured by its own size, so the ship starts where the map marks it and drifts into the
 // same wall as in the whole cave.
@@ -411,13 +603,32 @@ TEST(NonSquareCave, PlaysWhereItsMapSays)
     EXPECT_GT(crash, run.trace.firstFrameWhere("slideState", "0", 45)) << "no crash into the wall ahead";
 }
 
-// With no Resources in the working directory nor beside the program, every image the
-// start-up and cave 1 ask for is reported, and the music, and still nothing breaks.
-TEST(NoResources, EveryFileIsReportedAndThePlayGoesOn)
+// With no usable Resources in the working directory nor beside the program, one message
+// says so and names every folder the game looked in; no file of them is reported on its
+// own, and still nothing breaks.
+struct UnusableFolder {
+    const char* name;
+    // Makes what stands in the working directory's place, if anything.
+    void (*make)(const std::string& resources);
+    // What the message says of it; the folders tried after it are all missing.
+    const char* wrong;
+    bool lookupStopsThere;
+};
+
+void PrintTo(const UnusableFolder& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class NoResources : public ::testing::TestWithParam<UnusableFolder> {};
+
+TEST_P(NoResources, AreReportedOnceWithEveryFolderTriedAndThePlayGoesOn)
+{
+    const UnusableFolder& c = GetParam();
     TempFolder folder;
     fs::create_directories(folder.file("bin"));
     fs::create_directories(folder.file("play"));
+    c.make(folder.file("play/Resources"));
     // A copy, not a link: the game looks beside its own executable, links resolved.
     const std::string program = folder.file("bin/quillmoor-replay");
     fs::copy_file(buildDir + "/quillmoor-replay", program);
@@ -432,21 +643,22 @@ TEST(NoResources, EveryFileIsReportedAndThePlayGoesOn)
     expectPlayedOn(run, 1);
 
     const std::vector<std::string> said = linesOf(run.errors);
-    // At start-up the shared empty image, cave 1 (map, bump, background and the bump again
-    // for the background's slot), the 28 images of the other loading steps, and the Paused
-    // sign, the pickup effect's image, the lives' figures and the options panel's six
-    // images after them; then cave 1 again when play starts.
-    const long imagesAsked = 1 + 4 + 28 + 3 + 6 + 4;
-    const long imageLines = std::count_if(said.begin(), said.end(), [](const std::string& line) {
-        return line.rfind(imageFailure(""), 0) == 0 && line.size() > imageFailure("").size();
-    });
-    EXPECT_EQ(imageLines, imagesAsked) << run.errors;
-    EXPECT_EQ(std::count(said.begin(), said.end(), imageFailure("cave1bt.png")), 4) << "twice for each load of cave 1";
-    EXPECT_EQ(std::count(said.begin(), said.end(), audioFailure), 1) << run.errors;
-    const std::string everySound = soundFailure
-        + "launch.wav, anchor.wav, release.wav, crash.wav, block.wav, pickup.wav, exit.wav, complete.wav, start.wav, "
-          "gameover.wav, hover.wav, click.wav, quitsign.wav";
-    EXPECT_EQ(std::count(said.begin(), said.end(), everySound), 1) << run.errors;
+    ASSERT_EQ(said.size(), 1u) << run.errors;
+    std::string expected = "quillmoor: Error on install: The game's Resources folder is missing or cannot be used. "
+                           "It looked in: / "
+        + folder.file("play/Resources") + " (" + c.wrong + ")";
+    if (!c.lookupStopsThere)
+        expected += " / " + folder.file("bin/Resources") + " (missing) / "
+            + folder.file("share/games/quillmoor/Resources") + " (missing) / ";
+    EXPECT_EQ(said[0].substr(0, expected.size()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, NoResources,
+    ::testing::Values(UnusableFolder{"Missing", [](const std::string&) {}, "missing", false},
+        UnusableFolder{"Empty", [](const std::string& resources) { fs::create_directory(resources); }, "empty", true},
+        UnusableFolder{"Looping",
+            [](const std::string& resources) { fs::create_directory_symlink("Resources", resources); },
+            "Too many levels of symbolic links", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -113,7 +113,12 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest,
             "quillmoor: option '--speed' does not take '50'"},
         CommandCase{"SpeedWithoutAValue", {"--speed"}, Reply::usageError, "quillmoor: option '--speed' needs a value"},
         CommandCase{"SpeedTakesTheNextArgumentAsItsValue", {"--speed", "--version"}, Reply::usageError,
-            "quillmoor: option '--speed' does not take '--version'"}),
+            "quillmoor: option '--speed' does not take '--version'"},
+        // What the terminal is given to show, never to obey: here a new window title.
+        CommandCase{"ControlCharactersWrittenOut", {"--\x1b]0;x\x07"}, Reply::usageError,
+            "quillmoor: unknown option '--\\x1b]0;x\\x07'"},
+        CommandCase{"ValueWithControlCharacters", {"--speed", "7\x1b[2J0"}, Reply::usageError,
+            "quillmoor: option '--speed' does not take '7\\x1b[2J0'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The help names the progress file this very run would use, as the game works it out.
@@ -154,5 +159,72 @@ TEST(CommandLineFilesTest, AnswerThatCannotBeWrittenFails)
         EXPECT_EQ(readFile(temp.file("err")), "quillmoor: cannot write to standard output: No space left on device\n");
     }
 }
+
+// The tools refuse what lies out of range, and name it with its control characters
+// written out. "{folder}" in an argument or the message stands for a temporary folder of
+// the test's, "{script}" for a script in it that clicks far beyond any window.
+struct ToolCase {
+    const char* name;
+    const char* program; // in the build folder
+    std::vector<std::string> arguments;
+    int status;
+    std::string complaint; // standard error's first line
+};
+
+void PrintTo(const ToolCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string replaced(std::string text, const std::string& mark, const std::string& by)
+{
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+        text.replace(at, mark.size(), by);
+    return text;
+}
+
+class ToolCommandLineTest : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(ToolCommandLineTest, RefusesWhatIsOutOfRangeAndWritesOutWhatItQuotes)
+{
+    const ToolCase& c = GetParam();
+    TempFolder folder;
+    writeFile(folder.file("far.txt"), "1 move 10 10\n2 click 1e39 -1e39\n");
+    const auto filled = [&folder](const std::string& text) {
+        return replaced(replaced(text, "{script}", folder.file("far.txt")), "{folder}", folder.path());
+    };
+    ChildProcess::Options options;
+    options.arguments = {buildDir + "/" + c.program};
+    for (const std::string& argument : c.arguments)
+        options.arguments.push_back(filled(argument));
+    options.environment = {
+        {"DISPLAY", std::nullopt}, {"XDG_DATA_HOME", folder.file("data")}, {"XDG_CONFIG_HOME", folder.file("config")}};
+    const ToolRun run = runTool(options, 20s);
+    EXPECT_EQ(run.status, c.status) << run.output();
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), filled(c.complaint));
+    for (const char byte : run.err)
+        EXPECT_TRUE(byte == '\n' || static_cast<unsigned char>(byte) >= 0x20) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolCommandLineTest,
+    ::testing::Values(ToolCase{"ReplayFramesBeyondALong", "quillmoor-replay", {"--frames", "99999999999999999999"}, 2,
+                          "quillmoor-replay: --frames takes a whole number from 1 to 9223372036854775807, not "
+                          "'99999999999999999999'"},
+        ToolCase{"ReplayFramesWithASign", "quillmoor-replay", {"--frames", "+5"}, 2,
+            "quillmoor-replay: --frames takes a whole number from 1 to 9223372036854775807, not '+5'"},
+        ToolCase{"ReplayScriptThatIsAFolder", "quillmoor-replay", {"--script", "{folder}"}, 2,
+            "quillmoor-replay: cannot read {folder}: it is a folder, not a script"},
+        ToolCase{"ReplayClickFarBeyondAFloat", "quillmoor-replay", {"--script", "{script}"}, 2,
+            "quillmoor-replay: {script}: line 2: click's X 1e39 is out of range (window pixels from -1000000 to "
+            "1000000)"},
+        ToolCase{"ReplayUnknownOption", "quillmoor-replay", {"--\x1b]0;x\x07"}, 2,
+            "quillmoor-replay: missing value or unknown option: --\\x1b]0;x\\x07"},
+        ToolCase{"ReplayValueWithControlCharacters", "quillmoor-replay", {"--speed", "7\x1b[2J0"}, 2,
+            "quillmoor-replay: --speed takes 100, 85 or 70, not '7\\x1b[2J0'"},
+        ToolCase{"LevelToolImageName", "quillmoor-level", {"{folder}/\x1b]0;x\x07.png"}, 1,
+            "quillmoor-level: cannot read the image {folder}/\\x1b]0;x\\x07.png"},
+        ToolCase{"GeneratorFolderName", "tools/generator/quillmoor-gen", {"/dev/null/\x1b]0;x\x07"}, 1,
+            "quillmoor-gen: cannot create /dev/null/\\x1b]0;x\\x07: Not a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

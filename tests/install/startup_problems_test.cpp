@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <ostream>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -208,6 +210,85 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopRequestTest,
         StopRequest{"InterruptInPlay", SIGINT, true}),
     [](const ::testing::TestParamInfo<StopRequest>& info) { return info.param.name; });
 
+// ---- The display going away -----------------------------------------------------------
+
+enum class Loss { windowDestroyed, clientKilled, serverKilled };
+
+struct DisplayLoss {
+    const char* name;
+    Loss loss;
+    // The words the message gives for it.
+    const char* how;
+    bool inPlay;
+};
+
+void PrintTo(const DisplayLoss& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DisplayLossTest : public ::testing::TestWithParam<DisplayLoss> {};
+
+// The window destroyed by another program, the game's connection killed (xkill), the X
+// server gone: the game used to end through the X library's own handlers, status 1 and
+// nothing saved. It saves what closing the window would save (the progress file, read at
+// the start, is taken away meanwhile, so that only a save can bring it back), says that the
+// display was lost, and ends with status 1.
+TEST_P(DisplayLossTest, SavesAsTheCloseButtonDoesAndEndsWithStatusOne)
+{
+    const DisplayLoss& row = GetParam();
+    std::optional<VirtualDisplay> screen(std::in_place);
+    ASSERT_TRUE(screen->started());
+    std::optional<X11Display> display(std::in_place, screen->name());
+    ASSERT_TRUE(display->open());
+    const TempFolder home;
+    const TempFolder scratch;
+    const std::string errors = scratch.file("stderr.txt");
+    const std::string progress = home.file("data/Quillmoor/gameData");
+    std::filesystem::create_directories(home.file("data/Quillmoor"));
+    const std::string atLevelThree = formatProgress({5, 3, 2, true, 0});
+    writeFile(progress, atLevelThree);
+    ChildProcess process(gameOptions(screen->name(), game, buildDir, home.file("data"), errors));
+    const unsigned long window = waitForTitle(*display, process, scratch.file("title.png"));
+    ASSERT_NE(window, 0u) << readFile(errors);
+    std::filesystem::remove(progress);
+    if (row.inPlay) {
+        ASSERT_TRUE(clickInGame(screen->name(), window, 300, 390));
+        std::this_thread::sleep_for(500ms);
+    }
+
+    switch (row.loss) {
+    case Loss::windowDestroyed:
+        display->destroyWindow(window);
+        break;
+    case Loss::clientKilled:
+        display->killClientOf(window);
+        break;
+    case Loss::serverKilled:
+        // The test's own connection goes first, or its loss would end the test.
+        display.reset();
+        screen.reset();
+        break;
+    }
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(readFile(progress), atLevelThree);
+    const std::vector<std::string> said = linesOf(readFile(errors));
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                  "quillmoor: the display was lost (" + std::string(row.how) + "); the game ends."),
+        said.end())
+        << readFile(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, DisplayLossTest,
+    ::testing::Values(
+        DisplayLoss{"WindowDestroyedOnTheTitle", Loss::windowDestroyed, "the game's window was destroyed", false},
+        DisplayLoss{"WindowDestroyedInPlay", Loss::windowDestroyed, "the game's window was destroyed", true},
+        DisplayLoss{"ClientKilledInPlay", Loss::clientKilled, "the connection to the X server broke", true},
+        DisplayLoss{"ServerKilledOnTheTitle", Loss::serverKilled, "the connection to the X server broke", false}),
+    [](const ::testing::TestParamInfo<DisplayLoss>& info) { return info.param.name; });
+
 // A request that comes before the progress file has been read saves nothing, which would
 // put a fresh game's values over the player's: here while the compatibility box is up,
 // which it answers, and the game ends with status 0.
@@ -226,6 +307,107 @@ TEST_F(StartupProblemTest, AStopBeforeTheProgressIsReadSavesNothing)
 }
 
 // ---- Damaged and hostile files ------------------------------------------------------------
+
+// A progress file the reader cannot take whole: the game keeps its bytes beside it and
+// says so before its save (here on SIGTERM, on the title) replaces it; one that is plainly
+// the same save, a byte-order mark in front, is read as that save, and nothing is said.
+struct DamagedProgress {
+    const char* name;
+    std::string contents;
+    // The values the game ends with, and whether the file's bytes are kept.
+    ProgressValues saved;
+    bool kept;
+};
+
+void PrintTo(const DamagedProgress& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DamagedProgressTest : public StartupProblemTest, public ::testing::WithParamInterface<DamagedProgress> {};
+
+TEST_P(DamagedProgressTest, IsKeptBeforeTheSaveReplacesIt)
+{
+    const DamagedProgress& row = GetParam();
+    const std::string progress = home.file("Quillmoor/gameData");
+    std::filesystem::create_directories(home.file("Quillmoor"));
+    writeFile(progress, row.contents);
+    ChildProcess process(gameOptions(screen.name(), game, buildDir, home.path(), errors));
+    ASSERT_NE(waitForTitle(display, process, titleImage), 0u) << readFile(errors);
+    ASSERT_EQ(kill(process.processId(), SIGTERM), 0);
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0);
+
+    EXPECT_EQ(readFile(progress), formatProgress(row.saved));
+    if (row.kept) {
+        EXPECT_EQ(readFile(progress + ".damaged"), row.contents);
+        EXPECT_EQ(readFile(errors),
+            "quillmoor: " + progress + " could not be read whole (0 of its five values); its bytes are kept as "
+                + progress + ".damaged\n");
+    } else {
+        EXPECT_FALSE(fileExists(progress + ".damaged"));
+        EXPECT_EQ(readFile(errors), "");
+    }
+}
+
+// The settings file as the game leaves it: read whole whatever its size within reason, and
+// never written over when it could not be read (as nobody, since root reads anything).
+struct KeptSettings {
+    const char* name;
+    std::string contents;
+    bool unreadable;
+};
+
+void PrintTo(const KeptSettings& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class KeptSettingsTest : public StartupProblemTest, public ::testing::WithParamInterface<KeptSettings> {};
+
+TEST_P(KeptSettingsTest, IsLeftAsItWas)
+{
+    const KeptSettings& row = GetParam();
+    const std::string settings = home.file("Quillmoor/settings");
+    std::filesystem::create_directories(home.file("Quillmoor"));
+    writeFile(settings, row.contents);
+    ChildProcess::Options options = gameOptions(screen.name(), game, buildDir, home.path(), errors);
+    if (row.unreadable) {
+        const uid_t nobody = 65534;
+        for (const std::string& owned : {home.path(), home.file("Quillmoor"), settings})
+            ASSERT_EQ(chown(owned.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chmod(settings.c_str(), 0), 0);
+        options.arguments.insert(
+            options.arguments.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+    }
+    ChildProcess process(options);
+    ASSERT_NE(waitForTitle(display, process, titleImage), 0u) << readFile(errors);
+    ASSERT_EQ(kill(process.processId(), SIGTERM), 0);
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0);
+
+    EXPECT_EQ(readFile(errors),
+        row.unreadable ? "quillmoor: cannot read " + settings
+                + ": Permission denied; the defaults hold, and the file is left as it is.\n"
+                       : "");
+    chmod(settings.c_str(), 0600);
+    EXPECT_EQ(readFile(settings), row.contents);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KeptSettingsTest,
+    ::testing::Values(
+        KeptSettings{"PaddedWithBlankLines", std::string(5000, '\n') + "music_volume=30\nspeed=70\n", false},
+        KeptSettings{"Unreadable", "music_volume=30\nspeed=70\n", true}),
+    [](const ::testing::TestParamInfo<KeptSettings>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedProgressTest,
+    ::testing::Values(DamagedProgress{"Utf8MarkBeforeASave", "\xEF\xBB\xBF" + formatProgress({4, 5, 3, false, 0}),
+                          {4, 5, 3, false, 0}, false},
+        DamagedProgress{
+            "NulBeforeASave", std::string(1, '\0') + formatProgress({4, 5, 3, false, 0}), {9, 1, 1, false, 0}, true}),
+    [](const ::testing::TestParamInfo<DamagedProgress>& info) { return info.param.name; });
 
 // Under a file size limit of 0 (ulimit -f 0) a save cannot write a byte: the game is told
 // so by the system instead of being ended by it, says why on standard error, and ends with
@@ -253,6 +435,26 @@ TEST_F(StartupProblemTest, AFileSizeLimitFailsTheSaveAndNothingElse)
     EXPECT_NE(said.find(": File too large\n"), std::string::npos) << said;
     EXPECT_EQ(readFile(home.file("Quillmoor/gameData")), old);
     EXPECT_EQ(namesIn(home.file("Quillmoor")), std::vector<std::string>{"gameData"});
+}
+
+// Standard error leads to a pipe whose reader has gone (a launcher or a terminal closed):
+// the warning about the damaged settings file is lost, where it used to end the game with
+// SIGPIPE, and the game plays on and saves as ever.
+TEST_F(StartupProblemTest, AWarningNobodyReadsIsLostAndTheGameGoesOn)
+{
+    std::filesystem::create_directories(home.file("Quillmoor"));
+    writeFile(home.file("Quillmoor/settings"), "width=wide\n");
+    ChildProcess::Options options = gameOptions(screen.name(), game, buildDir, home.path(), errors);
+    options.arguments = {"/bin/bash", "-c", "exec 2> >(true); wait $! && exec \"$0\"", game};
+    ChildProcess process(options);
+    const unsigned long window = waitForTitle(display, process, titleImage);
+    ASSERT_NE(window, 0u) << "the game did not reach its title";
+
+    ASSERT_TRUE(quitFromTitle(screen.name(), window));
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "Quit and Yes did not end the game";
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(fileExists(home.file("Quillmoor/gameData")));
 }
 
 // A settings file holding terminal commands: the message that quotes its damaged line
@@ -385,6 +587,31 @@ TEST_P(DamagedCaveImageTest, IsNamedInItsBoxAndTheGameGoesOn)
     EXPECT_EQ(*status, 0);
     const std::string line = std::string("quillmoor: Img load failure: Failed to load file / Resources/") + row.file;
     EXPECT_EQ(linesOf(readFile(errors)), std::vector<std::string>(static_cast<std::size_t>(row.boxes), line));
+}
+
+// The music a folder: the decoder's reads failed while the folder measured huge, and the
+// start-up looped for ever, deaf to SIGTERM. Now its box names it; once the box is
+// answered the title comes, and the session's end saves the progress and ends the game.
+TEST_F(StartupProblemTest, AMusicFolderIsNamedAndTheGameEndsOnRequest)
+{
+    const std::string work = home.file("work");
+    const std::string resources = resourcesWithout(work, {"quil.ogg"});
+    ASSERT_TRUE(std::filesystem::create_directory(resources + "/quil.ogg"));
+    ChildProcess process(gameOptions(screen.name(), game, work, home.file("data"), errors));
+    const unsigned long box = display.waitForWindow("Error on install", 30s);
+    ASSERT_NE(box, 0u) << "no box: " << readFile(errors);
+    display.requestClose(box);
+    ASSERT_TRUE(windowGone(display, box));
+    ASSERT_NE(waitForTitle(display, process, titleImage), 0u) << readFile(errors);
+
+    ASSERT_EQ(kill(process.processId(), SIGTERM), 0);
+    const auto status = process.waitFor(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(linesOf(readFile(errors)),
+        (std::vector<std::string>{"quillmoor: Resources/quil.ogg is damaged: a folder, not a file",
+            "quillmoor: Error on install: Could not find audio / Resources/quil.ogg"}));
+    EXPECT_TRUE(fileExists(home.file("data/Quillmoor/gameData")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Caves, DamagedCaveImageTest,

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -19,8 +21,8 @@ struct ToolRun {
 
 ToolRun runTool(const TempFolder& folder, const std::string& arguments)
 {
-    const std::string command = std::string("'") + QUILLMOOR_BUILD_DIR + "/quillmoor-level' " + arguments + " >'"
-        + folder.file("out") + "' 2>'" + folder.file("err") + "'";
+    const std::string command = std::string("timeout 60 '") + QUILLMOOR_BUILD_DIR + "/quillmoor-level' " + arguments
+        + " >'" + folder.file("out") + "' 2>'" + folder.file("err") + "'";
     const int result = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(result)) << command;
     return {WEXITSTATUS(result), readFile(folder.file("out")), readFile(folder.file("err"))};
@@ -72,11 +74,16 @@ TEST(LevelTool, PrintsWhatTheGameFindsInAMap)
     }
 }
 
+// Missing, not an image, or no file at all: a folder, or a named pipe, which held the tool
+// for ever waiting for a writer.
 TEST(LevelTool, UnreadableImageIsOneLineAndStatusOne)
 {
     TempFolder folder;
     writeFile(folder.file("notes.png"), "not an image at all");
-    for (const std::string& path : {folder.file("missing.png"), folder.file("notes.png")}) {
+    ASSERT_TRUE(std::filesystem::create_directory(folder.file("folder.png")));
+    ASSERT_EQ(mkfifo(folder.file("pipe.png").c_str(), 0600), 0);
+    for (const std::string& path :
+        {folder.file("missing.png"), folder.file("notes.png"), folder.file("folder.png"), folder.file("pipe.png")}) {
         SCOPED_TRACE(path);
         const ToolRun run = runTool(folder, "'" + path + "'");
         EXPECT_EQ(run.status, 1);

@@ -12,6 +12,7 @@
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -338,5 +339,47 @@ INSTANTIATE_TEST_SUITE_P(Order, FindResourcesFolderTest,
         LookupCase{"UnknownExecutableSkipsItsPlaces", {false, true, true, true, false}, Found::compiledIn},
         LookupCase{"OnlyTheWorkingDirectory", {true, false, false, false, false}, Found::workingDirectory}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What is wrong with the resources folder, said once: every folder tried, up to the one
+// the lookup takes, absolute, with what is wrong with each.
+TEST(ResourcesFolderProblemTest, NamesEveryFolderTriedAndWhatIsWrongWithIt)
+{
+    TempFolder temp;
+    const std::string work = temp.file("work");
+    const std::string bin = temp.file("bin");
+    std::filesystem::create_directories(work);
+    std::filesystem::create_directories(bin);
+    const ScopedWorkingDirectory inside(work);
+    const std::string lead = "The game's Resources folder is missing or cannot be used. It looked in:\n";
+    const std::vector<std::string> candidates{"Resources", bin + "/Resources"};
+
+    EXPECT_EQ(
+        resourcesFolderProblem(candidates), lead + work + "/Resources (missing)\n" + bin + "/Resources (missing)");
+    writeFile(work + "/Resources", "a file");
+    std::filesystem::create_directory_symlink("Resources", bin + "/Resources");
+    EXPECT_EQ(resourcesFolderProblem(candidates),
+        lead + work + "/Resources (not a folder)\n" + bin + "/Resources (Too many levels of symbolic links)");
+    std::filesystem::remove(work + "/Resources");
+    std::filesystem::create_directory(work + "/Resources");
+    EXPECT_EQ(resourcesFolderProblem(candidates), lead + work + "/Resources (empty)");
+    writeFile(work + "/Resources/quil.ogg", "");
+    EXPECT_EQ(resourcesFolderProblem(candidates), "");
+
+    // Root reads any folder, so this one is looked at as nobody, in a child of its own.
+    ASSERT_EQ(chmod((work + "/Resources").c_str(), 0), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(10);
+        _exit(resourcesFolderProblem(candidates) == lead + work + "/Resources (Permission denied)" ? 0 : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod((work + "/Resources").c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no unprivileged user; 11: another message";
+}
 
 } // namespace

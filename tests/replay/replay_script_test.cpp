@@ -35,6 +35,14 @@ const ScriptCase scriptCases[] = {
     {"negative_frame", "-4 click 1 2\n", false, "line 1: expected a frame number"},
     {"not_a_number", "1 move x 2\n", false, "line 1: move takes two numbers"},
     {"frames_backwards", "5 move 1 1\n4 move 1 1\n", false, "line 2: frame 4 comes after frame 5"},
+    // A place no float holds, or far beyond any window, is named; the last in reach is taken.
+    {"beyond_a_float", "1 click 1e39 -1e39\n", false, "line 1: click's X 1e39 is out of range"},
+    {"far_beyond_the_window", "1 move 5 -1000001\n", false, "line 1: move's Y -1000001 is out of range"},
+    {"infinite", "1 release inf 0\n", false, "line 1: release's X inf is out of range"},
+    {"too_small_for_a_double", "1 move 1e-400 0\n", false, "line 1: move's X 1e-400 is out of range"},
+    {"at_the_farthest", "1 move 1000000 -1000000\n", true, ""},
+    {"frame_beyond_a_long", "99999999999999999999 move 1 2\n", false, "line 1: expected a frame number"},
+    {"control_characters_quoted", "1 \x1b]0;x\x07\n", false, "line 1: unknown event \"\\x1b]0;x\\x07\""},
 };
 
 class ReplayScriptCase : public ::testing::TestWithParam<ScriptCase> {};

@@ -14,12 +14,14 @@
 #include <future>
 #include <ios>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -74,6 +76,19 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatProgressTest,
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Reading ---------------------------------------------------------------------------
+
+const std::string utf8Mark = "\xEF\xBB\xBF";
+
+// ASCII text as UTF-16 with its byte-order mark.
+std::string utf16(const std::string& ascii, bool littleEndian)
+{
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : ascii) {
+        bytes += littleEndian ? c : '\0';
+        bytes += littleEndian ? '\0' : c;
+    }
+    return bytes;
+}
 
 struct ParseCase {
     std::string name;
@@ -134,6 +149,21 @@ std::vector<ParseCase> parseCases()
         {"ValueRunsPastLimit", std::string(limit - 1, ' ') + "78", before, 0},
         {"ValueStartsPastLimit", std::string(limit, ' ') + "7", before, 0},
         {"LaterValuePastLimit", "7" + std::string(limit, ' ') + "8", {7, 42, 43, true, 44}, 1},
+        // What an editor makes of the file: a byte-order mark in front, or UTF-16 with one.
+        {"Utf8MarkBeforeASave", utf8Mark + freshGameBytes, {9, 1, 1, true, 0}, 5},
+        {"Utf16LittleEndian", utf16(freshGameBytes, true), {9, 1, 1, true, 0}, 5},
+        {"Utf16BigEndian", utf16("-3 12 8 0 -7", false), {-3, 12, 8, false, -7}, 5},
+        {"Utf16WithoutAMark", utf16(freshGameBytes, true).substr(2), {9, 42, 43, true, 44}, 1},
+        {"Utf16DigitBeyondAscii", "\xFF\xFE" + std::string("5\0 \0\x11\xFF", 6), {5, 42, 43, true, 44}, 1},
+        {"Utf16HalfAUnitAtTheEnd", utf16("1 2 3 1 4", true) + "5", {1, 2, 3, true, 4}, 5},
+        {"MarkTwice", utf8Mark + utf8Mark + freshGameBytes, before, 0},
+        {"MarkWithinTheText", "5 " + utf8Mark + "6 7 1 8", {5, 42, 43, true, 44}, 1},
+        {"MarkAlone", utf8Mark, before, 0},
+        {"NulBeforeASave", std::string(1, '\0') + freshGameBytes, before, 0},
+        // The limit counts characters after the mark.
+        {"Utf8MarkValueEndsAtLimit", utf8Mark + std::string(limit - 1, ' ') + "7", {7, 42, 43, true, 44}, 1},
+        {"Utf16ValueEndsAtLimit", utf16(std::string(limit - 1, ' ') + "7", true), {7, 42, 43, true, 44}, 1},
+        {"Utf16ValueRunsPastLimit", utf16(std::string(limit - 1, ' ') + "78", false), before, 0},
     };
 }
 
@@ -480,5 +510,160 @@ INSTANTIATE_TEST_SUITE_P(Files, SafeReadingTest,
         // A file cut short: what it did not give stays as the game had it.
         SafeCase{"OnlyZeroLives", "0", {9, 6, 1, false, 3}}, SafeCase{"OnlyLevelZero", "7 0", {7, 1, 1, false, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// ---- A file that could not be read whole, kept before a save replaces it -----------------
+
+struct DamagedCase {
+    const char* name;
+    std::string contents;
+    int valuesRead;
+    // Keeps already beside the file, each with contents of its own.
+    std::vector<std::string> earlier;
+    std::string keptAs;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DamagedProgressTest : public ProgressFileTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedProgressTest, BytesAreKeptOnceBeforeTheSave)
+{
+    const DamagedCase& c = GetParam();
+    writeProgress(c.contents);
+    for (const std::string& name : c.earlier)
+        writeFile(folder() + "/" + name, "earlier " + name);
+
+    const ProgressReading reading = loadProgressFile(values);
+    EXPECT_EQ(reading.found, ProgressReading::Found::damaged);
+    EXPECT_EQ(reading.valuesRead, c.valuesRead);
+
+    ProgressReading toSave = reading;
+    std::string kept;
+    ASSERT_TRUE(keepDamagedProgress(toSave, kept, failure)) << failure;
+    const std::string keep = folder() + "/" + c.keptAs;
+    EXPECT_EQ(kept,
+        path() + " could not be read whole (" + std::to_string(c.valuesRead)
+            + " of its five values); its bytes are kept as " + keep);
+    EXPECT_EQ(readFile(keep), c.contents);
+    EXPECT_EQ(readFile(path()), c.contents);
+    for (const std::string& name : c.earlier)
+        EXPECT_EQ(readFile(folder() + "/" + name), "earlier " + name);
+
+    // Said once: a second save in the same run keeps nothing more.
+    ASSERT_TRUE(keepDamagedProgress(toSave, kept, failure)) << failure;
+    EXPECT_EQ(kept, "");
+    EXPECT_TRUE(save()) << failure;
+    EXPECT_EQ(readFile(keep), c.contents);
+    EXPECT_EQ(namesIn(folder()).size(), c.earlier.size() + 2);
+}
+
+std::string withoutLastLineEnd(std::string text)
+{
+    text.pop_back();
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedProgressTest,
+    ::testing::Values(DamagedCase{"NulBeforeASave", std::string(1, '\0') + formatProgress({3, 5, 2, true, 0}), 0, {},
+                          "gameData.damaged"},
+        DamagedCase{"LivesBeyond32Bits", "99999999999\r\r\n5\r\r\n2\r\r\n1\r\r\n0\r\n", 0, {}, "gameData.damaged"},
+        DamagedCase{"LevelWithADecimalPoint", "9\r\r\n5.0\r\r\n1\r\r\n1\r\r\n0\r\n", 2, {}, "gameData.damaged"},
+        DamagedCase{
+            "Utf16WithoutAMark", utf16(formatProgress({3, 5, 2, true, 0}), true).substr(2), 1, {}, "gameData.damaged"},
+        DamagedCase{"CutShort", withoutLastLineEnd("3\r\r\n5\r\r\n"), 2, {}, "gameData.damaged"},
+        DamagedCase{"EarlierKeepsStay", "lives", 0, {"gameData.damaged", "gameData.damaged.1"}, "gameData.damaged.2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the reader takes whole, or a file that holds nothing at all, is saved over as
+// before, with nothing kept and nothing said.
+TEST_F(ProgressFileTest, NothingIsKeptOfAFileReadWholeOrEmpty)
+{
+    const struct {
+        const char* name;
+        std::optional<std::string> contents;
+        ProgressReading::Found found;
+    } cases[] = {
+        {"no file", std::nullopt, ProgressReading::Found::nothing},
+        {"empty", "", ProgressReading::Found::nothing},
+        {"whole", formatProgress({3, 5, 2, true, 0}), ProgressReading::Found::whole},
+        {"UTF-8 mark", utf8Mark + formatProgress({3, 5, 2, true, 0}), ProgressReading::Found::whole},
+        {"UTF-16", utf16(formatProgress({3, 5, 2, true, 0}), false), ProgressReading::Found::whole},
+        {"text after the fifth value", formatProgress({3, 5, 2, true, 0}) + "and more", ProgressReading::Found::whole},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder());
+        if (c.contents)
+            writeProgress(*c.contents);
+        ProgressReading reading = loadProgressFile(values);
+        EXPECT_EQ(reading.found, c.found);
+        std::string kept = "untouched";
+        EXPECT_TRUE(keepDamagedProgress(reading, kept, failure)) << failure;
+        EXPECT_EQ(kept, "");
+        EXPECT_TRUE(save()) << failure;
+        EXPECT_EQ(namesIn(folder()), std::vector<std::string>{"gameData"});
+    }
+}
+
+// A keep that cannot be written leaves no part of itself, and the damaged file must then
+// not be saved over.
+TEST_F(ProgressFileTest, KeepThatCannotBeWrittenStopsTheSave)
+{
+    const std::string damaged = "lives" + std::string(200, ' ');
+    writeProgress(damaged);
+    ProgressReading reading = loadProgressFile(values);
+    std::string kept;
+    {
+        const ScopedFileSizeLimit full(8);
+        EXPECT_FALSE(keepDamagedProgress(reading, kept, failure));
+    }
+    EXPECT_EQ(failure.rfind("cannot keep the damaged " + path() + " as " + path() + ".damaged: ", 0), 0u) << failure;
+    EXPECT_EQ(namesIn(folder()), std::vector<std::string>{"gameData"});
+    EXPECT_EQ(readFile(path()), damaged);
+    EXPECT_EQ(reading.found, ProgressReading::Found::damaged);
+}
+
+// Root reads anything, so the reading is done as nobody, in a child process of its own.
+TEST_F(ProgressFileTest, FileThatCannotBeReadIsNeverSavedOver)
+{
+    const std::string old = formatProgress({3, 5, 2, true, 0});
+    writeProgress(old);
+    const uid_t nobody = 65534;
+    ASSERT_EQ(chown(data.path().c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chown(folder().c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chown(path().c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chmod(path().c_str(), 0), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(10);
+        ProgressValues read = before;
+        ProgressReading reading = loadProgressFile(read);
+        if (reading.found != ProgressReading::Found::unreadable || !(read == before))
+            _exit(11);
+        std::string kept;
+        std::string why;
+        if (keepDamagedProgress(reading, kept, why))
+            _exit(12);
+        _exit(why == path() + " could not be read when the game started, so it is left as it was" ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no unprivileged user; 11: not found unreadable; 12: may be saved over; "
+                                         "13: another reason";
+    chmod(path().c_str(), 0600);
+    EXPECT_EQ(readFile(path()), old);
+    EXPECT_EQ(namesIn(folder()), std::vector<std::string>{"gameData"});
+}
 
 } // namespace

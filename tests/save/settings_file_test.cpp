@@ -8,6 +8,9 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Settings printed as the file holds them, for the failures' sake.
 void PrintTo(const Settings& settings, std::ostream* out)
@@ -198,8 +201,84 @@ TEST_F(SettingsFileTest, AMissingOrEmptyFileGivesTheDefaultsQuietlyAndABadOneSay
     EXPECT_FALSE(loadSettingsFile(read, problem));
     EXPECT_EQ(read, Settings{});
     std::filesystem::remove(path());
-    writeFile(path(), std::string(1 << 20, '\n'));
+    writeFile(path(), std::string((1 << 20) + 1, '\n'));
     EXPECT_FALSE(loadSettingsFile(read, problem));
+}
+
+// Whatever its size within reason, the file is read key by key; what could not be read at
+// all must never be written over, since it may hold what the player chose.
+struct SizedFile {
+    const char* name;
+    std::string text;
+    bool sound;
+    bool mayReplace;
+    Settings read;
+    // The start of the message, after the file's path.
+    std::string problem;
+};
+
+void PrintTo(const SizedFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SizedSettingsFileTest : public SettingsFileTest, public ::testing::WithParamInterface<SizedFile> {};
+
+TEST_P(SizedSettingsFileTest, IsReadWholeOrLeftAlone)
+{
+    const SizedFile& c = GetParam();
+    std::filesystem::create_directories(config.file("Quillmoor"));
+    writeFile(path(), c.text);
+    Settings read{true, 900, 700};
+    std::string problem;
+    bool mayReplace = !c.mayReplace;
+    EXPECT_EQ(loadSettingsFile(read, problem, &mayReplace), c.sound) << problem;
+    EXPECT_EQ(mayReplace, c.mayReplace);
+    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(problem.rfind(c.problem.empty() ? "" : path() + c.problem, 0), 0u) << problem;
+}
+
+const Settings slowAndQuiet = with({}, [](Settings& s) {
+    s.musicVolume = 30;
+    s.speedPercent = 70;
+});
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizedSettingsFileTest,
+    ::testing::Values(SizedFile{"PaddedWithBlankLines", std::string(5000, '\n') + "music_volume=30\nspeed=70\n", true,
+                          true, slowAndQuiet, ""},
+        SizedFile{"AtTheCap", std::string((1 << 20) - 25, '\n') + "music_volume=30\nspeed=70\n", true, true,
+            slowAndQuiet, ""},
+        SizedFile{"LongDamagedLines", std::string(10000, 'x') + "\nmusic_volume=30\nspeed=70\n", false, true,
+            slowAndQuiet, ": line 1 \"xxx"},
+        SizedFile{"BeyondTheCap", std::string(1 << 20, '\n') + "music_volume=30\nspeed=70\n", false, false, Settings{},
+            " is larger than 1 MiB, so not a settings file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Root reads anything, so the file is read as nobody, in a child process of its own.
+TEST_F(SettingsFileTest, AFileThatCannotBeOpenedMayNotBeReplaced)
+{
+    std::filesystem::create_directories(config.file("Quillmoor"));
+    writeFile(path(), "music_volume=30\n");
+    const uid_t nobody = 65534;
+    for (const std::string& owned : {config.path(), config.file("Quillmoor"), path()})
+        ASSERT_EQ(chown(owned.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chmod(path().c_str(), 0), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(10);
+        Settings read{true, 900, 700};
+        std::string problem;
+        bool mayReplace = true;
+        if (loadSettingsFile(read, problem, &mayReplace) || mayReplace || read != Settings{})
+            _exit(11);
+        _exit(problem == "cannot read " + path() + ": Permission denied" ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no unprivileged user; 11: read, or may be replaced; 12: another message";
 }
 
 // A damaged line is quoted in the message, which goes to the player's terminal: what it

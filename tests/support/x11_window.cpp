@@ -93,6 +93,20 @@ void X11Display::requestClose(unsigned long window)
     XFlush(x);
 }
 
+void X11Display::destroyWindow(unsigned long window)
+{
+    Display* x = asDisplay(display);
+    XDestroyWindow(x, window);
+    XSync(x, False);
+}
+
+void X11Display::killClientOf(unsigned long window)
+{
+    Display* x = asDisplay(display);
+    XKillClient(x, window);
+    XSync(x, False);
+}
+
 bool X11Display::saveWindowImage(unsigned long window, const std::string& path)
 {
     Display* x = asDisplay(display);

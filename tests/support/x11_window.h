@@ -25,6 +25,11 @@ public:
     // What a window manager sends when the close button is clicked.
     void requestClose(unsigned long window);
 
+    // Destroys another program's window, as any client of the server may.
+    void destroyWindow(unsigned long window);
+    // Breaks the connection of the program a window belongs to (what xkill does).
+    void killClientOf(unsigned long window);
+
     // Saves what the window shows on screen as a PNG, the part of it that lies on the
     // screen; false when it cannot be read.
     bool saveWindowImage(unsigned long window, const std::string& path);

@@ -189,7 +189,7 @@ TEST(WindowsFileStream, ReadsSeeksAndMeasuresAFileByItsUtf8Name)
     ASSERT_TRUE(replaceFileAtomically(path, bytes));
 
     FileStream stream;
-    ASSERT_TRUE(stream.open(path));
+    ASSERT_TRUE(stream.open(path, 4096));
     EXPECT_EQ(stream.getSize(), 3000);
     EXPECT_EQ(stream.seek(2990), 2990);
     char tail[20] = {};
@@ -198,8 +198,47 @@ TEST(WindowsFileStream, ReadsSeeksAndMeasuresAFileByItsUtf8Name)
     EXPECT_EQ(stream.tell(), 3000);
 
     FileStream missing;
-    EXPECT_FALSE(missing.open(scratch.file("none.bin")));
+    EXPECT_FALSE(missing.open(scratch.file("none.bin"), 4096));
     EXPECT_EQ(missing.read(tail, 1), -1);
+}
+
+// A device name opens its device wherever the path puts it (CON, NUL, COM1, with or without
+// an extension), and a folder cannot be opened as a file at all: neither is waited on or
+// read, and each is named as what it is; a missing file is not named at all.
+TEST(WindowsFileStream, OpensOnlyAPlainFileWithinItsLimit)
+{
+    const Scratch scratch;
+    const std::string folder = scratch.file("quil.ogg");
+    ASSERT_TRUE(createFolders(folder));
+    const std::string plain = scratch.file(beyondAscii + ".wav");
+    ASSERT_TRUE(replaceFileAtomically(plain, std::string(100, 'w')));
+    const struct {
+        std::string path;
+        bool opens;
+        std::string damage;
+    } cases[] = {
+        {plain, true, ""},
+        {scratch.file("none.png"), false, ""},
+        {folder, false, "a folder, not a file"},
+        {"NUL", false, "a device, not a file"},
+        {scratch.file("NUL"), false, "a device, not a file"},
+        {scratch.file("nul.png"), false, "a device, not a file"},
+        {"CON", false, ""},
+        {scratch.file("COM1.ogg"), false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        FileStream stream;
+        EXPECT_EQ(stream.open(c.path, 4096), c.opens);
+        // The console and a serial port may not even open here, but never as a file.
+        if (c.path.find("CON") != std::string::npos || c.path.find("COM1") != std::string::npos)
+            EXPECT_NE(stream.damage(), "") << "nothing said about a device";
+        else
+            EXPECT_EQ(stream.damage(), c.damage);
+    }
+    FileStream large;
+    EXPECT_FALSE(large.open(plain, 99));
+    EXPECT_EQ(large.damage(), "100 bytes, more than a file of its kind can hold (at most 99)");
 }
 
 TEST(WindowsFileStream, HandsTheWindowLibraryAnImageFromAFolderBeyondTheCodePage)
@@ -215,7 +254,7 @@ TEST(WindowsFileStream, HandsTheWindowLibraryAnImageFromAFolderBeyondTheCodePage
 
     FileStream file;
     sf::Image read;
-    ASSERT_TRUE(file.open(path));
+    ASSERT_TRUE(file.open(path, fileLimits::image));
     ASSERT_TRUE(read.loadFromStream(file));
     EXPECT_EQ(read.getSize(), sf::Vector2u(3, 2));
     EXPECT_EQ(read.getPixel(2, 1), sf::Color(200, 100, 50, 128));

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -289,56 +291,133 @@ GoldenRun playGolden(const TempFolder& folder)
     return result;
 }
 
-// The two systems' maths libraries round some float arc tangents, sines and cosines
-// differently in the last bit. The rules use them only where the rope pulls the ship
-// (CCGame::constrainRope), so every pass until the rope first pulls is the same to the
-// last bit, and while it holds, only the ship's position and speed may differ, and only in
-// their last bits: the next pull puts the ship back on the rope's circle, so the
-// difference never grows, and once the rope is let go both games are the same again.
-TEST_F(UnderWine, ReplayMatchesTheLinuxGoldenTraceButForTheRopesLastBits)
+// A folder in the music's place, and the font's: the music's box names it as missing, and
+// both are named for what they are, and the run goes on to its end.
+TEST_F(UnderWine, AFolderInAResourcesPlaceIsNamedAndTheRunGoesOn)
+{
+    const VirtualDisplay screen;
+    ASSERT_TRUE(screen.started());
+    const X11Display keepAlive(screen.name());
+    const std::string resources = folder.file("work/Resources");
+    fs::create_directories(resources);
+    for (const auto& entry : fs::directory_iterator(windowsBuildDir + "/Resources")) {
+        const std::string name = entry.path().filename().string();
+        if (name == "quil.ogg" || name == "DejaVuSans.ttf")
+            fs::create_directory(resources + "/" + name);
+        else
+            fs::create_symlink(entry.path(), resources + "/" + name);
+    }
+    const WineResult run = runUnderWine(folder,
+        {{windowsBuildDir + "/quillmoor-replay.exe", "--frames", "30", "--trace", folder.file("trace.csv"),
+             "--no-limit"},
+            screen.name(), folder.file("work")});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    // Standard error in text mode ends its lines with a carriage return too.
+    std::vector<std::string> said = linesOf(run.errors);
+    for (std::string& line : said) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+    }
+    for (const std::string& line : {std::string("quillmoor: Resources/quil.ogg is damaged: a folder, not a file"),
+             std::string("quillmoor: Resources/DejaVuSans.ttf is damaged: a folder, not a file"),
+             std::string("quillmoor: Error on install: Could not find audio / Resources/quil.ogg")})
+        EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line << " is not in:\n" << run.errors;
+    EXPECT_EQ(linesOf(readFile(folder.file("trace.csv"))).size(), 31u);
+}
+
+// The first pass (from 1) whose row differs, with the first column that does; 0 when none.
+std::string firstDifference(const std::string& linuxText, const std::string& windowsText)
+{
+    const std::vector<std::string> linuxRows = linesOf(linuxText);
+    const std::vector<std::string> windowsRows = linesOf(windowsText);
+    if (linuxRows.empty() || windowsRows.empty() || linuxRows[0] != windowsRows[0])
+        return "the header";
+    std::vector<std::string> names;
+    std::stringstream header(linuxRows[0]);
+    for (std::string name; std::getline(header, name, ',');)
+        names.push_back(name);
+    const std::size_t rows = std::min(linuxRows.size(), windowsRows.size());
+    for (std::size_t pass = 1; pass < rows; ++pass) {
+        if (linuxRows[pass] == windowsRows[pass])
+            continue;
+        std::stringstream linuxRow(linuxRows[pass]);
+        std::stringstream windowsRow(windowsRows[pass]);
+        std::string linuxValue, windowsValue;
+        for (const std::string& name : names) {
+            std::getline(linuxRow, linuxValue, ',');
+            std::getline(windowsRow, windowsValue, ',');
+            if (linuxValue != windowsValue)
+                return "pass " + std::to_string(pass) + ": " + name + " " + windowsValue + " on Windows, " + linuxValue
+                    + " on Linux";
+        }
+        return "pass " + std::to_string(pass);
+    }
+    if (linuxRows.size() != windowsRows.size())
+        return "the number of passes: " + std::to_string(windowsRows.size() - 1) + " on Windows, "
+            + std::to_string(linuxRows.size() - 1) + " on Linux";
+    return "";
+}
+
+// Every pass is the same to the last bit on both systems, the rope's pulls too: the rules
+// take their sines, cosines and arc tangents from the game's own correctly rounded
+// functions, never from the system's C library, and the contacts from the same renderer.
+TEST_F(UnderWine, ReplayMatchesTheLinuxGoldenTraceToTheLastBit)
 {
     const GoldenRun run = playGolden(folder);
-    const std::vector<std::string> linuxRows = linesOf(readFile(sourceDir + "/tests/e2e/golden/trace.csv"));
-    const std::vector<std::string> windowsRows = linesOf(readFile(folder.file("trace.csv")));
-    ASSERT_EQ(windowsRows.size(), linuxRows.size());
-    ASSERT_EQ(windowsRows[0], linuxRows[0]);
-    const long hookFlies = run.linux.firstFrameWhere("hookActive", "1", run.linux.firstFrameWhere("inMenu", "0"));
-    ASSERT_GT(hookFlies, 0);
+    ASSERT_GT(run.linux.firstFrameWhere("hookActive", "1"), 0);
+    // The replay swings on the rope: the passes where the two libraries would part ways.
+    long pulls = 0;
+    for (long pass = 1; pass <= run.linux.lastFrame(); ++pass)
+        pulls += run.linux.number(pass, "ropeLength") > 0;
+    EXPECT_GT(pulls, 50);
+    EXPECT_EQ(
+        firstDifference(readFile(sourceDir + "/tests/e2e/golden/trace.csv"), readFile(folder.file("trace.csv"))), "");
+}
 
-    const std::set<std::string> lastBits = {"shipX", "shipY", "shipVelX", "shipVelY"};
-    const std::vector<std::string> columns = [&] {
-        std::vector<std::string> names;
-        std::stringstream header(linuxRows[0]);
-        for (std::string name; std::getline(header, name, ',');)
-            names.push_back(name);
-        return names;
-    }();
-    long firstDifferent = 0;
-    long lastDifferent = 0;
-    for (long pass = 1; pass <= run.linux.lastFrame(); ++pass) {
-        if (linuxRows[static_cast<std::size_t>(pass)] == windowsRows[static_cast<std::size_t>(pass)])
-            continue;
-        firstDifferent = firstDifferent ? firstDifferent : pass;
-        lastDifferent = pass;
-        EXPECT_GT(run.linux.number(pass, "ropeLength"), 0) << "pass " << pass << ": the rope holds nothing";
-        for (const std::string& column : columns) {
-            if (run.linux.text(pass, column) == run.windows.text(pass, column))
-                continue;
-            EXPECT_TRUE(lastBits.count(column)) << "pass " << pass << ": " << column;
-            // A few units in the last place of the ship's speed, or of its distance from
-            // the hook: a speed's part near zero may change sign in those bits.
-            const double scale = column.rfind("shipVel", 0) == 0
-                ? std::hypot(run.linux.number(pass, "shipVelX"), run.linux.number(pass, "shipVelY"))
-                : run.linux.number(pass, "ropeLength");
-            EXPECT_NEAR(run.windows.number(pass, column), run.linux.number(pass, column), 1e-5 * scale)
-                << "pass " << pass << ": " << column;
-        }
+// Random moves, clicks and Escapes for 5000 passes (nearly two minutes of play): menus,
+// signs, flights of the hook, many pulls of the rope, crashes and bounces, played alike
+// on both systems to the last bit of every column. To keep the test short, one picture a
+// second is drawn (--refresh 1; no pass depends on pictures), the renderer draws on one
+// thread of its own, and the Linux sessions play beside the Windows ones, which take turns
+// in the Wine prefix.
+TEST_F(UnderWine, RandomSessionsMatchLinuxToTheLastBit)
+{
+    const VirtualDisplay screen;
+    ASSERT_TRUE(screen.started());
+    const X11Display keepAlive(screen.name());
+    const std::vector<std::string> seeds = {"3", "11", "29"};
+    const std::pair<std::string, std::string> oneThread = {"LP_NUM_THREADS", "1"};
+    const auto sessionOf = [](const std::string& seed) {
+        return std::vector<std::string>{"--random", seed, "--refresh", "1", "--frames", "5000"};
+    };
+
+    std::vector<std::unique_ptr<TempFolder>> linuxFolders;
+    std::vector<std::future<ReplayResult>> linuxRuns;
+    for (const std::string& seed : seeds) {
+        linuxFolders.push_back(std::make_unique<TempFolder>());
+        ReplayRequest request;
+        request.extraArguments = sessionOf(seed);
+        request.environment = {oneThread};
+        linuxRuns.push_back(std::async(
+            std::launch::async, [&folder = *linuxFolders.back(), request] { return runReplay(folder, request); }));
     }
-    EXPECT_TRUE(firstDifferent == 0 || firstDifferent > hookFlies)
-        << "pass " << firstDifferent << " differs before the hook flies at pass " << hookFlies;
-    EXPECT_EQ(windowsRows.back(), linuxRows.back());
-    std::printf("passes that differ in their last bits: %ld to %ld (the hook flies from pass %ld)\n", firstDifferent,
-        lastDifferent, hookFlies);
+
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        SCOPED_TRACE("seed " + seeds[i]);
+        std::vector<std::string> arguments = {windowsBuildDir + "/quillmoor-replay.exe", "--script",
+            linuxFolders[i]->file("input.txt"), "--trace", folder.file("wine-trace.csv"), "--no-limit"};
+        const std::vector<std::string> session = sessionOf(seeds[i]);
+        arguments.insert(arguments.end(), session.begin(), session.end());
+        forgetWineProgress();
+        const WineResult windows
+            = runUnderWine(folder, {arguments, screen.name(), windowsBuildDir, std::chrono::minutes(3), {oneThread}});
+        const ReplayResult linux = linuxRuns[i].get();
+        ASSERT_EQ(linux.status, 0) << linux.errors;
+        ASSERT_EQ(linux.trace.lastFrame(), 5000);
+        ASSERT_EQ(windows.status, 0) << windows.errors;
+        EXPECT_EQ(
+            firstDifference(readFile(linuxFolders[i]->file("trace.csv")), readFile(folder.file("wine-trace.csv"))), "");
+    }
 }
 
 // Plays a script from the title to the quit sign's Yes, which saves: under Wine when

@@ -70,6 +70,7 @@ WineResult runUnderWine(const TempFolder& folder, const WineRequest& request)
     options.arguments.insert(options.arguments.end(), request.arguments.begin(), request.arguments.end());
     options.workingDirectory = request.workingDirectory;
     options.environment = wineEnvironment(request.display);
+    options.environment.insert(options.environment.end(), request.environment.begin(), request.environment.end());
     options.stdoutPath = folder.file("wine-stdout.txt");
     options.stderrPath = folder.file("wine-stderr.txt");
     WineResult result;

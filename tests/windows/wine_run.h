@@ -48,6 +48,8 @@ struct WineRequest {
     std::optional<std::string> display;
     std::string workingDirectory;
     std::chrono::milliseconds timeout = std::chrono::minutes(3);
+    // Further environment variables, beside Wine's own.
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment = {};
 };
 WineResult runUnderWine(const TempFolder& folder, const WineRequest& request);
 

@@ -51,7 +51,11 @@ bool saveImage(const std::string& path, int size, const std::vector<std::uint8_t
 {
     sf::Image image;
     image.create(unsigned(size), unsigned(size), pixels.data());
-    if (!image.saveToFile(path)) {
+    // The image library does not look at how its writes went: the file is read back, so
+    // that a full disk or a file size limit shows as an image that is not whole.
+    sf::Image written;
+    if (!image.saveToFile(path) || !written.loadFromFile(path) || written.getSize() != image.getSize()
+        || !std::equal(pixels.begin(), pixels.end(), written.getPixelsPtr())) {
         std::fprintf(stderr, "quillmoor-gen: cannot write %s\n", path.c_str());
         return false;
     }

@@ -9,9 +9,11 @@
 #include "artwork.h"
 #include "caves.h"
 #include "music.h"
+#include "platform/printable_text.h"
 #include "preview.h"
 #include "sound_effects.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -62,7 +64,8 @@ bool makeFolder(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        std::fprintf(stderr, "quillmoor-gen: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
+        std::fprintf(
+            stderr, "quillmoor-gen: cannot create %s: %s\n", printableText(folder).c_str(), error.message().c_str());
         return false;
     }
     return true;
@@ -89,7 +92,7 @@ int run(int argc, char** argv)
         return 1;
     if ((parts.artwork && !writeArtwork(folder)) || (parts.caves && !writeCaves(folder))
         || (parts.music && !writeMusic(folder)) || (parts.sounds && !writeSoundEffects(folder))) {
-        std::fprintf(stderr, "quillmoor-gen: could not write the resources into %s\n", folder.c_str());
+        std::fprintf(stderr, "quillmoor-gen: could not write the resources into %s\n", printableText(folder).c_str());
         return 1;
     }
     return 0;
@@ -100,5 +103,9 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A full disk, a file size limit or a closed pipe fails a write, which is reported,
+    // instead of ending the generator midway through a file.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     return gen::run(argc, argv);
 }

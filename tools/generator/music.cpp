@@ -7,6 +7,7 @@
 #include "random.h"
 #include "synth.h"
 
+#include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/OutputSoundFile.hpp>
 
 #include <algorithm>
@@ -168,9 +169,11 @@ bool writeMusic(const std::string& folder)
         }
         file.write(samples.data(), samples.size());
     }
-    // Writing reports nothing: a full disk shows as a missing or empty file.
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) == 0 || error) {
+    // Writing reports nothing: the track is read back, so that a full disk or a file size
+    // limit shows as a track that is not whole.
+    sf::InputSoundFile written;
+    std::vector<sf::Int16> back(samples.size() + 1);
+    if (!written.openFromFile(path) || written.read(back.data(), back.size()) != samples.size()) {
         std::fprintf(stderr, "quillmoor-gen: could not finish %s\n", path.c_str());
         return false;
     }

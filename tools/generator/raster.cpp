@@ -390,7 +390,13 @@ sf::Image normalMap(const Plane& height, const Plane& inside, float strength)
 
 bool saveImage(const sf::Image& image, const std::string& path)
 {
-    return image.saveToFile(path);
+    // The image library does not look at how its writes went: the file is read back, so
+    // that a full disk or a file size limit shows as an image that is not whole.
+    sf::Image written;
+    const sf::Vector2u size = image.getSize();
+    return image.saveToFile(path) && written.loadFromFile(path) && written.getSize() == size
+        && std::equal(
+            image.getPixelsPtr(), image.getPixelsPtr() + std::size_t(size.x) * size.y * 4, written.getPixelsPtr());
 }
 
 } // namespace gen

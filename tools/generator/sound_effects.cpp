@@ -8,6 +8,7 @@
 #include "game/sound_names.h"
 #include "synth.h"
 
+#include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/OutputSoundFile.hpp>
 
 #include <algorithm>
@@ -181,8 +182,12 @@ bool writeWave(const std::string& path, const std::vector<sf::Int16>& samples)
         }
         file.write(samples.data(), samples.size());
     }
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) == 0 || error) {
+    // Writing reports nothing: the sound is read back, so that a full disk or a file size
+    // limit shows as a sound that is not whole.
+    sf::InputSoundFile written;
+    std::vector<sf::Int16> back(samples.size() + 1);
+    back.resize(written.openFromFile(path) ? written.read(back.data(), back.size()) : 0);
+    if (back != samples) {
         std::fprintf(stderr, "quillmoor-gen: could not finish %s\n", path.c_str());
         return false;
     }

@@ -16,16 +16,22 @@
 // prints the figures and every problem found.
 //
 // Exit status: 0 done (and playable), 1 the image cannot be read, 2 wrong usage, 3 the
-// cave is not playable.
+// cave is not playable, 4 what it found could not be written out (a closed pipe, a full
+// disk).
 #include "cave_check.h"
 #include "level/cave.h"
 #include "level/map_parser.h"
+#include "platform/file_stream.h"
+#include "platform/printable_text.h"
 #include "platform/quiet_errors.h"
+#include "platform/stop_signals.h"
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -34,12 +40,18 @@ namespace {
 constexpr int statusUnreadable = 1;
 constexpr int statusUsage = 2;
 constexpr int statusUnplayable = 3;
+constexpr int statusUnwritten = 4;
 
-bool decodeImage(const std::string& path, sf::Image& image)
+// Only a plain file no larger than an image can be is read: a named pipe would hold the
+// tool for ever. damage says what else stands at path.
+bool decodeImage(const std::string& path, sf::Image& image, std::string& damage)
 {
     // The image library's own complaint would come in several lines; ours is one.
     const QuietLibraryErrors quiet;
-    return image.loadFromFile(path);
+    FileStream file;
+    const bool opened = file.open(path, fileLimits::image);
+    damage = file.damage();
+    return opened && image.loadFromStream(file);
 }
 
 // Parses the map in place into cave: the parser erases the markers where they are, in the
@@ -74,8 +86,21 @@ void printLevel(std::FILE* out, int width, int height, const Cave& cave)
 
 } // namespace
 
+// Whether what was printed reached standard output.
+bool printed()
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    std::fprintf(stderr, "quillmoor-level: cannot write what the map holds%s%s\n", errno ? ": " : "",
+        errno ? std::strerror(errno) : "");
+    return false;
+}
+
 int main(int argc, char** argv)
 {
+    // A reader that has gone fails the write, which is reported, instead of ending the tool.
+    ignoreWriteSignals();
     const bool check = argc == 3 && std::string(argv[1]) == "--check";
     if (argc != 2 + (check ? 1 : 0) || std::string(argv[argc - 1]).rfind("--", 0) == 0) {
         std::fprintf(stderr, "usage: quillmoor-level [--check] MAP_IMAGE\n");
@@ -84,8 +109,10 @@ int main(int argc, char** argv)
     const std::string path = argv[argc - 1];
 
     sf::Image image;
-    if (!decodeImage(path, image)) {
-        std::fprintf(stderr, "quillmoor-level: cannot read the image %s\n", path.c_str());
+    std::string damage;
+    if (!decodeImage(path, image, damage)) {
+        std::fprintf(stderr, "quillmoor-level: cannot read the image %s%s\n", printableText(path).c_str(),
+            damage.empty() ? "" : (": " + damage).c_str());
         return statusUnreadable;
     }
     const sf::Vector2u size = image.getSize();
@@ -100,8 +127,9 @@ int main(int argc, char** argv)
     Cave cave;
     parseImage(image, cave);
     printLevel(stdout, width, height, cave);
-    if (!check)
-        return 0;
-    printCaveReport(stdout, report);
-    return isPlayable(report) ? 0 : statusUnplayable;
+    if (check)
+        printCaveReport(stdout, report);
+    if (!printed())
+        return statusUnwritten;
+    return !check || isPlayable(report) ? 0 : statusUnplayable;
 }

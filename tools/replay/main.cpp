@@ -43,7 +43,9 @@
 #include "game/game.h"
 #include "game/numbers.h"
 #include "level/cave_preloader.h"
+#include "platform/printable_text.h"
 #include "platform/startup_marks.h"
+#include "platform/stop_signals.h"
 #include "quillmoor_version.h"
 #include "random_input.h"
 #include "replay_options.h"
@@ -57,13 +59,16 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,6 +91,24 @@ File openForWriting(const std::string& path)
     return file;
 }
 
+// Whether everything written to file reached it; closes it. A full disk, a file size limit
+// or a closed pipe fails a write without a word until here.
+bool finishWriting(File& file, const std::string& path)
+{
+    if (!file)
+        return true;
+    errno = 0;
+    const bool written = std::fflush(file.get()) == 0 && !std::ferror(file.get());
+    const int error = errno;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (written && closed)
+        return true;
+    const int why = written ? errno : error;
+    std::fprintf(stderr, "quillmoor-replay: cannot write %s%s%s\n", path.c_str(), why ? ": " : "",
+        why ? std::strerror(why) : "");
+    return false;
+}
+
 // The picture as the player would see it: the back buffer, before it is presented.
 bool savePicture(const std::string& path, int shotWidth, int shotHeight)
 {
@@ -105,7 +128,11 @@ bool savePicture(const std::string& path, int shotWidth, int shotHeight)
 
     sf::Image shot;
     shot.create(shotWidth, shotHeight, image.data());
-    return shot.saveToFile(path);
+    // The image library does not look at how its writes went: a shot is read back to know
+    // that it is whole.
+    sf::Image written;
+    return shot.saveToFile(path) && written.loadFromFile(path) && written.getSize() == shot.getSize()
+        && std::memcmp(written.getPixelsPtr(), shot.getPixelsPtr(), image.size()) == 0;
 }
 
 } // namespace
@@ -113,20 +140,33 @@ bool savePicture(const std::string& path, int shotWidth, int shotHeight)
 int main(int argc, char** argv)
 {
     noteStartupMoment("main");
+    // A write that fails is reported (and the run's status is 1) instead of ending the run.
+    ignoreWriteSignals();
     ReplayOptions options;
     if (const int status = parseOptions(argc, argv, options))
         return status;
 
     ReplayScript script;
     if (!options.scriptPath.empty()) {
+        const std::string named = printableText(options.scriptPath);
+        // A folder opens as a stream that reads as nothing: it would run with no script.
+        std::error_code notLookedAt;
+        if (std::filesystem::is_directory(options.scriptPath, notLookedAt)) {
+            std::fprintf(stderr, "quillmoor-replay: cannot read %s: it is a folder, not a script\n", named.c_str());
+            return 2;
+        }
         std::ifstream in(options.scriptPath);
         if (!in) {
-            std::fprintf(stderr, "quillmoor-replay: cannot read %s\n", options.scriptPath.c_str());
+            std::fprintf(stderr, "quillmoor-replay: cannot read %s\n", named.c_str());
             return 2;
         }
         std::string error;
         if (!parseReplayScript(in, script, error)) {
-            std::fprintf(stderr, "quillmoor-replay: %s: %s\n", options.scriptPath.c_str(), error.c_str());
+            std::fprintf(stderr, "quillmoor-replay: %s: %s\n", named.c_str(), error.c_str());
+            return 2;
+        }
+        if (in.bad()) {
+            std::fprintf(stderr, "quillmoor-replay: cannot read %s\n", named.c_str());
             return 2;
         }
     }
@@ -307,6 +347,12 @@ int main(int argc, char** argv)
     }
 
     const int status = runGame(game);
+    bool written = shotsSaved;
+    const std::pair<File*, const std::string*> outputs[] = {{&trace, &options.tracePath},
+        {&timing, &options.timingPath}, {&pictures, &options.picturesPath},
+        {&pictureTiming, &options.pictureTimingPath}, {&sounds, &options.soundsPath}, {&record, &options.recordPath}};
+    for (const auto& [file, path] : outputs)
+        written = finishWriting(*file, *path) && written;
     if (status != 0)
         return status;
     bool runsHeld = true;
@@ -326,5 +372,5 @@ int main(int argc, char** argv)
             runsHeld = false;
         }
     }
-    return shotsSaved && runsHeld ? 0 : 1;
+    return written && runsHeld ? 0 : 1;
 }

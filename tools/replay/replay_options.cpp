@@ -1,9 +1,11 @@
 #include "replay_options.h"
 
 #include "game/numbers.h"
+#include "platform/printable_text.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,11 +25,22 @@ int usage(const char* problem)
     return 2;
 }
 
+// A whole number from 1, in digits alone: a count too large for a long is refused rather
+// than taken as the largest one.
 bool readCount(const char* text, long& value)
 {
+    if (!*text || std::strspn(text, "0123456789") != std::strlen(text))
+        return false;
+    errno = 0;
     char* end = nullptr;
     value = std::strtol(text, &end, 10);
-    return *text && *end == '\0' && value >= 1;
+    return errno == 0 && *end == '\0' && value >= 1;
+}
+
+// What a message quotes of an argument: its control characters written out.
+std::string quoted(const std::string& argument)
+{
+    return "'" + printableText(argument) + "'";
 }
 
 bool readSeed(const char* text, std::uint32_t& seed)
@@ -71,17 +84,19 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
         } else if (option == "--trace-guide") {
             options.traceGuide = true;
         } else if (!hasValue) {
-            return usage(("missing value or unknown option: " + option).c_str());
+            return usage(("missing value or unknown option: " + printableText(option)).c_str());
         } else if (option == "--script") {
             options.scriptPath = argv[++i];
         } else if (option == "--random") {
             std::uint32_t seed = 0;
             if (!readSeed(argv[++i], seed))
-                return usage("--random takes a seed from 0 to 4294967295");
+                return usage(("--random takes a seed from 0 to 4294967295, not " + quoted(argv[i])).c_str());
             options.randomSeed = seed;
         } else if (option == "--frames") {
             if (!readCount(argv[++i], options.passes))
-                return usage("--frames takes a whole number from 1");
+                return usage(
+                    ("--frames takes a whole number from 1 to " + std::to_string(LONG_MAX) + ", not " + quoted(argv[i]))
+                        .c_str());
         } else if (option == "--trace") {
             options.tracePath = argv[++i];
         } else if (option == "--timing") {
@@ -93,18 +108,19 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
         } else if (option == "--refresh") {
             long hz = 0;
             if (!readCount(argv[++i], hz) || hz > 1000)
-                return usage("--refresh takes a whole number of pictures a second, 1 to 1000");
+                return usage(
+                    ("--refresh takes a whole number of pictures a second, 1 to 1000, not " + quoted(argv[i])).c_str());
             options.refresh = static_cast<double>(hz);
         } else if (option == "--size") {
             if (!readSize(argv[++i], options.width, options.height))
-                return usage("--size takes WIDTHxHEIGHT, each 200 to 8192 pixels");
+                return usage(("--size takes WIDTHxHEIGHT, each 200 to 8192 pixels, not " + quoted(argv[i])).c_str());
         } else if (option == "--speed") {
             const std::string value = argv[++i];
             const auto* end = std::end(rules::speedPercents);
             const auto* known = std::find_if(std::begin(rules::speedPercents), end,
                 [&value](int percent) { return value == std::to_string(percent); });
             if (known == end)
-                return usage("--speed takes 100, 85 or 70");
+                return usage(("--speed takes 100, 85 or 70, not " + quoted(value)).c_str());
             options.speedPercent = *known;
         } else if (option == "--sounds") {
             options.soundsPath = argv[++i];
@@ -120,10 +136,10 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
             long pass = 0;
             if (colon == std::string::npos || colon + 1 == value.size()
                 || !readCount(value.substr(0, colon).c_str(), pass))
-                return usage("--shot takes FRAME:FILE.png");
+                return usage(("--shot takes FRAME:FILE.png, FRAME from 1, not " + quoted(value)).c_str());
             options.shots.emplace(pass, value.substr(colon + 1));
         } else {
-            return usage(("unknown option: " + option).c_str());
+            return usage(("unknown option: " + printableText(option)).c_str());
         }
     }
     // A run is the whole of the input, in pixels of the 800 by 600 picture.

@@ -1,5 +1,7 @@
 #include "replay_script.h"
 
+#include "platform/printable_text.h"
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -13,6 +15,10 @@
 
 namespace {
 
+// The largest distance from the window's corner a script's place may lie, either way.
+constexpr double farthestCoordinate = 1e6;
+const char* const farthestText = "1000000";
+
 bool readPass(const std::string& word, long& pass)
 {
     if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos)
@@ -23,17 +29,23 @@ bool readPass(const std::string& word, long& pass)
     return errno == 0 && *end == '\0' && pass >= 1;
 }
 
-bool readCoordinate(const std::string& word, float& value)
+enum class Coordinate { read, notANumber, outOfRange };
+
+Coordinate readCoordinate(const std::string& word, float& value)
 {
     if (word.empty())
-        return false;
+        return Coordinate::notANumber;
     errno = 0;
     char* end = nullptr;
     const double parsed = std::strtod(word.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(parsed))
-        return false;
+    if (*end != '\0' || end == word.c_str())
+        return Coordinate::notANumber;
+    // Far beyond any window, yet well within a float, whose conversion from a double it
+    // cannot hold is undefined: the hook's speed would come out infinite.
+    if (errno == ERANGE || !std::isfinite(parsed) || std::fabs(parsed) > farthestCoordinate)
+        return Coordinate::outOfRange;
     value = static_cast<float>(parsed);
-    return true;
+    return Coordinate::read;
 }
 
 // By InputKey.
@@ -52,7 +64,7 @@ bool parseLine(const std::string& line, ScriptedInput& input, std::string& probl
     std::string passWord, kind;
     words >> passWord >> kind;
     if (!readPass(passWord, input.pass)) {
-        problem = "expected a frame number from 1 at the start, found \"" + passWord + "\"";
+        problem = "expected a frame number from 1 at the start, found \"" + printableText(passWord) + "\"";
         return false;
     }
     std::vector<std::string> rest;
@@ -61,9 +73,22 @@ bool parseLine(const std::string& line, ScriptedInput& input, std::string& probl
 
     if (kind == "move" || kind == "click" || kind == "release") {
         input.event.kind = kind == "move" ? InputKind::move : kind == "click" ? InputKind::click : InputKind::release;
-        if (rest.size() != 2 || !readCoordinate(rest[0], input.event.x) || !readCoordinate(rest[1], input.event.y)) {
+        if (rest.size() != 2) {
             problem = kind + " takes two numbers, X and Y";
             return false;
+        }
+        float* const axes[] = {&input.event.x, &input.event.y};
+        for (int axis = 0; axis < 2; ++axis) {
+            const Coordinate read = readCoordinate(rest[axis], *axes[axis]);
+            if (read == Coordinate::notANumber) {
+                problem = kind + " takes two numbers, X and Y";
+                return false;
+            }
+            if (read == Coordinate::outOfRange) {
+                problem = kind + "'s " + (axis == 0 ? "X" : "Y") + " " + printableText(rest[axis])
+                    + " is out of range (window pixels from -" + farthestText + " to " + farthestText + ")";
+                return false;
+            }
         }
         return true;
     }
@@ -88,7 +113,7 @@ bool parseLine(const std::string& line, ScriptedInput& input, std::string& probl
         }
         return true;
     }
-    problem = "unknown event \"" + kind + "\" (move, click, release, key, escape, close, blur or focus)";
+    problem = "unknown event \"" + printableText(kind) + "\" (move, click, release, key, escape, close, blur or focus)";
     return false;
 }
 

@@ -10,7 +10,7 @@
 //   FRAME move X Y | FRAME click X Y | FRAME release X Y | FRAME key KEY | FRAME escape
 //   | FRAME close | FRAME blur | FRAME focus
 // with FRAME the pass from 1 (held ones counted too, while the game is paused or the
-// options panel holds it) and X, Y window pixels (y downwards). A click presses a button,
+// options panel holds it) and X, Y window pixels (y downwards), each within a million of 0. A click presses a button,
 // release lets it go (the options panel's sliders follow the pointer between them); KEY is
 // o, up, down, left or right, the keys of the options panel; blur and focus are the window
 // losing and regaining the focus. Blank lines and lines starting with # are skipped.
