@@ -31,7 +31,8 @@ void setGameIcon(sf::RenderWindow& window)
         sf::Image icon;
         FileStream stream;
         if (!stream.open(resourcePath(file), fileLimits::image)) {
-            if (!stream.damage().empty())
+            // Without a usable folder the start-up says so once, for all its files.
+            if (!stream.damage().empty() && resourcesFolderProblem(resourcesFolderCandidates()).empty())
                 reportDamagedFile(resourcePath(file), stream.damage());
             continue;
         }

@@ -1,5 +1,6 @@
 #include "platform/file_stream.h"
 
+#include "platform/message_box.h"
 #include "platform/printable_text.h"
 
 #include <algorithm>
@@ -173,6 +174,9 @@ std::FILE* openPlainFile(const std::string& path, std::int64_t limit, std::int64
 
 void reportDamagedFile(const std::string& path, const std::string& damage)
 {
+    // A folder that cannot be used has been said once, for all its files.
+    if (resourcesFolderWasReported())
+        return;
     std::fprintf(stderr, "quillmoor: %s is damaged: %s\n", printableText(path).c_str(), damage.c_str());
 }
 

@@ -56,6 +56,11 @@ void setResourcesFolderReported(bool reported)
     resourcesFolderReported = reported;
 }
 
+bool resourcesFolderWasReported()
+{
+    return resourcesFolderReported;
+}
+
 MessagePresenter setMessagePresenter(MessagePresenter presenter)
 {
     return std::exchange(currentPresenter(), std::move(presenter));

@@ -18,6 +18,7 @@ void showResourceMessageBox(const std::string& caption, const std::string& text)
 // Says that the resources folder has been reported, or (false) that its files are to be
 // reported one by one again.
 void setResourcesFolderReported(bool reported);
+bool resourcesFolderWasReported();
 
 // Who answers the boxes. The game installs the window presenter; tests install a recorder
 // and tools one that answers at once. Returns the presenter it replaces. With none

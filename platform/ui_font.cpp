@@ -38,11 +38,12 @@ std::unique_ptr<OpenFont> loadFont()
         if (std::filesystem::exists(filesystemPath(ours), error)) {
             if (open->file.open(ours, fileLimits::font) && open->font.loadFromStream(open->file))
                 return open;
-            // A folder or a pipe in its place says so; a file that does not parse is
-            // named below, with what is drawn instead.
+            // A folder or a pipe in its place is named for what it is; a file that does not
+            // parse is named below, with what is drawn instead.
             if (!open->file.damage().empty())
                 reportDamagedFile(ours, open->file.damage());
-            oursDamaged = true;
+            else
+                oursDamaged = true;
         }
         open = std::make_unique<OpenFont>();
         if (open->file.open(systemFont, fileLimits::font) && open->font.loadFromStream(open->file)) {
