@@ -118,7 +118,8 @@ bool writeRuns(const std::string& folder, int index, int threads)
             return false;
         RunRecord record;
         const std::string map = folder + "/cave" + std::to_string(number) + "c.png";
-        if (!runRecordOf(run, map, record, error) || !writeRunFile(folder + "/" + runFileName(number, entry), record, error)) {
+        if (!runRecordOf(run, map, record, error)
+            || !writeRunFile(folder + "/" + runFileName(number, entry), record, error)) {
             std::fprintf(stderr, "quillmoor-gen: cave %d: %s\n", number, error.c_str());
             return false;
         }
@@ -135,8 +136,8 @@ bool writeCaveWithRuns(const std::string& folder, int index, int threads)
             continue;
         if (writeRuns(folder, index, threads)) {
             if (attempt > 0)
-                std::fprintf(stderr, "quillmoor-gen: cave %d takes seed %#llx, its run%s windows held\n",
-                    index + 1, static_cast<unsigned long long>(recipe.shape.seed), "s'");
+                std::fprintf(stderr, "quillmoor-gen: cave %d takes seed %#llx, its run%s windows held\n", index + 1,
+                    static_cast<unsigned long long>(recipe.shape.seed), "s'");
             return true;
         }
     }
