@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -239,12 +240,17 @@ TEST(GeneratedCaves, TheFirstCaveIsTheLesson)
     }
 }
 
-// The same source makes the same bytes: a cave made again matches the built one.
+// The same source makes the same bytes: a cave made again, its runs played again against
+// the same artwork, matches the built one.
 TEST(GeneratedCaves, AreReproducible)
 {
     TempFolder folder;
+    for (const char* art : {"ship6t", "ship5t", "ship2t", "ship3at", "oneup", "exit"}) {
+        const std::string name = std::string(art) + ".png";
+        std::filesystem::copy_file(resources + name, folder.file(name));
+    }
     ASSERT_TRUE(gen::writeCave(folder.path(), 3));
-    for (const char* suffix : {"c.png", "bt.png", ".png"}) {
+    for (const char* suffix : {"c.png", "bt.png", ".png", ".run", "-sign.run"}) {
         const std::string name = std::string("cave3") + suffix;
         EXPECT_TRUE(readFile(folder.file(name)) == readFile(resources + name)) << name;
     }
