@@ -165,9 +165,8 @@ bool ArtworkContactProbe::shipWithin(const ContactView& view, int pixels) const
     const QuadDraw quad = contactQuad::ship(view);
     const QuadDraw& known = grown.quad;
     if (!(grown.pixels == pixels && known.x == quad.x && known.y == quad.y && known.scaleX == quad.scaleX
-            && known.scaleY == quad.scaleY && known.texOffsetX == quad.texOffsetX
-            && known.texOffsetY == quad.texOffsetY && known.texScaleX == quad.texScaleX
-            && known.texScaleY == quad.texScaleY))
+            && known.scaleY == quad.scaleY && known.texOffsetX == quad.texOffsetX && known.texOffsetY == quad.texOffsetY
+            && known.texScaleX == quad.texScaleX && known.texScaleY == quad.texScaleY))
         growShip(quad, pixels);
     if (grown.rows.empty() || masked.empty())
         return false;

@@ -3,9 +3,9 @@
 #include "game/contact_quads.h"
 #include "game/hit_boxes.h"
 #include "game/layout.h"
-#include "level/level_table.h"
 #include "game/numbers.h"
 #include "game/pass.h"
+#include "level/level_table.h"
 #include "plan/plan_probe.h"
 
 #include <algorithm>
@@ -234,14 +234,16 @@ struct Node {
 // A grid over the states the search meets: one considered in a cell is enough.
 std::uint64_t cellOf(const GameState& s)
 {
-    auto bin = [](float v, float size) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(v / size)) & 0xfff); };
+    auto bin = [](float v, float size) {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(v / size)) & 0xfff);
+    };
     auto angleBin = [](float x, float y) {
         const float a = std::atan2(y, x);
         return static_cast<std::uint64_t>(static_cast<int>(std::floor((a + rules::pi) / rules::twoPi * 16.0f)) & 15);
     };
     const std::uint64_t hook = !s.hookActive ? (s.ropeLength > 0 ? 3 : 0) : (s.ropeLength > 0 ? 2 : 1);
-    std::uint64_t key = bin(s.shipX, 0.003f) | bin(s.shipY, 0.003f) << 12 | angleBin(s.shipVelX, s.shipVelY) << 24
-        | hook << 28;
+    std::uint64_t key
+        = bin(s.shipX, 0.003f) | bin(s.shipY, 0.003f) << 12 | angleBin(s.shipVelX, s.shipVelY) << 24 | hook << 28;
     if (hook == 1)
         key |= angleBin(s.hookVelX, s.hookVelY) << 30;
     if (hook == 2 || hook == 3)
@@ -331,6 +333,7 @@ void Search::expand(int index)
     // Passes a click may be made in, and the passes its variants may be.
     const int first = std::max(at.nextFirst, at.pass + 1);
     const int last = std::min({at.nextLast, driftBad - 1, at.pass + longestDrift});
+    // A click is moved only within the passes the ship drifts untouched without it.
     const int variantLast = driftBad - 1;
     if (last < first)
         return;
@@ -377,9 +380,8 @@ void Search::expand(int index)
                 best = {pass, pointer, v.nearest, int(k) * pointerCount + pointer};
         }
         // A hook that misses leaves the drift as it was, whatever the pointer: one of those.
-        const bool same = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& other) {
-            return other.pass == best.pass && other.nearest == best.nearest;
-        });
+        const bool same = std::any_of(candidates.begin(), candidates.end(),
+            [&](const Candidate& other) { return other.pass == best.pass && other.nearest == best.nearest; });
         if (best.pass >= 0 && !same)
             candidates.push_back(best);
     }
@@ -422,9 +424,11 @@ void Search::expand(int index)
             break;
         shareOut(int(work.size()), options.threads, scene, [&](int i, PlanProbe& own) {
             const auto [c, pass] = work[std::size_t(i)];
-            families[std::size_t(c)][std::size_t(pass - variantFirst)]
-                = follow(scene, before(pass), pass, pointerPlace(candidates[std::size_t(c)].pointer), own,
-                    pass + followPasses, 0, -1);
+            // Followed at least as far as the candidate itself, so that a variant left to
+            // its end is not taken for one that touches before the next click.
+            const Candidate& cand = candidates[std::size_t(c)];
+            families[std::size_t(c)][std::size_t(pass - variantFirst)] = follow(scene, before(pass), pass,
+                pointerPlace(cand.pointer), own, std::max(pass, cand.pass) + followPasses, 0, -1);
         });
         // The stretch reached: as far as the variants hold, on each side.
         for (std::size_t c = 0; c < candidates.size(); ++c) {
@@ -512,8 +516,8 @@ void Search::expand(int index)
         const int a = child.windowFirst;
         const int b = child.windowLast;
         GameState atKey;
-        const Variant chosen = follow(scene, before(pass), pass, pointerPlace(cand.pointer), probe,
-            pass + followPasses, child.nextFirst, child.nextLast, &child.state, &atKey, child.nextFirst);
+        const Variant chosen = follow(scene, before(pass), pass, pointerPlace(cand.pointer), probe, pass + followPasses,
+            child.nextFirst, child.nextLast, &child.state, &atKey, child.nextFirst);
         if (child.final) {
             if (chosen.badPass != reachesExit)
                 continue;
@@ -546,6 +550,23 @@ PlannedRun Search::run(const PlanStart& start)
     // No click before holds the first one back.
     root.nextLast = std::numeric_limits<int>::max() / 4;
     root.score = worth(scene, root.state, 0);
+    // A cave whose exit the ship drifts into is played with no click at all.
+    {
+        OneCave caves(scene.cave);
+        PlanProbe probe(scene);
+        GameState s = root.state;
+        for (int pass = 1; pass <= longestDrift + followPasses; ++pass) {
+            const Fate fate = step(s, {}, probe, caves);
+            if (fate == Fate::exit) {
+                result.inputs = start.inputs;
+                result.passes = pass;
+                result.found = true;
+                return result;
+            }
+            if (fate != Fate::goesOn)
+                break;
+        }
+    }
     nodes.push_back(root);
     open.push({root.score, 0});
     int found = -1;
@@ -643,8 +664,8 @@ PlannedRun planRun(const PlanScene& scene, const PlanOptions& options)
         return run;
     std::string error;
     if (!replayRun(scene, run, error)) {
-        std::fprintf(stderr, "quillmoor planner: cave %d: the run found does not replay: %s\n", scene.caveNumber,
-            error.c_str());
+        std::fprintf(
+            stderr, "quillmoor planner: cave %d: the run found does not replay: %s\n", scene.caveNumber, error.c_str());
         run.found = false;
     }
     return run;
@@ -701,6 +722,17 @@ void measureWindows(const PlanScene& scene, PlannedRun& run)
         const int previous = i == 0 ? 0 : run.clicks[i - 1].pass;
         const bool last = i + 1 == run.clicks.size();
         const int next = last ? run.passes : run.clicks[i + 1].pass;
+        // Whether the drift from the previous click with no click at all is untouched
+        // through pass.
+        auto clearWithout = [&](int pass) {
+            GameState s = before[std::size_t(previous + 1)];
+            for (int p = previous + 1; p <= pass; ++p) {
+                const Fate fate = step(s, {}, probe, caves);
+                if (fate != Fate::goesOn)
+                    return false;
+            }
+            return true;
+        };
         // The click moved to pass: from the state before the previous click's next pass,
         // with no click until then.
         auto holds = [&](int pass) {
@@ -717,6 +749,10 @@ void measureWindows(const PlanScene& scene, PlannedRun& run)
                     return false;
                 if (fate == Fate::exit)
                     return p >= pass;
+                // The click moved to a pass is made there only if the drift without it is
+                // untouched through that pass.
+                if (p == pass - 1 && !clearWithout(pass))
+                    return false;
             }
             return !last;
         };

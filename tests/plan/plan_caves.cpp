@@ -33,11 +33,10 @@ int main(int argc, char** argv)
             options.leastWindow = cave == 1 ? 9 : cave <= 3 ? 7 : 5;
             const auto began = std::chrono::steady_clock::now();
             const PlannedRun run = planRun(scene, options);
-            const double seconds
-                = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-            std::printf("%4d %-6s %5s %6d %6zu %9d %6d %10d %7.2f\n", cave, entry == PlanEntry::title ? "title" : "sign",
-                run.found ? "yes" : "no", run.passes, run.clicks.size(), narrowestWindow(run), medianWindow(run),
-                run.expansions, seconds);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            std::printf("%4d %-6s %5s %6d %6zu %9d %6d %10d %7.2f\n", cave,
+                entry == PlanEntry::title ? "title" : "sign", run.found ? "yes" : "no", run.passes, run.clicks.size(),
+                narrowestWindow(run), medianWindow(run), run.expansions, seconds);
             std::fflush(stdout);
         }
     }

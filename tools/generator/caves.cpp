@@ -96,11 +96,6 @@ CaveRecipe varied(int index, int attempt)
 // How many other seeds a cave may take before the generator gives up on it.
 constexpr int attemptsPerCave = 6;
 
-bool writeRecipe(const std::string& folder, int index)
-{
-    return writeRecipe(folder, index, recipes[index]);
-}
-
 // Plans both runs of the cave just written and, when every click of both has its window,
 // writes them beside the map; false otherwise.
 bool writeRuns(const std::string& folder, int index, int threads)
@@ -122,7 +117,8 @@ bool writeRuns(const std::string& folder, int index, int threads)
             return false;
         RunRecord record;
         const std::string map = folder + "/cave" + std::to_string(number) + "c.png";
-        if (!runRecordOf(run, map, record, error) || !writeRunFile(folder + "/" + runFileName(number, entry), record, error)) {
+        if (!runRecordOf(run, map, record, error)
+            || !writeRunFile(folder + "/" + runFileName(number, entry), record, error)) {
             std::fprintf(stderr, "quillmoor-gen: cave %d: %s\n", number, error.c_str());
             return false;
         }
@@ -139,8 +135,8 @@ bool writeCaveWithRuns(const std::string& folder, int index, int threads)
             continue;
         if (writeRuns(folder, index, threads)) {
             if (attempt > 0)
-                std::fprintf(stderr, "quillmoor-gen: cave %d takes seed %#llx, its run%s windows held\n",
-                    index + 1, static_cast<unsigned long long>(recipe.shape.seed), "s'");
+                std::fprintf(stderr, "quillmoor-gen: cave %d takes seed %#llx, its run%s windows held\n", index + 1,
+                    static_cast<unsigned long long>(recipe.shape.seed), "s'");
             return true;
         }
     }
@@ -158,6 +154,13 @@ int leastWindowOf(int caveNumber)
 
 bool writeCaves(const std::string& folder)
 {
+    // The runs are played against the artwork: without it no cave could be kept.
+    PlanScene probe;
+    std::string error;
+    if (!loadPlanScene(folder, 1, probe, error) && error.find("cave1c.png") == std::string::npos) {
+        std::fprintf(stderr, "quillmoor-gen: the caves' runs need the artwork first: %s\n", error.c_str());
+        return false;
+    }
     // Workers take the caves in turn; each cave depends only on its recipe and its own
     // search, so the files are the same whichever finishes first and however many run.
     const int workers = std::max(2, std::min(recipeCount, int(std::thread::hardware_concurrency())));
@@ -189,7 +192,8 @@ bool writeCave(const std::string& folder, int number)
     if (number < 1 || number > recipeCount) {
         return false;
     }
-    return writeRecipe(folder, number - 1);
+    // One cave alone: its search has the machine's threads to itself.
+    return writeCaveWithRuns(folder, number - 1, std::max(1, int(std::thread::hardware_concurrency())));
 }
 
 } // namespace gen

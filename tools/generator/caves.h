@@ -18,7 +18,8 @@ bool writeCaves(const std::string& folder);
 // lesson, caves 2 and 3 still gentle.
 int leastWindowOf(int caveNumber);
 
-// Writes the three images of cave number (1 to 7) into folder, as writeCaves does.
+// Writes the three images of cave number (1 to 7) and its two runs into folder, as
+// writeCaves does (the artwork must be there already).
 bool writeCave(const std::string& folder, int number);
 
 } // namespace gen
