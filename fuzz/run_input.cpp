@@ -59,7 +59,8 @@ long linesIn(const std::string& text)
 std::string promiseBroken(const RunRecord& run)
 {
     if (run.places.size() != static_cast<std::size_t>(run.passes) + 1)
-        return "taken with " + std::to_string(run.places.size()) + " places for exit pass " + std::to_string(run.passes);
+        return "taken with " + std::to_string(run.places.size()) + " places for exit pass "
+            + std::to_string(run.passes);
     for (std::size_t i = 0; i < run.inputs.size(); ++i) {
         const RunInput& input = run.inputs[i];
         if (input.pass > run.passes || (i > 0 && input.pass < run.inputs[i - 1].pass))
@@ -73,8 +74,8 @@ std::string promiseBroken(const RunRecord& run)
             return "taken with a place that is not finite";
     }
     if (run.cave < 1 || run.cave > 7 || run.mapSha256.size() != 64)
-        return "taken with cave " + std::to_string(run.cave) + " and a digest of " + std::to_string(run.mapSha256.size())
-            + " digits";
+        return "taken with cave " + std::to_string(run.cave) + " and a digest of "
+            + std::to_string(run.mapSha256.size()) + " digits";
     return {};
 }
 
@@ -92,7 +93,8 @@ std::string checkRunReader(const std::uint8_t* data, std::size_t size)
             return "refused without naming a line: " + error;
         const long line = std::atol(error.c_str() + 5);
         if (line < 1 || line > linesIn(text) + 1)
-            return "refused naming line " + std::to_string(line) + " of " + std::to_string(linesIn(text)) + ": " + error;
+            return "refused naming line " + std::to_string(line) + " of " + std::to_string(linesIn(text)) + ": "
+                + error;
         return {};
     }
     const std::string broken = promiseBroken(run);

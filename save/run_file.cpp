@@ -197,8 +197,8 @@ bool readHeaderValue(Reader& reader, HeaderKey key, const std::vector<std::strin
         if (!readInteger(value, number) || number < firstCave || number > lastCave)
             return reader.fail("\"cave\" takes a cave's number from 1 to 7, not " + quoted(value));
         if (!isDigest(words[2]))
-            return reader.fail("\"cave\" takes the map's SHA-256 as 64 lower-case hexadecimal digits, not "
-                + quoted(words[2]));
+            return reader.fail(
+                "\"cave\" takes the map's SHA-256 as 64 lower-case hexadecimal digits, not " + quoted(words[2]));
         run.cave = number;
         run.mapSha256 = std::string(words[2]);
         return true;
@@ -295,8 +295,8 @@ bool readInputs(Reader& reader, RunRecord& run)
         else
             return reader.fail("unknown input " + quoted(words[1]) + " (move, click or release)");
         if (!readFloat(words[2], input.x) || !readFloat(words[3], input.y))
-            return reader.fail("an input's X and Y are finite numbers, not " + quoted(words[2]) + " "
-                + quoted(words[3]));
+            return reader.fail(
+                "an input's X and Y are finite numbers, not " + quoted(words[2]) + " " + quoted(words[3]));
         run.inputs.push_back(input);
     }
     return reader.fail("the file ends before its \"places\" line");
