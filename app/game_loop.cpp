@@ -357,6 +357,8 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
             // Inputs that came with the picture belong to its first pass.
             if (i == 0)
                 inputs.swap(pending);
+            if (hooks.beforePass)
+                hooks.beforePass(pass, game);
             if (hooks.scriptedInput)
                 hooks.scriptedInput(pass, inputs);
             for (const InputEvent& input : inputs) {

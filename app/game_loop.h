@@ -48,6 +48,9 @@ struct PictureReport {
 
 // Ways to watch or drive the loop, for the replay tool; the game itself runs with none.
 struct LoopHooks {
+    // Before each pass (held ones too), before its inputs are taken: a tool may set the
+    // game's state up here (the replay tool puts it where a run is entered).
+    std::function<void(long pass, CCGame& game)> beforePass;
     // When set, replaces the window's own inputs: the inputs of a pass, by its number from
     // 1. The window's events are still drained (and ignored but for the close button).
     std::function<void(long pass, std::vector<InputEvent>& inputs)> scriptedInput;

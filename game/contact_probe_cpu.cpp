@@ -4,6 +4,8 @@
 #include "game/numbers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -110,6 +112,103 @@ bool ArtworkContactProbe::touches(const QuadDraw& quad, const SolidMask& art) co
         for (int x = area.left; x < area.right; ++x) {
             if (object.solidAt(x, y) && maskHolds(x, y))
                 return true;
+        }
+    }
+    return false;
+}
+
+void ArtworkContactProbe::growShip(const QuadDraw& quad, int pixels) const
+{
+    grown.quad = quad;
+    grown.pixels = pixels;
+    grown.rows.clear();
+    const Placed object(quad, objects.ship, TextureWrap::clamp);
+    const QuadRaster& r = object.raster;
+    grown.box = r;
+    if (r.empty() || objects.ship.width() == 0)
+        return;
+    QuadRaster& box = grown.box;
+    box.left = std::max(0, r.left - pixels);
+    box.bottom = std::max(0, r.bottom - pixels);
+    box.right = std::min(rules::windowWidth, r.right + pixels);
+    box.top = std::min(rules::windowHeight, r.top + pixels);
+    const int width = box.right - box.left;
+    std::vector<std::uint8_t> near(static_cast<std::size_t>(width * (box.top - box.bottom)));
+    for (int y = r.bottom; y < r.top; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            if (!object.solidAt(x, y))
+                continue;
+            for (int ny = std::max(box.bottom, y - pixels); ny < std::min(box.top, y + pixels + 1); ++ny) {
+                for (int nx = std::max(box.left, x - pixels); nx < std::min(box.right, x + pixels + 1); ++nx)
+                    near[static_cast<std::size_t>((ny - box.bottom) * width + nx - box.left)] = 1;
+            }
+        }
+    }
+    // Each row's stretches of the grown ship.
+    for (int y = box.bottom; y < box.top; ++y) {
+        const std::uint8_t* row = &near[static_cast<std::size_t>((y - box.bottom) * width)];
+        for (int x = 0; x < width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < width && row[x])
+                ++x;
+            grown.rows.push_back({y, box.left + from, box.left + x});
+        }
+    }
+}
+
+bool ArtworkContactProbe::shipWithin(const ContactView& view, int pixels) const
+{
+    const QuadDraw quad = contactQuad::ship(view);
+    const QuadDraw& known = grown.quad;
+    if (!(grown.pixels == pixels && known.x == quad.x && known.y == quad.y && known.scaleX == quad.scaleX
+            && known.scaleY == quad.scaleY && known.texOffsetX == quad.texOffsetX && known.texOffsetY == quad.texOffsetY
+            && known.texScaleX == quad.texScaleX && known.texScaleY == quad.texScaleY))
+        growShip(quad, pixels);
+    if (grown.rows.empty() || masked.empty())
+        return false;
+    // The walls a stretch at a time: a stretch of pixels within one repeat of the texture
+    // samples every texel between its ends' (the walls are drawn larger than their map),
+    // so the mask's summary answers for it at once.
+    if (wallsMasked && walls.width() > 0 && wallsMayTouch(grown.box)) {
+        const Placed& wall = masked.front();
+        const QuadRaster& w = wall.raster;
+        for (const Stretch& s : grown.rows) {
+            if (s.y < w.bottom || s.y >= w.top)
+                continue;
+            const int x0 = std::max(s.from, w.left);
+            const int x1 = std::min(s.to, w.right);
+            if (x0 >= x1)
+                continue;
+            const int row = wall.row(s.y);
+            if (std::floor(w.u(x0)) == std::floor(w.u(x1 - 1))) {
+                const int c0 = wall.column(x0);
+                const int c1 = wall.column(x1 - 1);
+                if (walls.anySolid(std::min(c0, c1), std::max(c0, c1), row, row))
+                    return true;
+                continue;
+            }
+            for (int x = x0; x < x1; ++x) {
+                if (wall.solidAt(x, s.y))
+                    return true;
+            }
+        }
+    }
+    for (std::size_t i = wallsMasked ? 1 : 0; i < masked.size(); ++i) {
+        const Placed& quadOn = masked[i];
+        const QuadRaster& r = quadOn.raster;
+        if (!overlap(grown.box, r) || quadOn.art->width() == 0)
+            continue;
+        for (const Stretch& s : grown.rows) {
+            if (s.y < r.bottom || s.y >= r.top)
+                continue;
+            for (int x = std::max(s.from, r.left); x < std::min(s.to, r.right); ++x) {
+                if (quadOn.solidAt(x, s.y))
+                    return true;
+            }
         }
     }
     return false;

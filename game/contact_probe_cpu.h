@@ -36,6 +36,12 @@ public:
     bool pickupTouches(const ContactView& view, LevelPoint pickup) override;
     bool exitTouches(const ContactView& view, LevelPoint exit) override;
 
+    // Whether the ship, its solid pixels grown by `pixels` on every side and corner, would
+    // touch the mask as it stands: how near it passes the rock and the blocks, for a player
+    // that keeps a margin so that a card rounding a little otherwise meets the same answers.
+    // Changes nothing and answers no rule.
+    bool shipWithin(const ContactView& view, int pixels) const;
+
 private:
     // A quad on the canvas with the texel each of its columns and rows samples, worked out
     // when first asked: the walls cover the whole play square, of which a pass's questions
@@ -55,6 +61,7 @@ private:
     };
 
     bool touches(const QuadDraw& quad, const SolidMask& art) const;
+    void growShip(const QuadDraw& quad, int pixels) const;
     bool maskHolds(int x, int y) const;
     bool wallsMayTouch(const QuadRaster& area) const;
 
@@ -63,4 +70,18 @@ private:
     // The mask: the walls, then the blocks and the ship added to it.
     std::vector<Placed> masked;
     bool wallsMasked = false;
+    // The ship grown for shipWithin, kept while the ship's quad stays where it is (all
+    // through play): its bounds and each row's stretches of pixels.
+    struct Stretch {
+        int y;
+        int from;
+        int to;
+    };
+    struct Grown {
+        QuadDraw quad;
+        int pixels = -1;
+        QuadRaster box{QuadDraw(), 1, 0, 0};
+        std::vector<Stretch> rows;
+    };
+    mutable Grown grown;
 };

@@ -83,6 +83,11 @@ struct GameState {
     std::int32_t level = rules::firstLevel;
     // The level this run of play started at; the border dims the levels before it.
     std::int32_t runStartLevel = rules::firstLevel;
+    // The cave's pass: 0 in the cave's first played pass (cavePlayed), one more in every pass
+    // run after it (the quit sign's too), up to the pass in which the exit is reached or play
+    // is left; it stays there until the next cave's pass 0. -1 on the title, and from there
+    // until the cave entered is first played. Runs of a cave are counted in these passes.
+    std::int32_t cavePass = -1;
 
     // The scene's slide (a slide:: code) and its position.
     std::int32_t slideState = slide::still;

@@ -20,6 +20,14 @@ void deliver(Pass& pass, const PlayerInput& input)
     }
 }
 
+// The cave's passes go on from the last: it was played on to this pass, and neither has its
+// exit been reached nor play been left. The pass after the exit's sees exitReached before its
+// course moves on, and the pass after the one that left play sees the leaving.
+bool cavePassGoesOn(const GameState& s)
+{
+    return s.cavePass >= 0 && s.phase.mode == Mode::play && s.phase.course == Course::playing && !s.exitReached;
+}
+
 } // namespace
 
 GameState startingState(const Cave& firstCave)
@@ -39,6 +47,7 @@ PassOutcome runPass(GameState& state, const std::vector<PlayerInput>& inputs, Co
 {
     PassOutcome out;
     Pass pass{state, out, caves};
+    const bool cavePassCounted = cavePassGoesOn(state);
     if (state.phase.mode == Mode::startUp) {
         state.phase = nextPhase(state.phase, PhaseEvent::started);
     } else {
@@ -57,5 +66,14 @@ PassOutcome runPass(GameState& state, const std::vector<PlayerInput>& inputs, Co
     else
         runPlayPass(pass, probe);
     addPictureSounds(pass);
+
+    // The first pass that leaves the cave played is the first in which its blocks moved; the
+    // pass after the exit's moves them too, but leaves the cave's course moved on.
+    if (onTitle(state.phase))
+        state.cavePass = -1;
+    else if (cavePassCounted)
+        ++state.cavePass;
+    else if (cavePlayed(state))
+        state.cavePass = 0;
     return out;
 }

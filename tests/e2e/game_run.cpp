@@ -141,11 +141,16 @@ ReplayResult runReplay(const TempFolder& folder, const ReplayRequest& request)
     const std::string scriptPath = folder.file("input.txt");
     const std::string tracePath = folder.file("trace.csv");
     const std::string errorsPath = folder.file("stderr.txt");
+    const std::string outputPath = folder.file("stdout.txt");
     writeFile(scriptPath, request.script);
     fs::remove(tracePath);
 
     ChildProcess::Options options;
-    options.arguments = {request.program, "--script", scriptPath, "--trace", tracePath, "--no-limit"};
+    options.arguments = {request.program, "--trace", tracePath, "--no-limit"};
+    if (request.runs.empty())
+        options.arguments.insert(options.arguments.end(), {"--script", scriptPath});
+    for (const std::string& run : request.runs)
+        options.arguments.insert(options.arguments.end(), {"--run", run});
     if (request.frames > 0)
         options.arguments.insert(options.arguments.end(), {"--frames", std::to_string(request.frames)});
     for (const auto& [frame, path] : request.shots)
@@ -163,6 +168,7 @@ ReplayResult runReplay(const TempFolder& folder, const ReplayRequest& request)
         {"DISPLAY", server.name()}, {"XDG_DATA_HOME", folder.file("data")}, {"XDG_CONFIG_HOME", folder.file("config")}};
     options.environment.insert(options.environment.end(), request.environment.begin(), request.environment.end());
     options.stderrPath = errorsPath;
+    options.stdoutPath = outputPath;
 
     // A bare X server resets itself whenever its last client leaves, and refuses
     // connections meanwhile; the game's display probe is such a client. Staying connected
@@ -179,6 +185,7 @@ ReplayResult runReplay(const TempFolder& folder, const ReplayRequest& request)
         }
     }
     result.errors = readFile(errorsPath);
+    result.output = readFile(outputPath);
     std::string problem;
     if (!result.trace.parse(readFile(tracePath), problem))
         ADD_FAILURE() << "unreadable trace: " << problem << "\nstandard error:\n" << result.errors;

@@ -56,6 +56,8 @@ private:
 // One run of quillmoor-replay.
 struct ReplayRequest {
     std::string script; // the input script's text
+    // Run files to play with --run instead of the script, in order.
+    std::vector<std::string> runs;
     long frames = 0; // 0: until the script or the game ends it
     std::vector<std::pair<long, std::string>> shots; // pass, file
     std::vector<std::string> extraArguments;
@@ -69,6 +71,7 @@ struct ReplayRequest {
 struct ReplayResult {
     int status = -1; // -1: did not end in time
     std::string errors; // standard error
+    std::string output; // standard output
     Trace trace;
 };
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -279,14 +280,27 @@ TEST_P(BrokenResource, IsReportedAndThePlayGoesOn)
 INSTANTIATE_TEST_SUITE_P(Resources, BrokenResource, ::testing::ValuesIn(damageCases()), caseName);
 
 // Every file the build puts in Resources is in the table above, so a new one is not
-// forgotten here.
+// forgotten here; but for the caves' runs, kept beside the maps for the tools and the tests,
+// which the game never reads.
 TEST(BrokenResourceTable, NamesEveryFileOfTheResources)
 {
     std::set<std::string> inTable;
     for (const ResourceFile& file : resourceFiles)
         inTable.insert(file.name);
-    for (const std::string& name : resourceNames())
+    std::set<std::string> runs;
+    for (int cave = 1; cave <= 7; ++cave) {
+        runs.insert("cave" + std::to_string(cave) + ".run");
+        runs.insert("cave" + std::to_string(cave) + "-sign.run");
+    }
+    std::set<std::string> runsFound;
+    for (const std::string& name : resourceNames()) {
+        if (runs.count(name) == 1) {
+            runsFound.insert(name);
+            continue;
+        }
         EXPECT_EQ(inTable.count(name), 1u) << name << " is not in the table of resources";
+    }
+    EXPECT_EQ(runsFound, runs);
 }
 
 // An image larger than the graphics driver's largest texture (16384 here) is refused like

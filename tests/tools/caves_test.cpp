@@ -4,12 +4,15 @@
 #include "support/temp_folder.h"
 
 #include "level/map_parser.h"
+#include "plan/planned_run_file.h"
+#include "plan/planner.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -161,6 +164,41 @@ TEST_P(GeneratedCave, BackgroundIsDeepButNotBlack)
     EXPECT_GE(share(open, 90) - share(open, 10), 8) << "the far wall is a flat fill";
 }
 
+// Each cave is kept with its two runs, from the title and from the Ready sign: they are the
+// cave's own (its number, its map's bytes), reach its exit with no life lost and the ship
+// where they say, and every click has the window the cave is held to, twelve passes or more
+// after the one before.
+TEST_P(GeneratedCave, ItsRunsReachTheExitWithEveryWindowWideEnough)
+{
+    const int cave = GetParam();
+    PlanScene scene;
+    std::string error;
+    ASSERT_TRUE(loadPlanScene(resources, cave, scene, error)) << error;
+    for (const PlanEntry entry : {PlanEntry::title, PlanEntry::sign}) {
+        const std::string file = runFileName(cave, entry);
+        SCOPED_TRACE(file);
+        RunRecord record;
+        ASSERT_TRUE(readRunFile(resources + file, record, error)) << error;
+        EXPECT_EQ(record.cave, cave);
+        EXPECT_EQ(record.mapSha256, fileSha256(mapFile(cave)));
+        EXPECT_EQ(record.livesLost, 0);
+        PlannedRun run = plannedRunOf(record);
+        const std::vector<PlannedPlace> kept = run.places;
+        ASSERT_TRUE(replayRun(scene, run, error)) << error;
+        ASSERT_EQ(run.places.size(), kept.size());
+        for (std::size_t pass = 0; pass < kept.size(); ++pass) {
+            ASSERT_TRUE(run.places[pass].shipX == kept[pass].shipX && run.places[pass].shipY == kept[pass].shipY
+                && run.places[pass].hookX == kept[pass].hookX && run.places[pass].hookY == kept[pass].hookY)
+                << "pass " << pass;
+        }
+        measureWindows(scene, run);
+        ASSERT_FALSE(run.clicks.empty());
+        EXPECT_GE(narrowestWindow(run), gen::leastWindowOf(cave));
+        for (std::size_t i = 1; i < run.clicks.size(); ++i)
+            EXPECT_GE(run.clicks[i].pass - run.clicks[i - 1].pass, 12) << "click " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Caves, GeneratedCave, testing::Range(1, 8),
     [](const testing::TestParamInfo<int>& info) { return "cave" + std::to_string(info.param); });
 
@@ -202,12 +240,17 @@ TEST(GeneratedCaves, TheFirstCaveIsTheLesson)
     }
 }
 
-// The same source makes the same bytes: a cave made again matches the built one.
+// The same source makes the same bytes: a cave made again, its runs played again against
+// the same artwork, matches the built one.
 TEST(GeneratedCaves, AreReproducible)
 {
     TempFolder folder;
+    for (const char* art : {"ship6t", "ship5t", "ship2t", "ship3at", "oneup", "exit"}) {
+        const std::string name = std::string(art) + ".png";
+        std::filesystem::copy_file(resources + name, folder.file(name));
+    }
     ASSERT_TRUE(gen::writeCave(folder.path(), 3));
-    for (const char* suffix : {"c.png", "bt.png", ".png"}) {
+    for (const char* suffix : {"c.png", "bt.png", ".png", ".run", "-sign.run"}) {
         const std::string name = std::string("cave3") + suffix;
         EXPECT_TRUE(readFile(folder.file(name)) == readFile(resources + name)) << name;
     }

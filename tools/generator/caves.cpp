@@ -3,12 +3,16 @@
 #include "cave_layout.h"
 #include "cave_paint.h"
 #include "game/numbers.h"
+#include "plan/planned_run_file.h"
+#include "plan/planner.h"
 
 #include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace gen {
 
@@ -58,9 +62,8 @@ bool saveImage(const std::string& path, int size, const std::vector<std::uint8_t
     return true;
 }
 
-bool writeRecipe(const std::string& folder, int index)
+bool writeRecipe(const std::string& folder, int index, const CaveRecipe& recipe)
 {
-    const CaveRecipe& recipe = recipes[index];
     const CaveLayout layout = buildCaveLayout(recipe.shape);
     if (layout.routeClearance < leastRouteClearance) {
         std::fprintf(stderr,
@@ -81,21 +84,101 @@ bool writeRecipe(const std::string& folder, int index)
         && saveImage(base + ".png", images.detailSize, images.background);
 }
 
+// The recipe's variation for a cave whose runs ask too much of a newcomer: another seed,
+// the same passages and blocks, so the caves keep their order from gentle to crowded.
+CaveRecipe varied(int index, int attempt)
+{
+    CaveRecipe recipe = recipes[index];
+    recipe.shape.seed ^= std::uint64_t(attempt) * 0x9E3779B97F4A7C15u;
+    return recipe;
+}
+
+// How many other seeds a cave may take before the generator gives up on it.
+constexpr int attemptsPerCave = 6;
+
+// Plans both runs of the cave just written and, when every click of both has its window,
+// writes them beside the map; false otherwise.
+bool writeRuns(const std::string& folder, int index, int threads)
+{
+    const int number = index + 1;
+    PlanScene scene;
+    std::string error;
+    if (!loadPlanScene(folder, number, scene, error)) {
+        std::fprintf(stderr, "quillmoor-gen: cave %d: %s\n", number, error.c_str());
+        return false;
+    }
+    for (const PlanEntry entry : {PlanEntry::title, PlanEntry::sign}) {
+        PlanOptions options;
+        options.entry = entry;
+        options.threads = threads;
+        options.leastWindow = leastWindowOf(number);
+        const PlannedRun run = planRun(scene, options);
+        if (!run.found || narrowestWindow(run) < options.leastWindow)
+            return false;
+        RunRecord record;
+        const std::string map = folder + "/cave" + std::to_string(number) + "c.png";
+        if (!runRecordOf(run, map, record, error)
+            || !writeRunFile(folder + "/" + runFileName(number, entry), record, error)) {
+            std::fprintf(stderr, "quillmoor-gen: cave %d: %s\n", number, error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// A cave and its runs: the recipe first, then other seeds until the runs can be followed.
+bool writeCaveWithRuns(const std::string& folder, int index, int threads)
+{
+    for (int attempt = 0; attempt < attemptsPerCave; ++attempt) {
+        const CaveRecipe recipe = varied(index, attempt);
+        if (!writeRecipe(folder, index, recipe))
+            continue;
+        if (writeRuns(folder, index, threads)) {
+            if (attempt > 0)
+                std::fprintf(stderr, "quillmoor-gen: cave %d takes seed %#llx, its run%s windows held\n", index + 1,
+                    static_cast<unsigned long long>(recipe.shape.seed), "s'");
+            return true;
+        }
+    }
+    std::fprintf(stderr, "quillmoor-gen: cave %d: no seed gave runs whose every click has a window of %d passes\n",
+        index + 1, leastWindowOf(index + 1));
+    return false;
+}
+
 } // namespace
+
+int leastWindowOf(int caveNumber)
+{
+    return caveNumber == 1 ? 9 : caveNumber <= 3 ? 7 : 5;
+}
 
 bool writeCaves(const std::string& folder)
 {
-    // Two workers take alternate caves; each cave depends only on its recipe, so the files
-    // are the same whichever finishes first.
+    // The runs are played against the artwork: without it no cave could be kept.
+    PlanScene probe;
+    std::string error;
+    if (!loadPlanScene(folder, 1, probe, error) && error.find("cave1c.png") == std::string::npos) {
+        std::fprintf(stderr, "quillmoor-gen: the caves' runs need the artwork first: %s\n", error.c_str());
+        return false;
+    }
+    // Workers take the caves in turn; each cave depends only on its recipe and its own
+    // search, so the files are the same whichever finishes first and however many run.
+    const int workers = std::max(2, std::min(recipeCount, int(std::thread::hardware_concurrency())));
     bool results[recipeCount] = {};
-    auto work = [&](int first) {
-        for (int i = first; i < recipeCount; i += 2) {
-            results[i] = writeRecipe(folder, i);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < recipeCount; i = next++) {
+            results[i] = writeCaveWithRuns(folder, i, 1);
         }
     };
-    std::thread second(work, 1);
-    work(0);
-    second.join();
+    std::vector<std::thread> others;
+    for (int w = 1; w < workers; ++w) {
+        others.emplace_back(work);
+    }
+    work();
+    for (std::thread& other : others) {
+        other.join();
+    }
     for (const bool ok : results) {
         if (!ok) {
             return false;
@@ -109,7 +192,8 @@ bool writeCave(const std::string& folder, int number)
     if (number < 1 || number > recipeCount) {
         return false;
     }
-    return writeRecipe(folder, number - 1);
+    // One cave alone: its search has the machine's threads to itself.
+    return writeCaveWithRuns(folder, number - 1, std::max(1, int(std::thread::hardware_concurrency())));
 }
 
 } // namespace gen

@@ -13,7 +13,13 @@
 //
 // With --check it then judges whether the cave can be played at the game's scale (a way
 // with room for the ship from start to exit, walls within hook range, block tracks) and
-// prints the figures and every problem found.
+// prints the figures and every problem found; and for a map named caveNc.png, the runs kept
+// beside it (caveN.run, caveN-sign.run), played again against the artwork beside it:
+//
+//   run caveN.run: entered title, P passes to the exit, C clicks, window narrowest W median M
+//
+// A run that is there but does not read, belongs to another map or no longer reaches the
+// exit is a problem too.
 //
 // Exit status: 0 done (and playable), 1 the image cannot be read, 2 wrong usage, 3 the
 // cave is not playable, 4 what it found could not be written out (a closed pipe, a full
@@ -21,6 +27,8 @@
 #include "cave_check.h"
 #include "level/cave.h"
 #include "level/map_parser.h"
+#include "plan/planned_run_file.h"
+#include "plan/planner.h"
 #include "platform/file_stream.h"
 #include "platform/printable_text.h"
 #include "platform/quiet_errors.h"
@@ -32,7 +40,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
+#include <regex>
 #include <string>
 
 namespace {
@@ -84,6 +94,69 @@ void printLevel(std::FILE* out, int width, int height, const Cave& cave)
     }
 }
 
+// The runs beside a map named caveNc.png; true when every one found is sound.
+bool reportRuns(std::FILE* out, const std::string& mapPath)
+{
+    const std::filesystem::path map(mapPath);
+    std::smatch match;
+    const std::string name = map.filename().string();
+    static const std::regex caveMap("cave([1-7])c\\.png");
+    if (!std::regex_match(name, match, caveMap))
+        return true;
+    const int number = std::stoi(match[1].str());
+    const std::string folder = map.parent_path().empty() ? "." : map.parent_path().string();
+    bool sound = true;
+    PlanScene scene;
+    bool sceneRead = false;
+    std::string error;
+    for (const PlanEntry entry : {PlanEntry::title, PlanEntry::sign}) {
+        const std::string file = runFileName(number, entry);
+        const std::string path = folder + "/" + file;
+        if (!std::filesystem::exists(path)) {
+            std::fprintf(out, "run %s: none\n", file.c_str());
+            continue;
+        }
+        RunRecord record;
+        if (!readRunFile(path, record, error)) {
+            std::fprintf(out, "problem: run %s: %s\n", file.c_str(), error.c_str());
+            sound = false;
+            continue;
+        }
+        if (record.cave != number || record.mapSha256 != fileSha256(mapPath)) {
+            std::fprintf(out, "problem: run %s: made for another map\n", file.c_str());
+            sound = false;
+            continue;
+        }
+        if (!sceneRead && !loadPlanScene(folder, number, scene, error)) {
+            std::fprintf(out, "problem: run %s: %s\n", file.c_str(), error.c_str());
+            return false;
+        }
+        sceneRead = true;
+        PlannedRun run = plannedRunOf(record);
+        const std::vector<PlannedPlace> kept = run.places;
+        if (!replayRun(scene, run, error)) {
+            std::fprintf(out, "problem: run %s: %s\n", file.c_str(), error.c_str());
+            sound = false;
+            continue;
+        }
+        std::size_t differs = 0;
+        while (differs < kept.size() && differs < run.places.size()
+            && std::memcmp(&kept[differs], &run.places[differs], sizeof(PlannedPlace)) == 0)
+            ++differs;
+        if (differs < kept.size() || kept.size() != run.places.size()) {
+            std::fprintf(
+                out, "problem: run %s: the ship is not where the run says after pass %zu\n", file.c_str(), differs);
+            sound = false;
+            continue;
+        }
+        measureWindows(scene, run);
+        std::fprintf(out, "run %s: entered %s, %d passes to the exit, %zu clicks, window narrowest %d median %d\n",
+            file.c_str(), entry == PlanEntry::title ? "title" : "sign", run.passes, run.clicks.size(),
+            narrowestWindow(run), medianWindow(run));
+    }
+    return sound;
+}
+
 } // namespace
 
 // Whether what was printed reached standard output.
@@ -127,9 +200,12 @@ int main(int argc, char** argv)
     Cave cave;
     parseImage(image, cave);
     printLevel(stdout, width, height, cave);
-    if (check)
+    if (check) {
         printCaveReport(stdout, report);
-    if (!printed())
-        return statusUnwritten;
-    return !check || isPlayable(report) ? 0 : statusUnplayable;
+        const bool runsSound = reportRuns(stdout, path);
+        if (!printed())
+            return statusUnwritten;
+        return isPlayable(report) && runsSound ? 0 : statusUnplayable;
+    }
+    return printed() ? 0 : statusUnwritten;
 }

@@ -5,7 +5,7 @@
 //                    [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]
 //                    [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]
 //                    [--picture-timing FILE] [--speed PERCENT] [--record FILE]
-//                    [--trace-guide]
+//                    [--trace-guide] [--run FILE]... [--record-run FILE]...
 //
 // Passes are counted on a clock of 45 a second. Without --refresh one picture follows
 // each pass; --refresh HZ draws HZ pictures a second of the same clock instead (as fast as
@@ -26,10 +26,20 @@
 // inputs of that pass), the same for the same seed; see random_input.h. --record writes
 // every input the game was given as a script, which replays the session.
 //
-// --trace-guide adds three columns at the end of each trace row: contact (1 when the pass's
+// --trace-guide adds four columns at the end of each trace row: contact (1 when the pass's
 // contact tests found the ship touching rock or a block), guideContact (the pass of the
-// first contact in the release guide's future, 0 for none within its reach) and
-// compassAngle (the compass needle, degrees on the screen: 0 right, 90 up).
+// first contact in the release guide's future, 0 for none within its reach), compassAngle
+// (the compass needle, degrees on the screen: 0 right, 90 up) and cavePass (the cave's
+// pass, -1 on the title: GameState::cavePass).
+//
+// --run FILE plays a run (save/run_file.h) instead of a script: its cave entered as its
+// header says, at its speed and with its guide setting, and held to it pass by pass (see
+// run_player.h). Given again, each further run is played at the Ready sign after the one
+// before. The tool ends once every run has held (status 0) or one has not (status 1, the
+// run's first pass that differs and what differs on standard error); a run whose cave's map
+// is not the one it was played in is said so, and fails too. --record-run FILE writes the run
+// of the first cave played from its entry to its exit; given again, the next cave's, and so
+// on (status 1 when fewer were played).
 #include "app/game_loop.h"
 #include "game/game.h"
 #include "game/numbers.h"
@@ -37,8 +47,12 @@
 #include "platform/printable_text.h"
 #include "platform/startup_marks.h"
 #include "platform/stop_signals.h"
+#include "quillmoor_version.h"
 #include "random_input.h"
+#include "replay_options.h"
 #include "replay_script.h"
+#include "run_session.h"
+#include "save/settings_file.h"
 #include "sound_log.h"
 #include "trace.h"
 
@@ -47,13 +61,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,26 +73,6 @@
 #include <vector>
 
 namespace {
-
-struct ReplayOptions {
-    std::string scriptPath;
-    std::optional<std::uint32_t> randomSeed;
-    long passes = 0;
-    std::string tracePath;
-    std::multimap<long, std::string> shots;
-    bool noLimit = false;
-    std::string timingPath;
-    std::optional<double> refresh;
-    std::string picturesPath;
-    unsigned width = 800;
-    unsigned height = 600;
-    bool realClock = false;
-    std::string pictureTimingPath;
-    std::string soundsPath;
-    std::optional<int> speedPercent;
-    std::string recordPath;
-    bool traceGuide = false;
-};
 
 struct FileCloser {
     void operator()(std::FILE* file) const
@@ -90,134 +82,6 @@ struct FileCloser {
     }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-int usage(const char* problem)
-{
-    std::fprintf(stderr,
-        "quillmoor-replay: %s\n"
-        "usage: quillmoor-replay [--script FILE] [--random SEED] [--frames N] [--trace FILE]\n"
-        "                        [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]\n"
-        "                        [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]\n"
-        "                        [--picture-timing FILE] [--speed PERCENT] [--record FILE]\n"
-        "                        [--trace-guide]\n",
-        problem);
-    return 2;
-}
-
-// A whole number from 1, in digits alone: a count too large for a long is refused rather
-// than taken as the largest one.
-bool readCount(const char* text, long& value)
-{
-    if (!*text || std::strspn(text, "0123456789") != std::strlen(text))
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtol(text, &end, 10);
-    return errno == 0 && *end == '\0' && value >= 1;
-}
-
-// What a message quotes of an argument: its control characters written out.
-std::string quoted(const std::string& argument)
-{
-    return "'" + printableText(argument) + "'";
-}
-
-bool readSeed(const char* text, std::uint32_t& seed)
-{
-    if (!*text || std::strspn(text, "0123456789") != std::strlen(text))
-        return false;
-    errno = 0;
-    const unsigned long long value = std::strtoull(text, nullptr, 10);
-    if (errno != 0 || value > 0xffffffffull)
-        return false;
-    seed = static_cast<std::uint32_t>(value);
-    return true;
-}
-
-bool readSize(const char* text, unsigned& width, unsigned& height)
-{
-    const char* x = std::strchr(text, 'x');
-    if (!x)
-        return false;
-    long w = 0;
-    long h = 0;
-    const std::string across(text, x);
-    if (!readCount(across.c_str(), w) || !readCount(x + 1, h) || w < 200 || h < 200 || w > 8192 || h > 8192)
-        return false;
-    width = static_cast<unsigned>(w);
-    height = static_cast<unsigned>(h);
-    return true;
-}
-
-// Returns 0 when the options are sound, else the exit status to leave with.
-int parseOptions(int argc, char** argv, ReplayOptions& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (option == "--no-limit") {
-            options.noLimit = true;
-        } else if (option == "--real-clock") {
-            options.realClock = true;
-        } else if (option == "--trace-guide") {
-            options.traceGuide = true;
-        } else if (!hasValue) {
-            return usage(("missing value or unknown option: " + printableText(option)).c_str());
-        } else if (option == "--script") {
-            options.scriptPath = argv[++i];
-        } else if (option == "--random") {
-            std::uint32_t seed = 0;
-            if (!readSeed(argv[++i], seed))
-                return usage(("--random takes a seed from 0 to 4294967295, not " + quoted(argv[i])).c_str());
-            options.randomSeed = seed;
-        } else if (option == "--frames") {
-            if (!readCount(argv[++i], options.passes))
-                return usage(
-                    ("--frames takes a whole number from 1 to " + std::to_string(LONG_MAX) + ", not " + quoted(argv[i]))
-                        .c_str());
-        } else if (option == "--trace") {
-            options.tracePath = argv[++i];
-        } else if (option == "--timing") {
-            options.timingPath = argv[++i];
-        } else if (option == "--pictures") {
-            options.picturesPath = argv[++i];
-        } else if (option == "--picture-timing") {
-            options.pictureTimingPath = argv[++i];
-        } else if (option == "--refresh") {
-            long hz = 0;
-            if (!readCount(argv[++i], hz) || hz > 1000)
-                return usage(
-                    ("--refresh takes a whole number of pictures a second, 1 to 1000, not " + quoted(argv[i])).c_str());
-            options.refresh = static_cast<double>(hz);
-        } else if (option == "--size") {
-            if (!readSize(argv[++i], options.width, options.height))
-                return usage(("--size takes WIDTHxHEIGHT, each 200 to 8192 pixels, not " + quoted(argv[i])).c_str());
-        } else if (option == "--speed") {
-            const std::string value = argv[++i];
-            const auto* end = std::end(rules::speedPercents);
-            const auto* known = std::find_if(std::begin(rules::speedPercents), end,
-                [&value](int percent) { return value == std::to_string(percent); });
-            if (known == end)
-                return usage(("--speed takes 100, 85, 70 or 50, not " + quoted(value)).c_str());
-            options.speedPercent = *known;
-        } else if (option == "--sounds") {
-            options.soundsPath = argv[++i];
-        } else if (option == "--record") {
-            options.recordPath = argv[++i];
-        } else if (option == "--shot") {
-            const std::string value = argv[++i];
-            const auto colon = value.find(':');
-            long pass = 0;
-            if (colon == std::string::npos || colon + 1 == value.size()
-                || !readCount(value.substr(0, colon).c_str(), pass))
-                return usage(("--shot takes FRAME:FILE.png, FRAME from 1, not " + quoted(value)).c_str());
-            options.shots.emplace(pass, value.substr(colon + 1));
-        } else {
-            return usage(("unknown option: " + printableText(option)).c_str());
-        }
-    }
-    return 0;
-}
 
 File openForWriting(const std::string& path)
 {
@@ -308,6 +172,37 @@ int main(int argc, char** argv)
         }
     }
 
+    std::vector<PlayedRun> runs;
+    std::string runError;
+    if (!readRuns(options.runPaths, runs, runError)) {
+        std::fprintf(stderr, "quillmoor-replay: %s\n", runError.c_str());
+        return 2;
+    }
+    if (!runs.empty() && !options.speedPercent) {
+        const auto* end = std::end(rules::speedPercents);
+        if (std::find(std::begin(rules::speedPercents), end, runs.front().run.speed) == end) {
+            std::fprintf(stderr, "quillmoor-replay: %s: the game has no speed of %d %%\n", runs.front().name.c_str(),
+                runs.front().run.speed);
+            return 2;
+        }
+        options.speedPercent = runs.front().run.speed;
+    }
+    std::optional<RunPlayer> runPlayer;
+    if (!runs.empty())
+        runPlayer.emplace(runs);
+    // Said before the play, which goes on so that where the run first differs is seen.
+    const std::vector<std::string> mapProblems = changedMaps(runs, caveMapDigests());
+    for (const std::string& line : mapProblems)
+        std::fprintf(stderr, "quillmoor-replay: %s\n", line.c_str());
+    // The speed a recorded run is played at: the option's, else the settings file's, as the
+    // game takes it.
+    Settings settings;
+    std::string settingsProblem;
+    loadSettingsFile(settings, settingsProblem);
+    const std::int32_t recordedSpeed = options.speedPercent.value_or(settings.speedPercent);
+    std::optional<RunRecorder> runRecorder;
+    std::vector<InputEvent> passInputs;
+
     File trace, timing, pictures, pictureTiming, sounds, record;
     if (!options.pictureTimingPath.empty() && !(pictureTiming = openForWriting(options.pictureTimingPath)))
         return 2;
@@ -352,16 +247,36 @@ int main(int argc, char** argv)
     game.writeSettings = false;
     game.messageWindows = false;
     game.saveOnClose = false;
-    game.hooks.scriptedInput = [&cursor, &randomInput, &record](long pass, std::vector<InputEvent>& inputs) {
+    std::vector<InputEvent> runInputs;
+    game.hooks.beforePass = [&](long pass, CCGame& played) {
+        if (!runPlayer)
+            return;
+        if (pass == 2 && !runs.empty())
+            played.setGuideShown(runs.front().run.guide);
+        runPlayer->beforePass(pass, played.state, runInputs);
+    };
+    game.hooks.scriptedInput = [&](long pass, std::vector<InputEvent>& inputs) {
         cursor.inputsFor(pass, inputs);
         if (randomInput)
             randomInput->inputsFor(inputs);
+        inputs.insert(inputs.end(), runInputs.begin(), runInputs.end());
+        runInputs.clear();
+        if (!options.recordRunPaths.empty())
+            passInputs = inputs;
         if (record) {
             for (const InputEvent& input : inputs)
                 std::fputs(scriptLine(pass, input).c_str(), record.get());
         }
     };
     game.hooks.afterPass = [&](long pass, const CCGame& played) {
+        if (runPlayer)
+            runPlayer->afterPass(pass, played.state);
+        if (!options.recordRunPaths.empty()) {
+            if (!runRecorder)
+                runRecorder.emplace(QUILLMOOR_VERSION, recordedSpeed, played.guideIsShown(), caveMapDigests());
+            runRecorder->afterPass(pass, passInputs, played.state);
+            passInputs.clear();
+        }
         if (randomInput)
             randomInput->observe(onTitle(played.state.phase), quitSignOpen(played.state.phase));
         if (trace) {
@@ -411,8 +326,9 @@ int main(int argc, char** argv)
             std::fprintf(pictureTiming.get(), "%ld,%d,%ld\n", picture, passes, microseconds);
         };
     }
-    if (options.passes > 0)
-        game.hooks.stopAfter = [&options](long pass) { return pass >= options.passes; };
+    game.hooks.stopAfter = [&options, &runPlayer](long pass) {
+        return (options.passes > 0 && pass >= options.passes) || (runPlayer && runPlayer->done());
+    };
     if (timing) {
         game.hooks.timing = [&timing](long pass, long events, long rules, long present) {
             // Whether the pictures were drawn with multisampling depends on the driver.
@@ -441,5 +357,24 @@ int main(int argc, char** argv)
         {&pictureTiming, &options.pictureTimingPath}, {&sounds, &options.soundsPath}, {&record, &options.recordPath}};
     for (const auto& [file, path] : outputs)
         written = finishWriting(*file, *path) && written;
-    return status == 0 && !written ? 1 : status;
+    if (status != 0)
+        return status;
+    bool runsHeld = true;
+    if (runPlayer) {
+        runPlayer->gameEnded();
+        for (const std::string& line : runPlayer->held())
+            std::printf("%s\n", line.c_str());
+        if (!runPlayer->passed())
+            std::fprintf(stderr, "quillmoor-replay: %s\n", runPlayer->whyFailed().c_str());
+        runsHeld = runPlayer->passed() && mapProblems.empty();
+    }
+    if (!options.recordRunPaths.empty()) {
+        std::string failure;
+        if (!writeRecordedRuns(
+                options.recordRunPaths, runRecorder ? runRecorder->runs() : std::vector<RunRecord>(), failure)) {
+            std::fprintf(stderr, "quillmoor-replay: %s\n", failure.c_str());
+            runsHeld = false;
+        }
+    }
+    return written && runsHeld ? 0 : 1;
 }

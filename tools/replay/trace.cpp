@@ -30,7 +30,7 @@ void writeTraceHeader(std::FILE* out, bool withGuide)
                "hookActive,ropeLength,touchingWall,wasColliding,invulnerableFrames,exitReached,levelComplete,"
                "levelAdvancePending,effectCount,blockCount,pickupCount,pickupsLeft",
         out);
-    std::fputs(withGuide ? ",contact,guideContact,compassAngle,holdContact,strikePass\n" : "\n", out);
+    std::fputs(withGuide ? ",contact,guideContact,compassAngle,cavePass,holdContact,strikePass\n" : "\n", out);
 }
 
 void writeTraceRow(std::FILE* out, long pass, const GameState& state)
@@ -82,6 +82,7 @@ void writeGuideColumns(std::FILE* out, long pass, const CCGame& game)
     const int contactIn = game.guideFuture().contactIn;
     integer(out, contactIn > 0 ? pass + contactIn : 0);
     number(out, game.compassAngle());
+    integer(out, game.state.cavePass);
     const int holdIn = ropeHolds(game.state) ? game.heldSwing().contactIn : 0;
     integer(out, holdIn > 0 ? pass + holdIn : 0);
     const int strikeIn = ropeHolds(game.state) ? 0 : game.hookStrike().anchorsIn;

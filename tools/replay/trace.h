@@ -17,7 +17,8 @@ void writeTraceRow(std::FILE* out, long pass, const GameState& state);
 
 // The release guide's columns after a row: whether the pass's contact tests found the ship
 // touching rock or a block, the pass of the first contact the guide foresees (0 for none),
-// the compass needle's angle in degrees, and the guide's other futures: while the rope
-// holds, the pass of the first contact if no click comes; while it does not, the pass in
-// which a hook fired by a click at the pointer in the next pass anchors (0 for none).
+// the compass needle's angle in degrees, the cave's pass (GameState::cavePass), and the
+// guide's other futures: while the rope holds, the pass of the first contact if no click
+// comes; while it does not, the pass in which a hook fired by a click at the pointer in the
+// next pass anchors (0 for none).
 void writeGuideColumns(std::FILE* out, long pass, const CCGame& game);
