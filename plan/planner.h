@@ -2,6 +2,7 @@
 
 #include "game/contact_probe_cpu.h"
 #include "game/game_state.h"
+#include "game/numbers.h"
 #include "level/cave.h"
 #include "level/exit_way.h"
 
@@ -125,5 +126,5 @@ int medianWindow(const PlannedRun& run);
 // The pointer is given to the game in pixels counted upwards from the picture's foot.
 inline float gameY(const WindowPoint& at)
 {
-    return 600.0f - at.y;
+    return static_cast<float>(rules::windowHeight) - at.y;
 }
