@@ -121,15 +121,23 @@ std::shared_ptr<CaveShapes::Entry>& CaveShapes::slotFor(int row)
     return entries[1];
 }
 
-void CaveShapes::prepare(int row)
+CaveShapes::Entry* CaveShapes::startEntry(int row)
 {
     std::shared_ptr<Entry>& entry = slotFor(row);
     if (entry)
-        return;
+        return nullptr;
     if (!workers)
         workers = std::make_unique<WorkerPool>(1);
     entry = std::make_shared<Entry>();
     entry->row = row;
+    return entry.get();
+}
+
+void CaveShapes::prepare(int row)
+{
+    Entry* entry = startEntry(row);
+    if (!entry)
+        return;
     const auto side = static_cast<std::uint32_t>(maxSide > 0 ? maxSide : INT_MAX);
     // The path is made here: a worker reads no environment and no shared state.
     entry->item = std::make_shared<WorkItem>(
@@ -146,13 +154,9 @@ void CaveShapes::prepare(int row)
 
 void CaveShapes::prepareFrom(int row, std::shared_ptr<const DecodedImage> parsedMap, LevelPoint start, LevelPoint exit)
 {
-    std::shared_ptr<Entry>& entry = slotFor(row);
-    if (entry)
+    Entry* entry = startEntry(row);
+    if (!entry)
         return;
-    if (!workers)
-        workers = std::make_unique<WorkerPool>(1);
-    entry = std::make_shared<Entry>();
-    entry->row = row;
     entry->result->width = parsedMap->width;
     entry->result->height = parsedMap->height;
     entry->item

@@ -63,6 +63,9 @@ public:
 private:
     struct Entry;
     std::shared_ptr<Entry>& slotFor(int row);
+    // A new entry for row, in the slot slotFor gives, with a worker to take its work; null
+    // when the row already has one.
+    Entry* startEntry(int row);
 
     std::int32_t maxSide;
     WayRules rules;
