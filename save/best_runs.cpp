@@ -42,7 +42,8 @@ bool moveAside(const std::string& folder, int cave, const char* kind, std::strin
         std::error_code failed;
         std::filesystem::rename(filesystemPath(path), filesystemPath(aside), failed);
         if (failed) {
-            error = "cannot move " + printableText(path) + " aside to " + printableText(aside) + ": " + failed.message();
+            error
+                = "cannot move " + printableText(path) + " aside to " + printableText(aside) + ": " + failed.message();
             return false;
         }
         moved = aside;
@@ -100,12 +101,13 @@ KeptBest readBestRun(
         std::string error;
         if (!readRunFile(path, run, error)) {
             // Left as it is: the player may mend it, or want it back from a copy.
-            messages.push_back("the best run of cave " + std::to_string(cave) + " is damaged and left as it is: " + error);
+            messages.push_back(
+                "the best run of cave " + std::to_string(cave) + " is damaged and left as it is: " + error);
             return {};
         }
         if (run.cave != cave) {
-            messages.push_back(printableText(path) + " is a run of cave " + std::to_string(run.cave)
-                + ", not of cave " + std::to_string(cave) + "; it is left as it is");
+            messages.push_back(printableText(path) + " is a run of cave " + std::to_string(run.cave) + ", not of cave "
+                + std::to_string(cave) + "; it is left as it is");
             return {};
         }
         if (run.mapSha256 == mapSha256)
@@ -124,8 +126,7 @@ KeptBest readBestRun(
 KeepOutcome keepIfFaster(const std::string& folder, const RunRecord& run, KeptBest& best,
     std::vector<std::string>& messages, std::string& error)
 {
-    if (best.state == KeptBest::State::current && best.run.mapSha256 == run.mapSha256
-        && best.run.passes <= run.passes)
+    if (best.state == KeptBest::State::current && best.run.mapSha256 == run.mapSha256 && best.run.passes <= run.passes)
         return KeepOutcome::notFaster;
     if (!createFolders(folder, &error))
         return KeepOutcome::failed;

@@ -1,5 +1,5 @@
-#include "platform/sha256.h"
 #include "platform/paths.h"
+#include "platform/sha256.h"
 #include "save/best_runs.h"
 #include "support/temp_folder.h"
 
