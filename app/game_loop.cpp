@@ -1,5 +1,6 @@
 #include "app/game_loop.h"
 
+#include "app/best_run_keeper.h"
 #include "app/game_window.h"
 #include "app/letterbox.h"
 #include "app/options_shell.h"
@@ -288,7 +289,7 @@ private:
 } // namespace
 
 int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing,
-    WindowState& state, const std::function<void(const WindowState&)>& keepOptions)
+    WindowState& state, const std::function<void(const WindowState&)>& keepOptions, BestRunKeeper* bestRuns)
 {
     const bool virtualClock = pacing.virtualRefresh.has_value();
     // The clock is read in passes; a slower speed only makes them come less often.
@@ -393,6 +394,9 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
                 game.runPass(playerInputs);
                 previous = latest;
                 latest = game.picture();
+                if (bestRuns)
+                    bestRuns->afterPass(
+                        inputs, game.state, state.options.speedPercent, state.options.guideShown, false);
             } else {
                 game.holdPass();
             }
@@ -420,7 +424,10 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
         blendPictures(previous, latest, blend, shown);
         if (game.started()) {
             glViewport(box.left, box.bottomFromBelow(static_cast<int>(size.y)), box.width, box.height);
-            const PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel};
+            caveClock::ClockPicture clock;
+            if (bestRuns)
+                clock = bestRuns->clock(game.state, shown);
+            const PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel, bestRuns ? &clock : nullptr};
             if (shown.sightShown && pointerNow) {
                 // Counted upwards, as the game counts the pointer (addPlayerInputs).
                 shown.sightX = pointerNow->x;
@@ -454,6 +461,8 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
         // clock starts once the first picture is out, the start-up having taken far longer
         // than a pass.
         if (picture == 0) {
+            if (bestRuns)
+                bestRuns->startReading();
             if (!virtualClock && !paceToDisplay(window))
                 pacer.emplace(unsyncedPictureRate);
             else if (virtualClock && pacing.realTime)

@@ -21,6 +21,9 @@ static_assert(sizeof glyphs == glyphCount + 1, "one cell a glyph");
 constexpr float glyphWidth = 16;
 constexpr float glyphHeight = 22;
 constexpr int glyphTexels = 2;
+// The image has a row of the glyphs for each tone of Lines::Tone but the dim one, which is
+// the plain row drawn faint.
+constexpr int toneRows = 3;
 
 // A glyph's cell in the image; -1 for a character it does not hold.
 int glyphCell(char glyph);
@@ -35,6 +38,10 @@ constexpr float frameBottom = 304;
 constexpr float timeCentreY = 247;
 constexpr float bestCentreY = 282;
 constexpr float centreX = 107;
+// The best line stands right of its label.
+constexpr float bestCentreX = 118;
+// A best that is not this cave's (or none yet) is drawn this faint.
+constexpr float dimAlpha = 0.5f;
 // The best line is set smaller than the time.
 constexpr float bestScale = 0.72f;
 

@@ -269,6 +269,8 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
         scene.drawQuad(slotExit, sceneOffsetX + exitOffsetX, exitOffsetY, layout::exitScale, layout::exitScale);
 
     drawBorderAndHud(scene, picture);
+    if (view.clock && view.clock->shown)
+        drawCaveClock(scene, *view.clock, aspect);
     drawCompassNeedle(picture, view.pixelScale);
     drawSign(scene, picture);
     if (picture.quitSign)
@@ -344,6 +346,55 @@ void drawLivesCount(CCSprite& sprite, const HudPicture& hud, float aspect)
         const float x = firstX + static_cast<float>(i) * advance;
         sprite.drawQuad(slotLivesFigures, x, centreY, scaleX, scaleY);
     }
+    sprite.setTexTransform(0, 0, 1, 1);
+}
+
+namespace {
+
+// One line of the clock centred at (centreX, centreY) of the screen, each glyph's cell taken
+// from the tone's row.
+void drawClockLine(
+    CCSprite& sprite, const std::string& text, int row, float centreX, float centreY, float scale, float aspect)
+{
+    const cues::ScreenRadii perPixel = cues::screenPerPixel(aspect);
+    float width = 0;
+    for (const char glyph : text)
+        width += caveClock::glyphAdvance(glyph);
+    // The quad is as high as the picture at scale 1, and as wide.
+    const float scaleX = caveClock::glyphWidth / rules::windowHeight * scale;
+    const float scaleY = caveClock::glyphHeight / rules::windowHeight * scale;
+    float pen = centreX - width * 0.5f * scale * perPixel.x;
+    for (const char glyph : text) {
+        const float advance = caveClock::glyphAdvance(glyph) * scale * perPixel.x;
+        const int cell = caveClock::glyphCell(glyph);
+        if (cell >= 0) {
+            sprite.setTexTransform(static_cast<float>(cell) / caveClock::glyphCount,
+                static_cast<float>(row) / caveClock::toneRows, caveClock::glyphCount, caveClock::toneRows);
+            sprite.drawQuad(slotClockFigures, pen + advance * 0.5f, centreY, scaleX, scaleY);
+        }
+        pen += advance;
+    }
+}
+
+} // namespace
+
+void drawCaveClock(CCSprite& sprite, const caveClock::ClockPicture& clock, float aspect)
+{
+    if (sprite.textures[slotClockFigures] == 0)
+        return;
+    const caveClock::Lines lines = caveClock::clockLines(clock);
+    const cues::ScreenRadii perPixel = cues::screenPerPixel(aspect);
+    const auto screenX = [&](float imageX) { return aspect + (imageX - cues::borderImageWidth * 0.5f) * perPixel.x; };
+    const auto screenY = [&](float imageY) { return 1 - imageY * perPixel.y; };
+    const OwnSampling own;
+    drawClockLine(sprite, lines.time, 0, screenX(caveClock::centreX), screenY(caveClock::timeCentreY), 1, aspect);
+    using Tone = caveClock::Lines::Tone;
+    const int row = lines.lowerTone == Tone::better ? 1 : lines.lowerTone == Tone::worse ? 2 : 0;
+    if (lines.lowerTone == Tone::dim)
+        sprite.setAlpha(caveClock::dimAlpha);
+    drawClockLine(sprite, lines.lower, row, screenX(caveClock::bestCentreX), screenY(caveClock::bestCentreY),
+        caveClock::bestScale, aspect);
+    sprite.setAlpha(fullAlpha);
     sprite.setTexTransform(0, 0, 1, 1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/cave_clock.h"
 #include "game/cues.h"
 #include "game/picture.h"
 
@@ -19,6 +20,8 @@ struct PictureView {
     // The options panel, when the shell has one: its gear lit on the border strip, and the
     // panel itself while it is open, over the title or play.
     const OptionsPanel* options = nullptr;
+    // The cave's clock, when the shell keeps one: drawn on the border strip in play.
+    const caveClock::ClockPicture* clock = nullptr;
 };
 
 // Drawing a pass's picture with the render context's quad, textures and programs. These
@@ -43,6 +46,9 @@ void drawOptions(CCSprite& sprite, const OptionsPanel& panel);
 void drawLives(CCSprite& sprite, const HudPicture& hud, float aspect);
 void drawLivesCount(CCSprite& sprite, const HudPicture& hud, float aspect);
 void drawLevels(CCSprite& sprite, const HudPicture& hud, float aspect);
+// The cave's clock between the LIVES and the LEVEL frames (cave_clock.h): the time, and the
+// best or the run against it below, smaller; nothing while the figures' image is not loaded.
+void drawCaveClock(CCSprite& sprite, const caveClock::ClockPicture& clock, float aspect);
 
 // The effects of a play picture, each at its size and alpha, under the program in use. A
 // picked-up life is drawn from the pickup effect's own large image (slotPickupEffect),

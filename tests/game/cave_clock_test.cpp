@@ -43,14 +43,10 @@ TEST(CaveClock, SaysTheDifferenceToTheBestWithItsSignRoundedOnce)
     } cases[] = {
         {500, 538, "-0.84"}, // 38 passes: 84.44 hundredths
         {554, 500, "+1.20"}, // 54 passes: exactly 1.2 s
-        {500, 500, "+0.00"},
-        {500, 499, "+0.02"},
-        {499, 500, "-0.02"},
-        {0, 2700, "-60.00"},
+        {500, 500, "+0.00"}, {500, 499, "+0.02"}, {499, 500, "-0.02"}, {0, 2700, "-60.00"},
         // 57 passes are 126.67 hundredths: the difference of the two times as the clock
         // rounds them (0:01.27 - 0:00.00) agrees; 3 passes each way of a half do too.
-        {57, 0, "+1.27"},
-        {3, 0, "+0.07"}, // 6.67
+        {57, 0, "+1.27"}, {3, 0, "+0.07"}, // 6.67
     };
     for (const auto& c : cases)
         EXPECT_EQ(caveClock::differenceText(c.passes, c.best), c.text) << c.passes << " against " << c.best;
@@ -78,16 +74,14 @@ TEST(CaveClock, TheLowerLineFollowsTheBestAndTheRunsEnd)
         Lines::Tone tone;
     } cases[] = {
         {"no best yet", {true, 120, false, none, none, false}, "0:02.67", "-:--.--", Lines::Tone::dim},
-        {"a best of this cave", {true, 120, false, current, current, false}, "0:02.67", "0:11.96G",
-            Lines::Tone::plain},
+        {"a best of this cave", {true, 120, false, current, current, false}, "0:02.67", "0:11.96G", Lines::Tone::plain},
         {"a best of an older cave", {true, 120, false, older, older, false}, "0:02.67", "0:06.6770%~",
             Lines::Tone::dim},
         {"a new best", {true, 500, true, mine, current, true}, "0:11.11", "-0.84*", Lines::Tone::better},
         {"slower", {true, 554, true, mine, mine, false}, "0:12.31", "+1.20", Lines::Tone::worse},
         {"as fast", {true, 500, true, mine, mine, false}, "0:11.11", "+0.00", Lines::Tone::worse},
         {"the first best", {true, 500, true, mine, none, true}, "0:11.11", "0:11.11G*", Lines::Tone::better},
-        {"beating an older cave's", {true, 500, true, mine, older, true}, "0:11.11", "0:11.11G*",
-            Lines::Tone::better},
+        {"beating an older cave's", {true, 500, true, mine, older, true}, "0:11.11", "0:11.11G*", Lines::Tone::better},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

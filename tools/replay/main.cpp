@@ -5,7 +5,7 @@
 //                    [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]
 //                    [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]
 //                    [--picture-timing FILE] [--speed PERCENT] [--record FILE]
-//                    [--trace-guide] [--run FILE]... [--record-run FILE]...
+//                    [--trace-guide] [--run FILE]... [--record-run FILE]... [--keep-runs]
 //
 // Passes are counted on a clock of 45 a second. Without --refresh one picture follows
 // each pass; --refresh HZ draws HZ pictures a second of the same clock instead (as fast as
@@ -41,6 +41,11 @@
 // is not the one it was played in is said so, and fails too. --record-run FILE writes the run
 // of the first cave played from its entry to its exit; given again, the next cave's, and so
 // on (status 1 when fewer were played).
+//
+// --keep-runs keeps the player's best run of each cave as the game does, in the best runs'
+// folder of the XDG_DATA_HOME it is given (save/best_runs.h): a cave played from its entry
+// to its exit faster than the kept run replaces it. Without it the tool reads the kept runs
+// for the cave's clock and never writes one.
 #include "app/game_loop.h"
 #include "game/game.h"
 #include "game/numbers.h"
@@ -248,6 +253,7 @@ int main(int argc, char** argv)
     game.writeSettings = false;
     game.messageWindows = false;
     game.saveOnClose = false;
+    game.keepBestRuns = options.keepRuns;
     std::vector<InputEvent> runInputs;
     game.hooks.beforePass = [&](long pass, CCGame& played) {
         if (!runPlayer)
