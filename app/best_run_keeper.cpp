@@ -45,8 +45,8 @@ void BestRunKeeper::readAll()
     readDone = true;
 }
 
-void BestRunKeeper::afterPass(const std::vector<InputEvent>& inputs, const GameState& state,
-    std::int32_t speedPercent, bool guideShown, bool wayShown)
+void BestRunKeeper::afterPass(const std::vector<InputEvent>& inputs, const GameState& state, std::int32_t speedPercent,
+    bool guideShown, bool wayShown)
 {
     recorder.setAssists(speedPercent, guideShown, wayShown);
     recorder.afterPass(++passes, inputs, state);
@@ -115,8 +115,8 @@ caveClock::ClockPicture BestRunKeeper::clock(const GameState& state, const Pictu
     const int cave = runRules::caveOf(state);
     clock.cavePass = state.cavePass;
     clock.best = clockBest(best(cave));
-    clock.finished = shown.sign == SignKind::levelComplete && finished.cave == cave
-        && finished.passes == state.cavePass;
+    clock.finished
+        = shown.sign == SignKind::levelComplete && finished.cave == cave && finished.passes == state.cavePass;
     if (clock.finished) {
         clock.measuredBy = finished.measuredBy;
         clock.newBest = finished.newBest;
@@ -137,8 +137,8 @@ caveClock::Best clockBest(const KeptBest& kept)
     caveClock::Best best;
     if (kept.state == KeptBest::State::none)
         return best;
-    best.kind = kept.state == KeptBest::State::current ? caveClock::Best::Kind::current
-                                                        : caveClock::Best::Kind::olderCave;
+    best.kind
+        = kept.state == KeptBest::State::current ? caveClock::Best::Kind::current : caveClock::Best::Kind::olderCave;
     best.passes = kept.run.passes;
     best.speedPercent = kept.run.speed;
     best.guide = kept.run.guide;

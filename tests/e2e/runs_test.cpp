@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -222,6 +223,48 @@ TEST_F(RecordedRuns, ARunThatDiffersFailsAtItsFirstPassThatDiffers)
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     }
+}
+
+// The player's best runs: the session of SetUp kept none (no --keep-runs); the same session
+// with it keeps both caves' runs, as the game does, and each verifies with --run as the
+// caves' own runs do. Played again as fast, the files stay as they were.
+TEST_F(RecordedRuns, AreKeptAsTheGameKeepsThemOnlyWithKeepRuns)
+{
+    const std::string kept = folder.file("data/Quillmoor/runs");
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "a session without --keep-runs kept a run";
+
+    ReplayRequest request;
+    request.script = "44 move 300 210\n45 click 300 210\n300 click 400 300\n302 click 650 150\n304 click 120 500\n";
+    request.frames = 340;
+    request.workingDirectory = folder.path();
+    request.extraArguments = {"--keep-runs"};
+    const ReplayResult first = runReplay(folder, request);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(first.errors, "");
+    RunRecord one, two;
+    std::string error;
+    ASSERT_TRUE(readRunFile(kept + "/cave1.run", one, error)) << error;
+    ASSERT_TRUE(readRunFile(kept + "/cave2.run", two, error)) << error;
+    // The same runs as --record-run made, and the assists they were played with.
+    EXPECT_EQ(formatRun(one), formatRun(caveOne));
+    EXPECT_EQ(formatRun(two), formatRun(caveTwo));
+    EXPECT_TRUE(one.guide);
+    EXPECT_FALSE(one.wayShown);
+
+    const ReplayResult verified = play({kept + "/cave1.run", kept + "/cave2.run"});
+    EXPECT_EQ(verified.status, 0) << verified.errors;
+    EXPECT_NE(verified.output.find("the ship and the hook where the run has them in every pass"), std::string::npos)
+        << verified.output;
+
+    const auto modified = std::filesystem::last_write_time(kept + "/cave1.run");
+    const ReplayResult again = runReplay(folder, request);
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(std::filesystem::last_write_time(kept + "/cave1.run"), modified) << "an equal run was written";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kept))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"cave1.run", "cave2.run"}));
 }
 
 // What the tool cannot play is refused before the game starts (status 2), and a recording
