@@ -42,8 +42,9 @@ constexpr float centreX = 107;
 constexpr float bestCentreX = 118;
 // A best that is not this cave's (or none yet) is drawn this faint.
 constexpr float dimAlpha = 0.5f;
-// The best line is set smaller than the time.
-constexpr float bestScale = 0.72f;
+// The time is set a little larger than the figures are lettered, the best line smaller.
+constexpr float timeScale = 1.2f;
+constexpr float bestScale = 0.85f;
 
 // "m:ss.hh" for a count of the cave's passes (none below 0 is shown: the clock reads 0
 // until the cave's pass 0), rounded to the nearest hundredth of a second.

@@ -387,7 +387,8 @@ void drawCaveClock(CCSprite& sprite, const caveClock::ClockPicture& clock, float
     const auto screenX = [&](float imageX) { return aspect + (imageX - cues::borderImageWidth * 0.5f) * perPixel.x; };
     const auto screenY = [&](float imageY) { return 1 - imageY * perPixel.y; };
     const OwnSampling own;
-    drawClockLine(sprite, lines.time, 0, screenX(caveClock::centreX), screenY(caveClock::timeCentreY), 1, aspect);
+    drawClockLine(sprite, lines.time, 0, screenX(caveClock::centreX), screenY(caveClock::timeCentreY),
+        caveClock::timeScale, aspect);
     using Tone = caveClock::Lines::Tone;
     const int row = lines.lowerTone == Tone::better ? 1 : lines.lowerTone == Tone::worse ? 2 : 0;
     if (lines.lowerTone == Tone::dim)
