@@ -376,6 +376,13 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
                     pointerNow = at;
             }
             const PanelOutcome chosen = options.take(inputs, game, window, state, fixedSize);
+            // So does the way, when it is no longer wanted here.
+            if ((chosen.changed & lineBit(OptionLine::way)) && !game.wayWanted()) {
+                for (Picture* picture : {&previous, &latest}) {
+                    picture->wayShown = false;
+                    picture->ghostShown = false;
+                }
+            }
             // The guide goes at once, not with the next pass.
             if ((chosen.changed & lineBit(OptionLine::guide)) && !state.options.guideShown) {
                 for (Picture* picture : {&previous, &latest}) {
@@ -420,7 +427,8 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
         blendPictures(previous, latest, blend, shown);
         if (game.started()) {
             glViewport(box.left, box.bottomFromBelow(static_cast<int>(size.y)), box.width, box.height);
-            const PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel};
+            PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel};
+            view.way = game.wayTrail();
             if (shown.sightShown && pointerNow) {
                 // Counted upwards, as the game counts the pointer (addPlayerInputs).
                 shown.sightX = pointerNow->x;

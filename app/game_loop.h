@@ -130,6 +130,9 @@ struct GameOptions {
     // the title saves it (CCGame::saveOnClose). The replay tool leaves the file to the
     // passes it plays.
     bool saveOnClose = true;
+    // Write the caves found (save/found_file.h) as their exits are reached; the replay tool
+    // reads the record as the game does, and never writes it.
+    bool keepFound = true;
     LoopHooks hooks;
 };
 

@@ -5,6 +5,7 @@
 
 class CCSprite;
 class OptionsPanel;
+struct WayRun;
 class SmoothSampling;
 
 // How a picture is put on the window, beyond what its pass decided.
@@ -19,6 +20,8 @@ struct PictureView {
     // The options panel, when the shell has one: its gear lit on the border strip, and the
     // panel itself while it is open, over the title or play.
     const OptionsPanel* options = nullptr;
+    // The run whose trail the way draws, while the picture shows the way (game/way.h).
+    const WayRun* way = nullptr;
 };
 
 // Drawing a pass's picture with the render context's quad, textures and programs. These

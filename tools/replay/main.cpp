@@ -248,6 +248,7 @@ int main(int argc, char** argv)
     game.writeSettings = false;
     game.messageWindows = false;
     game.saveOnClose = false;
+    game.keepFound = false;
     std::vector<InputEvent> runInputs;
     game.hooks.beforePass = [&](long pass, CCGame& played) {
         if (!runPlayer)
