@@ -377,6 +377,13 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
                     pointerNow = at;
             }
             const PanelOutcome chosen = options.take(inputs, game, window, state, fixedSize);
+            // So does the way, when it is no longer wanted here.
+            if ((chosen.changed & lineBit(OptionLine::way)) && !game.wayWanted()) {
+                for (Picture* picture : {&previous, &latest}) {
+                    picture->wayShown = false;
+                    picture->ghostShown = false;
+                }
+            }
             // The guide goes at once, not with the next pass.
             if ((chosen.changed & lineBit(OptionLine::guide)) && !state.options.guideShown) {
                 for (Picture* picture : {&previous, &latest}) {
@@ -427,7 +434,9 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
             caveClock::ClockPicture clock;
             if (bestRuns)
                 clock = bestRuns->clock(game.state, shown);
-            const PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel, bestRuns ? &clock : nullptr};
+            PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel};
+            view.clock = bestRuns ? &clock : nullptr;
+            view.way = game.wayTrail();
             if (shown.sightShown && pointerNow) {
                 // Counted upwards, as the game counts the pointer (addPlayerInputs).
                 shown.sightX = pointerNow->x;

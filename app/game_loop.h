@@ -138,6 +138,9 @@ struct GameOptions {
     // kept one (the replay tool keeps none unless asked to).
     bool readBestRuns = true;
     bool keepBestRuns = true;
+    // Write the caves found (save/found_file.h) as their exits are reached; the replay tool
+    // reads the record as the game does, and never writes it.
+    bool keepFound = true;
     LoopHooks hooks;
 };
 

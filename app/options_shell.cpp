@@ -67,6 +67,8 @@ void applyOptions(CCGame& game, const OptionValues& values, unsigned lines)
         game.effectVoices.setLevel(static_cast<float>(values.effectsVolume) / 100);
     if (changes(lines, OptionLine::guide))
         game.setGuideShown(values.guideShown);
+    if (changes(lines, OptionLine::way))
+        game.setWayShown(static_cast<WayShown>(values.way));
 }
 
 OptionValues optionsOf(const Settings& settings)
@@ -76,6 +78,7 @@ OptionValues optionsOf(const Settings& settings)
     values.effectsVolume = settings.effectsVolume;
     values.speedPercent = settings.speedPercent;
     values.guideShown = settings.guideShown;
+    values.way = settings.way;
     values.fullScreen = settings.fullScreen;
     return values;
 }
@@ -90,4 +93,6 @@ void keepOptions(Settings& settings, const OptionValues& values, unsigned lines)
         settings.speedPercent = values.speedPercent;
     if (changes(lines, OptionLine::guide))
         settings.guideShown = values.guideShown;
+    if (changes(lines, OptionLine::way))
+        settings.way = values.way;
 }

@@ -149,6 +149,7 @@ int runGame(const GameOptions& options)
             keepSettings();
         });
         applyOptions(game, state.options, allOptionLines);
+        game.keepFound(options.keepFound);
         paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
         noteStartupMoment("loading line");
         LoopPacing pacing = options.pacing;

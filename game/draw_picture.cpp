@@ -1,5 +1,6 @@
 #include "game/draw_picture.h"
 
+#include "game/draw_way.h"
 #include "game/game_state.h"
 #include "game/layout.h"
 #include "game/lives_tally.h"
@@ -224,6 +225,13 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
         drawHeldSwing(picture, view.pixelScale);
         drawGuide(scene, picture, view.pixelScale);
         drawHookStrike(picture, view.pixelScale);
+        if (picture.wayShown && view.way)
+            drawWayTrail(picture, *view.way, view.pixelScale);
+        // Under the player's own ship and rope, which it must never hide.
+        if (picture.ghostShown) {
+            const RunPlace ghost{picture.ghostShip.x, picture.ghostShip.y, picture.ghostHook.x, picture.ghostHook.y};
+            drawGhost(scene, picture, ghost, wayGhostTint, view.pixelScale);
+        }
     }
     const float hookOffsetX = offsetX(picture.hook.x);
     const float hookOffsetY = offsetY(picture.hook.y);

@@ -6,6 +6,7 @@
 
 class CCSprite;
 class OptionsPanel;
+struct WayRun;
 class SmoothSampling;
 
 // How a picture is put on the window, beyond what its pass decided.
@@ -22,6 +23,8 @@ struct PictureView {
     const OptionsPanel* options = nullptr;
     // The cave's clock, when the shell keeps one: drawn on the border strip in play.
     const caveClock::ClockPicture* clock = nullptr;
+    // The run whose trail the way draws, while the picture shows the way (game/way.h).
+    const WayRun* way = nullptr;
 };
 
 // Drawing a pass's picture with the render context's quad, textures and programs. These

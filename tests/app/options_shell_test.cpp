@@ -110,8 +110,8 @@ TEST(OptionsShell, TheGameCarriesOutTheLinesGiven)
 // window's full screen, are not the panel's to write.
 TEST(OptionsShell, TheSettingsKeepTheLinesThePlayerChanged)
 {
-    const Settings onFile{false, 1000, 700, 40, 50, 100, true};
-    const OptionValues shown{90, 20, 70, false, true};
+    const Settings onFile{false, 1000, 700, 40, 50, 100, true, 1};
+    const OptionValues shown{90, 20, 70, false, true, 0};
     struct Case {
         const char* name;
         unsigned lines;
@@ -123,7 +123,8 @@ TEST(OptionsShell, TheSettingsKeepTheLinesThePlayerChanged)
         {"the effects and the guide", lineBit(OptionLine::effectsVolume) | lineBit(OptionLine::guide),
             {false, 1000, 700, 40, 20, 100, false}},
         {"the speed", lineBit(OptionLine::speed), {false, 1000, 700, 40, 50, 70, true}},
-        {"every line: full screen is the window's", allOptionLines, {false, 1000, 700, 90, 20, 70, false}},
+        {"the way", lineBit(OptionLine::way), {false, 1000, 700, 40, 50, 100, true, 0}},
+        {"every line: full screen is the window's", allOptionLines, {false, 1000, 700, 90, 20, 70, false, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +132,8 @@ TEST(OptionsShell, TheSettingsKeepTheLinesThePlayerChanged)
         keepOptions(settings, shown, c.lines);
         EXPECT_EQ(settings, c.kept);
     }
-    EXPECT_EQ(optionsOf(onFile), (OptionValues{40, 50, 100, true, false}));
+    EXPECT_EQ(optionsOf(onFile), (OptionValues{40, 50, 100, true, false, 1}));
+    EXPECT_EQ(optionsOf(Settings{false, 0, 0, 100, 100, 100, true, 2}).way, 2);
 }
 
 } // namespace

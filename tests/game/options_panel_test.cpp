@@ -167,6 +167,16 @@ TEST_F(PanelTest, TheKeyboardAloneReachesEveryValue)
     EXPECT_FALSE(panel.values().guideShown) << "Off stands right of On";
     EXPECT_EQ(out.changed, lineBit(OptionLine::guide));
     key(PanelKey::down);
+    EXPECT_EQ(panel.chosenLine(), OptionLine::way);
+    EXPECT_EQ(panel.values().way, 1) << "until found, the leftmost, by default";
+    key(PanelKey::right);
+    EXPECT_EQ(panel.values().way, 2) << "then always";
+    EXPECT_EQ(out.changed, lineBit(OptionLine::way));
+    key(PanelKey::right);
+    EXPECT_EQ(panel.values().way, 0) << "and never, the rightmost";
+    key(PanelKey::right);
+    EXPECT_EQ(panel.values().way, 0);
+    key(PanelKey::down);
     EXPECT_EQ(panel.chosenLine(), OptionLine::fullScreen);
     key(PanelKey::left);
     EXPECT_TRUE(panel.values().fullScreen);

@@ -254,6 +254,7 @@ int main(int argc, char** argv)
     game.messageWindows = false;
     game.saveOnClose = false;
     game.keepBestRuns = options.keepRuns;
+    game.keepFound = false;
     std::vector<InputEvent> runInputs;
     game.hooks.beforePass = [&](long pass, CCGame& played) {
         if (!runPlayer)
