@@ -124,6 +124,32 @@ caveClock::ClockPicture BestRunKeeper::clock(const GameState& state, const Pictu
     return clock;
 }
 
+std::optional<RunPlace> BestRunKeeper::ghost(const GameState& state, float blend, bool shown, const FoundCaves& found)
+{
+    const int cave = runRules::caveOf(state);
+    if (!shown || !found.has(cave))
+        return std::nullopt;
+    const std::lock_guard<std::mutex> held(lock);
+    return bestGhostPlace(bests[static_cast<std::size_t>(cave - 1)], state, blend);
+}
+
+std::optional<RunPlace> bestGhostPlace(const KeptBest& best, const GameState& state, float blend)
+{
+    if (best.state == KeptBest::State::none || state.phase.mode != Mode::play || state.phase.course != Course::playing
+        || state.cavePass < 0 || best.run.cave != runRules::caveOf(state))
+        return std::nullopt;
+    const std::size_t pass = static_cast<std::size_t>(state.cavePass);
+    if (pass >= best.run.places.size())
+        return std::nullopt;
+    const RunPlace& now = best.run.places[pass];
+    if (pass == 0)
+        return now;
+    const RunPlace& before = best.run.places[pass - 1];
+    const auto between = [blend](float a, float b) { return a + (b - a) * blend; };
+    return RunPlace{between(before.shipX, now.shipX), between(before.shipY, now.shipY),
+        between(before.hookX, now.hookX), between(before.hookY, now.hookY)};
+}
+
 void BestRunKeeper::finish()
 {
     if (reader.joinable())

@@ -7,6 +7,7 @@
 #include "game/picture.h"
 #include "level/level_table.h"
 #include "save/best_runs.h"
+#include "save/found_file.h"
 
 #include <array>
 #include <atomic>
@@ -40,6 +41,9 @@ public:
         bool guideShown, bool wayShown);
     // The clock for a picture of the state.
     caveClock::ClockPicture clock(const GameState& state, const Picture& shown);
+    // Where the ghost of the cave's best run is in a picture blended between the state's
+    // pass and the one before it (0 to 1), when one plays: the option on, the cave found.
+    std::optional<RunPlace> ghost(const GameState& state, float blend, bool shown, const FoundCaves& found);
     // Waits for the reading and any write under way.
     void finish();
 
@@ -74,6 +78,11 @@ private:
     };
     Finished finished;
 };
+
+// The place of best's ghost in cavePass, blended from the pass before (blend 0) to it (1):
+// none unless a best is kept (of the cave now or an older one: its places are drawn as they
+// were) and the cave is being played, none before the run's pass 0 nor after its exit.
+std::optional<RunPlace> bestGhostPlace(const KeptBest& best, const GameState& state, float blend);
 
 // A kept run as the clock shows it.
 caveClock::Best clockBest(const KeptBest& kept);

@@ -437,6 +437,10 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
             PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel};
             view.clock = bestRuns ? &clock : nullptr;
             view.way = game.wayTrail();
+            std::optional<RunPlace> bestGhost;
+            if (bestRuns)
+                bestGhost = bestRuns->ghost(game.state, blend, game.bestGhostIsShown(), game.foundCaves());
+            view.bestGhost = bestGhost ? &*bestGhost : nullptr;
             if (shown.sightShown && pointerNow) {
                 // Counted upwards, as the game counts the pointer (addPlayerInputs).
                 shown.sightX = pointerNow->x;

@@ -69,6 +69,8 @@ void applyOptions(CCGame& game, const OptionValues& values, unsigned lines)
         game.setGuideShown(values.guideShown);
     if (changes(lines, OptionLine::way))
         game.setWayShown(static_cast<WayShown>(values.way));
+    if (changes(lines, OptionLine::bestGhost))
+        game.setBestGhostShown(values.bestGhost);
 }
 
 OptionValues optionsOf(const Settings& settings)
@@ -79,6 +81,7 @@ OptionValues optionsOf(const Settings& settings)
     values.speedPercent = settings.speedPercent;
     values.guideShown = settings.guideShown;
     values.way = settings.way;
+    values.bestGhost = settings.bestGhost;
     values.fullScreen = settings.fullScreen;
     return values;
 }
@@ -95,4 +98,6 @@ void keepOptions(Settings& settings, const OptionValues& values, unsigned lines)
         settings.guideShown = values.guideShown;
     if (changes(lines, OptionLine::way))
         settings.way = values.way;
+    if (changes(lines, OptionLine::bestGhost))
+        settings.bestGhost = values.bestGhost;
 }

@@ -232,6 +232,8 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
             const RunPlace ghost{picture.ghostShip.x, picture.ghostShip.y, picture.ghostHook.x, picture.ghostHook.y};
             drawGhost(scene, picture, ghost, wayGhostTint, view.pixelScale);
         }
+        if (view.bestGhost)
+            drawGhost(scene, picture, *view.bestGhost, bestGhostTint, view.pixelScale);
     }
     const float hookOffsetX = offsetX(picture.hook.x);
     const float hookOffsetY = offsetY(picture.hook.y);

@@ -2,12 +2,16 @@
 
 #include "game/cave_clock.h"
 #include "game/cues.h"
+#include "game/draw_way.h"
 #include "game/picture.h"
 
 class CCSprite;
 class OptionsPanel;
 struct WayRun;
 class SmoothSampling;
+
+// The best run's ghost: a warm, pale gold, told at once from the way's cool blue.
+constexpr GhostTint bestGhostTint{1.0f, 0.84f, 0.5f, 0.55f};
 
 // How a picture is put on the window, beyond what its pass decided.
 struct PictureView {
@@ -23,6 +27,9 @@ struct PictureView {
     const OptionsPanel* options = nullptr;
     // The cave's clock, when the shell keeps one: drawn on the border strip in play.
     const caveClock::ClockPicture* clock = nullptr;
+    // The ghost of the player's best run of the cave, where it is in this picture (level
+    // units), when one plays; drawn as the way's ghost is, in a tint of its own.
+    const RunPlace* bestGhost = nullptr;
     // The run whose trail the way draws, while the picture shows the way (game/way.h).
     const WayRun* way = nullptr;
 };

@@ -99,6 +99,10 @@ public:
     bool guideIsShown() const { return guideShown; }
     // When the way (way.h) is shown: until the cave is found (the default), always, never.
     void setWayShown(WayShown shown) { wayShown = shown; }
+    // Whether the ghost of the player's best run of a found cave plays beside the ship (the
+    // shell draws it: app/best_run_keeper.h).
+    void setBestGhostShown(bool shown) { bestGhost = shown; }
+    bool bestGhostIsShown() const { return bestGhost; }
     WayShown wayIsShown() const { return wayShown; }
     // Where the way's ghost is in the last pass (level units), in every pass it plays, in
     // the play square or not; none when no way plays.
@@ -184,6 +188,7 @@ private:
     // The way: the runs of the cave in play, read with it (none until a cave is entered), the
     // one of them the cave was entered by, and its ghost's place in the last pass.
     WayShown wayShown = WayShown::untilFound;
+    bool bestGhost = true;
     std::shared_ptr<const CaveWay> caveWay;
     std::shared_ptr<const WayRun> wayRun;
     bool enteredAtSign = false;

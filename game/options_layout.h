@@ -26,10 +26,10 @@ constexpr float hintY = 143;
 
 // Its lines, from the top: a label on the left and the line's control on the right. The
 // line under the pointer, or the one chosen with Up and Down, is lit across its band.
-constexpr int lineCount = 6;
-constexpr float firstLineY = 398;
-constexpr float lineStep = 42;
-constexpr float lineHalfHeight = 20;
+constexpr int lineCount = 7;
+constexpr float firstLineY = 400;
+constexpr float lineStep = 36;
+constexpr float lineHalfHeight = 17;
 constexpr float lineLeft = 96;
 constexpr float lineRight = 504;
 constexpr float labelLeft = 112;

@@ -80,7 +80,7 @@ int& volumeField(OptionValues& values, int line)
 bool operator==(const OptionValues& a, const OptionValues& b)
 {
     return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume && a.speedPercent == b.speedPercent
-        && a.guideShown == b.guideShown && a.way == b.way && a.fullScreen == b.fullScreen;
+        && a.guideShown == b.guideShown && a.way == b.way && a.bestGhost == b.bestGhost && a.fullScreen == b.fullScreen;
 }
 
 bool operator!=(const OptionValues& a, const OptionValues& b)
@@ -97,6 +97,7 @@ int choiceCount(OptionLine line)
     case OptionLine::speed:
         return speedCount;
     case OptionLine::guide:
+    case OptionLine::bestGhost:
     case OptionLine::fullScreen:
         return 2;
     case OptionLine::way:
@@ -122,6 +123,8 @@ int chosenChoice(const OptionValues& values, OptionLine line)
         const auto* found = std::find(std::begin(wayChoices), std::end(wayChoices), values.way);
         return found == std::end(wayChoices) ? 0 : static_cast<int>(found - std::begin(wayChoices));
     }
+    case OptionLine::bestGhost:
+        return values.bestGhost ? 0 : 1;
     case OptionLine::fullScreen:
         return values.fullScreen ? 0 : 1;
     }
@@ -333,6 +336,9 @@ void OptionsPanel::setChoice(int line, int choice, PanelOutcome& out)
         break;
     case OptionLine::way:
         shown.way = wayChoices[choice];
+        break;
+    case OptionLine::bestGhost:
+        shown.bestGhost = choice == 0;
         break;
     case OptionLine::fullScreen:
         shown.fullScreen = choice == 0;

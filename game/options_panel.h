@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// The options panel: the two volumes, the speed, the guide, the way and full screen, opened by the
+// The options panel: the two volumes, the speed, the guide, the way, the best ghost and full screen, opened by the
 // gear on the border strip or the key O, on the title and in play. It is the shell's, not
 // the game's: nothing a pass decides is in it. While it is open it takes every input, so
 // that no click reaches the game; the shell holds the passes (as the pause does) and
@@ -22,14 +22,16 @@ struct OptionValues {
     bool fullScreen = false;
     // When the way is shown: a WayShown value (way.h), 1 (until found) unless changed.
     int way = 1;
+    // The ghost of the player's best run of the cave (app/best_run_keeper.h).
+    bool bestGhost = true;
 };
 
 bool operator==(const OptionValues& a, const OptionValues& b);
 bool operator!=(const OptionValues& a, const OptionValues& b);
 
 // The panel's lines, from the top.
-enum class OptionLine : int { musicVolume, effectsVolume, speed, guide, way, fullScreen };
-constexpr int optionLineCount = 6;
+enum class OptionLine : int { musicVolume, effectsVolume, speed, guide, way, bestGhost, fullScreen };
+constexpr int optionLineCount = 7;
 
 constexpr unsigned lineBit(OptionLine line)
 {

@@ -125,13 +125,15 @@ const Key keys[] = {
         [](Settings& s) { s.guideShown = Settings{}.guideShown; }, "0 or 1"},
     {"way", [](const std::string& t, Settings& s) { return readWay(t, s.way); },
         [](Settings& s) { s.way = Settings{}.way; }, "0, 1 or 2"},
+    {"best_ghost", [](const std::string& t, Settings& s) { return readFlag(t, s.bestGhost); },
+        [](Settings& s) { s.bestGhost = Settings{}.bestGhost; }, "0 or 1"},
 };
 constexpr std::size_t keyCount = std::size(keys);
 
 std::string valueOf(const Settings& s, std::size_t key)
 {
     const int values[keyCount] = {s.fullScreen ? 1 : 0, s.width, s.height, s.musicVolume, s.effectsVolume,
-        s.speedPercent, s.guideShown ? 1 : 0, s.way};
+        s.speedPercent, s.guideShown ? 1 : 0, s.way, s.bestGhost ? 1 : 0};
     return std::to_string(values[key]);
 }
 
@@ -157,7 +159,7 @@ bool operator==(const Settings& a, const Settings& b)
 {
     return a.fullScreen == b.fullScreen && a.width == b.width && a.height == b.height && a.musicVolume == b.musicVolume
         && a.effectsVolume == b.effectsVolume && a.speedPercent == b.speedPercent && a.guideShown == b.guideShown
-        && a.way == b.way;
+        && a.way == b.way && a.bestGhost == b.bestGhost;
 }
 
 bool operator!=(const Settings& a, const Settings& b)

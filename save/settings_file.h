@@ -19,6 +19,8 @@ struct Settings {
     bool guideShown = true;
     // When the way is shown (game/way.h): 0 never, 1 until the cave is found, 2 always.
     int way = 1;
+    // The ghost of the player's best run, in a cave found with a best kept (app/best_run_keeper.h).
+    bool bestGhost = true;
 };
 
 bool operator==(const Settings& a, const Settings& b);

@@ -40,7 +40,7 @@ float onPanelX(float windowX)
 }
 
 const char* const lineLabels[optionLineCount]
-    = {"Music volume", "Effects volume", "Speed", "Guide", "The way", "Full screen"};
+    = {"Music volume", "Effects volume", "Speed", "Guide", "The way", "Best ghost", "Full screen"};
 
 std::string choiceLabel(int line, int choice)
 {
