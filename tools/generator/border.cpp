@@ -272,14 +272,14 @@ Canvas makeClockFigures(const Fonts& fonts)
             if (glyph == '-') {
                 // A minus as long and as thick as the plus's bar: the font's hyphen is short.
                 const Lettering::Extent plus = fonts.sansBold.measure("+", size);
-                const float halfBar = (plus.right - plus.left) * 0.5f - scale;
+                const float halfBar = (plus.right - plus.left) * 0.5f - 2 * scale;
                 Plane bar = coverage(cellWidth, cellHeight, [&](float x, float y) {
                     return segmentDistance(x, y, middle - halfBar, centreY, middle + halfBar, centreY, 1.1f * scale);
                 });
                 drawStyledText(lettered, bar, style);
             } else {
                 const bool mark = glyph == '%' || glyph == 'G' || glyph == 'W' || glyph == '~';
-                const float glyphSize = mark ? size * 0.68f : size;
+                const float glyphSize = mark ? size * 0.62f : size;
                 const float glyphY = mark ? centreY + cap * 0.18f : centreY;
                 const Plane letter
                     = fonts.sansBold.centred(cellWidth, cellHeight, std::string(1, glyph), glyphSize, middle, glyphY);
