@@ -54,10 +54,7 @@ struct Placement {
         return {layout::screenOffsetX(at.x, picture.ship.x, picture.aspect) / perPixel.x,
             layout::screenOffsetY(at.y, picture.ship.y) / perPixel.y};
     }
-    PixelFrame frameAt(Offset at) const
-    {
-        return {{ship.x + at.x * perPixel.x, ship.y + at.y * perPixel.y}, perPixel};
-    }
+    PixelFrame frameAt(Offset at) const { return {{ship.x + at.x * perPixel.x, ship.y + at.y * perPixel.y}, perPixel}; }
 };
 
 Placement placementOf(const Picture& picture)
@@ -174,8 +171,8 @@ bool inPlaySquare(const Picture& picture, LevelPoint at)
     return std::abs(offset.x) <= squareHalf && std::abs(offset.y) <= squareHalf;
 }
 
-void drawGhost(const CCSprite& sprite, const Picture& picture, const RunPlace& place, const GhostTint& tint,
-    float pixelScale)
+void drawGhost(
+    const CCSprite& sprite, const Picture& picture, const RunPlace& place, const GhostTint& tint, float pixelScale)
 {
     const Placement placed = placementOf(picture);
     const Offset ship = placed.offset({place.shipX, place.shipY}, picture);
@@ -189,8 +186,8 @@ void drawGhost(const CCSprite& sprite, const Picture& picture, const RunPlace& p
             const PixelFrame frame = placed.frameAt({0, 0});
             strokeSegment(frame, ship, hook, rope.stops, 6);
             const PixelFrame atHook = placed.frameAt(hook);
-            fillDisc(atHook, ghostHookRadius + 0.8f, Colour{outlineColour.r, outlineColour.g, outlineColour.b,
-                                                         outlineColour.a * tint.a}, soft);
+            fillDisc(atHook, ghostHookRadius + 0.8f,
+                Colour{outlineColour.r, outlineColour.g, outlineColour.b, outlineColour.a * tint.a}, soft);
             fillDisc(atHook, ghostHookRadius, colour, soft);
         }
     }

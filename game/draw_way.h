@@ -21,8 +21,8 @@ constexpr GhostTint wayGhostTint{0.72f, 0.9f, 1.0f, 0.55f};
 // play square, a small marker at the square's edge pointing to where it is. Every run's
 // ghost is drawn by this, each in a tint of its own. Changes no state it does not put back;
 // leaves the program in use in use.
-void drawGhost(const CCSprite& sprite, const Picture& picture, const RunPlace& place, const GhostTint& tint,
-    float pixelScale = 1);
+void drawGhost(
+    const CCSprite& sprite, const Picture& picture, const RunPlace& place, const GhostTint& tint, float pixelScale = 1);
 
 // Whether a point (level units) lies within the play square of the picture, the ship at
 // its middle.

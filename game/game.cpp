@@ -165,9 +165,10 @@ void CCGame::runPass(const std::vector<PlayerInput>& inputs)
     pointCompass();
     lookAhead();
     aimSight();
+    // The ghost plays the exit's pass too; the cave is found from the next.
+    showWay();
     if (state.exitReached && !exitBefore && state.phase.mode == Mode::play)
         findCave();
-    showWay();
 }
 
 // A cave is found once its exit is reached; from then on the way is shown in it only when

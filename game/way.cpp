@@ -44,7 +44,8 @@ std::shared_ptr<const WayRun> readOne(const std::string& path, std::int32_t cave
     }
     const std::string name = printableText(path);
     if (run.cave != cave)
-        problems.push_back(name + " is a run of cave " + std::to_string(run.cave) + ", not of cave " + std::to_string(cave));
+        problems.push_back(
+            name + " is a run of cave " + std::to_string(run.cave) + ", not of cave " + std::to_string(cave));
     else if (run.entered != entry)
         problems.push_back(name + " is entered " + (run.entered == RunEntry::title ? "from the title" : "at the sign")
             + ", which its name does not say");

@@ -44,5 +44,5 @@ struct CaveWay {
 // Reads the runs of the cave numbered cave (1 to 7) from their paths, each checked against
 // the cave's number, the way in its name and the SHA-256 of the map at mapPath. Reads no
 // environment: a worker may call it.
-CaveWay readCaveWay(std::int32_t cave, const std::string& titleRunPath, const std::string& signRunPath,
-    const std::string& mapPath);
+CaveWay readCaveWay(
+    std::int32_t cave, const std::string& titleRunPath, const std::string& signRunPath, const std::string& mapPath);
