@@ -133,8 +133,7 @@ TEST_F(CaveWayTest, ARunItCannotFollowIsNoneAndNamed)
                 writeRun(t.sign, run);
             },
             "a run of cave 3"},
-        {"entered the other way", [](CaveWayTest& t) { writeRun(t.sign, t.runAs(RunEntry::title)); },
-            "from the title"},
+        {"entered the other way", [](CaveWayTest& t) { writeRun(t.sign, t.runAs(RunEntry::title)); }, "from the title"},
         {"played in another map", [](CaveWayTest& t) { writeFile(t.map, "another map"); }, "another map"},
     };
     for (const Case& c : cases) {

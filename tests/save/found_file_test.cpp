@@ -107,7 +107,8 @@ protected:
 TEST_F(FoundFileTest, LiesBesideTheProgressFileAndLoadsBackWhatWasSaved)
 {
     EXPECT_EQ(foundFilePath(), path());
-    EXPECT_EQ(std::filesystem::path(foundFilePath()).parent_path(), std::filesystem::path(progressFilePath()).parent_path());
+    EXPECT_EQ(
+        std::filesystem::path(foundFilePath()).parent_path(), std::filesystem::path(progressFilePath()).parent_path());
 
     FoundCaves read = foundOf({2});
     std::string problem;
