@@ -203,6 +203,15 @@ std::shared_ptr<const CaveShape> CaveShapes::take(int row)
     return result.shape;
 }
 
+bool CaveShapes::ready(int row) const
+{
+    for (const std::shared_ptr<Entry>& entry : entries) {
+        if (entry && entry->row == row)
+            return entry->item->done();
+    }
+    return false;
+}
+
 std::shared_ptr<const CaveWay> CaveShapes::takeWay(int row)
 {
     prepare(row);

@@ -64,6 +64,8 @@ public:
     // The cave's runs for the way (way.h), read on the same worker before its shape, so that
     // entering the cave reads no file; finished here if need be, as take finishes the shape.
     std::shared_ptr<const CaveWay> takeWay(int row);
+    // Whether the work for the cave of row is done, so that taking it waits for nothing.
+    bool ready(int row) const;
 
 private:
     struct Entry;

@@ -165,9 +165,10 @@ void CCGame::runPass(const std::vector<PlayerInput>& inputs)
     pointCompass();
     lookAhead();
     aimSight();
+    // The ghost plays the exit's pass too; the cave is found from the next.
+    showWay();
     if (state.exitReached && !exitBefore && state.phase.mode == Mode::play)
         findCave();
-    showWay();
 }
 
 // A cave is found once its exit is reached; from then on the way is shown in it only when
@@ -389,7 +390,21 @@ void CCGame::warmUpDrawing(const Cave& firstCave)
         picture.guide[0] = picture.ship;
         picture.guide[1] = picture.ship;
         picture.guideTouches = true;
-        drawPicture(*sprite, picture, {scale, scale > 1 ? &smoothSampling : nullptr, false, nullptr});
+        // The way: a short trail with its marks, and a ghost out of the square with its
+        // rope, so that its marker is drawn too.
+        const LevelPoint at = picture.ship;
+        WayRun way;
+        way.places = {{at.x, at.y, at.x, at.y}, {at.x + 0.01f, at.y, at.x + 0.02f, at.y - 0.02f},
+            {at.x + 0.02f, at.y, at.x + 0.02f, at.y - 0.02f}};
+        way.anchors = {{at.x + 0.02f, at.y - 0.02f}};
+        way.letGoes = {{at.x + 0.02f, at.y}};
+        picture.wayShown = true;
+        picture.ghostShown = true;
+        picture.ghostShip = {at.x + 0.2f, at.y};
+        picture.ghostHook = {at.x + 0.2f, at.y - 0.02f};
+        PictureView view{scale, scale > 1 ? &smoothSampling : nullptr, false, nullptr};
+        view.way = &way;
+        drawPicture(*sprite, picture, view);
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }

@@ -430,10 +430,29 @@ TEST_P(KeptRun, PlaysToItsExitThroughTheGameWithNoLifeLost)
     ReplayRequest request;
     request.runs = {resources + name};
     request.extraArguments = fewPictures;
+    request.extraArguments.push_back("--trace-guide");
     const ReplayResult played = runReplay(folder, request);
     EXPECT_EQ(played.status, 0) << played.errors;
     EXPECT_EQ(played.errors, "");
     EXPECT_NE(played.output.find("where the run has them in every pass"), std::string::npos) << played.output;
+
+    // The way's ghost is the run itself: where its places have the ship in each of the
+    // cave's passes, in every one of them, and so where the ship played by it is.
+    const Trace& trace = played.trace;
+    std::vector<bool> seen(run.places.size(), false);
+    for (long pass = 1; pass <= trace.lastFrame(); ++pass) {
+        if (trace.text(pass, "ghostX").empty())
+            continue;
+        const long cavePass = trace.integer(pass, "cavePass");
+        ASSERT_GE(cavePass, 0) << "pass " << pass;
+        ASSERT_LE(cavePass, run.passes) << "pass " << pass;
+        const RunPlace& place = run.places[static_cast<std::size_t>(cavePass)];
+        ASSERT_EQ(trace.value(pass, "ghostX"), place.shipX) << "pass " << pass;
+        ASSERT_EQ(trace.value(pass, "ghostY"), place.shipY) << "pass " << pass;
+        ASSERT_EQ(trace.value(pass, "ghostX"), trace.value(pass, "shipX")) << "pass " << pass;
+        seen[static_cast<std::size_t>(cavePass)] = true;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(seen.size())) << "a pass without a ghost";
 }
 
 INSTANTIATE_TEST_SUITE_P(

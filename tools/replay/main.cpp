@@ -26,12 +26,12 @@
 // inputs of that pass), the same for the same seed; see random_input.h. --record writes
 // every input the game was given as a script, which replays the session.
 //
-// --trace-guide adds six columns at the end of each trace row: contact (1 when the pass's
+// --trace-guide adds eight columns at the end of each trace row: contact (1 when the pass's
 // contact tests found the ship touching rock or a block), guideContact (the pass of the
 // first contact in the release guide's future, 0 for none within its reach), compassAngle
 // (the compass needle, degrees on the screen: 0 right, 90 up), cavePass (the cave's pass,
-// -1 on the title: GameState::cavePass), and holdContact and strikePass (the guide's other
-// futures, trace.h).
+// -1 on the title: GameState::cavePass), holdContact and strikePass (the guide's other
+// futures, trace.h), and ghostX and ghostY (the way's ghost, empty when none plays).
 //
 // --run FILE plays a run (save/run_file.h) instead of a script: its cave entered as its
 // header says, at its speed and with its guide setting, and held to it pass by pass (see
