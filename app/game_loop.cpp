@@ -401,9 +401,10 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
                 game.runPass(playerInputs);
                 previous = latest;
                 latest = game.picture();
+                // The way counts as shown in a pass whose picture shows its trail or its ghost.
                 if (bestRuns)
-                    bestRuns->afterPass(
-                        inputs, game.state, state.options.speedPercent, state.options.guideShown, false);
+                    bestRuns->afterPass(inputs, game.state, state.options.speedPercent, state.options.guideShown,
+                        latest.wayShown || latest.ghostShown);
             } else {
                 game.holdPass();
             }
