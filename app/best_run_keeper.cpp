@@ -50,10 +50,8 @@ void BestRunKeeper::afterPass(const std::vector<InputEvent>& inputs, const GameS
 {
     recorder.setAssists(speedPercent, guideShown, wayShown);
     recorder.afterPass(++passes, inputs, state);
-    if (recorder.runs().size() == recorded)
-        return;
-    recorded = recorder.runs().size();
-    keep(recorder.runs().back());
+    for (RunRecord& run : recorder.takeRuns())
+        keep(std::move(run));
 }
 
 void BestRunKeeper::keep(RunRecord run)

@@ -59,7 +59,6 @@ private:
     const bool keeping;
     RunRecorder recorder;
     long passes = 0;
-    std::size_t recorded = 0;
 
     std::thread reader;
     std::atomic<bool> readDone{false};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a run's beginning and end are, as the game's state shows them; the run player holds
@@ -46,6 +47,9 @@ public:
 
     // The runs finished so far, in the order they were played.
     const std::vector<RunRecord>& runs() const { return finished; }
+    // The runs finished since the last take, handed over: a session of many caves keeps
+    // none of them longer than its keeper needs.
+    std::vector<RunRecord> takeRuns() { return std::exchange(finished, {}); }
 
 private:
     struct Timed {

@@ -177,6 +177,12 @@ TEST_F(PanelTest, TheKeyboardAloneReachesEveryValue)
     key(PanelKey::right);
     EXPECT_EQ(panel.values().way, 0);
     key(PanelKey::down);
+    EXPECT_EQ(panel.chosenLine(), OptionLine::bestGhost);
+    EXPECT_TRUE(panel.values().bestGhost) << "on by default";
+    key(PanelKey::right);
+    EXPECT_FALSE(panel.values().bestGhost) << "Off stands right of On";
+    EXPECT_EQ(out.changed, lineBit(OptionLine::bestGhost));
+    key(PanelKey::down);
     EXPECT_EQ(panel.chosenLine(), OptionLine::fullScreen);
     key(PanelKey::left);
     EXPECT_TRUE(panel.values().fullScreen);
