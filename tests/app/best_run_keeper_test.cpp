@@ -130,3 +130,58 @@ TEST(BestRunKeeper, ReadsTheKeptRunsOffThePassAndGivesTheGhostAndTheClock)
 }
 
 } // namespace
+
+namespace {
+
+// A cave entered at the Ready sign (up and at rest for five passes), played from the click
+// that is its pass 0 to its exit in pass 4, the assists given before each pass.
+struct AssistedPass {
+    std::int32_t speed;
+    bool guide, way;
+};
+RunRecord signRunWith(const std::vector<AssistedPass>& assists)
+{
+    RunRecorder recorder("1.0.0", 100, false, {sha256Hex("map")});
+    GameState sign = playing(1, 7);
+    sign.phase.course = Course::startNext;
+    long pass = 0;
+    for (int i = 0; i < 5; ++i)
+        recorder.afterPass(++pass, {}, sign);
+    for (std::int32_t cavePass = 0; cavePass < static_cast<std::int32_t>(assists.size()); ++cavePass) {
+        const AssistedPass& a = assists[static_cast<std::size_t>(cavePass)];
+        recorder.setAssists(a.speed, a.guide, a.way);
+        GameState state = playing(1, cavePass);
+        state.shipX = 0.01f * static_cast<float>(cavePass);
+        state.exitReached = cavePass + 1 == static_cast<std::int32_t>(assists.size());
+        std::vector<InputEvent> inputs;
+        if (cavePass == 0)
+            inputs.push_back({InputKind::click, 400, 300});
+        recorder.afterPass(++pass, inputs, state);
+    }
+    std::vector<RunRecord> runs = recorder.takeRuns();
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(recorder.takeRuns().empty()) << "handed over twice";
+    return runs.empty() ? RunRecord() : runs.front();
+}
+
+// A run is marked with the most help any of its passes had: the lowest speed, and the guide
+// and the way if either was shown in any pass; a run played without them has none.
+TEST(RunRecorder, MarksARunWithTheAssistsOfAnyOfItsPasses)
+{
+    const RunRecord helped = signRunWith(
+        {{100, false, false}, {85, false, false}, {100, true, false}, {100, false, true}, {100, false, false}});
+    EXPECT_EQ(helped.entered, RunEntry::sign);
+    EXPECT_EQ(helped.passes, 4);
+    EXPECT_EQ(helped.places.size(), 5u);
+    EXPECT_EQ(helped.mapSha256, sha256Hex("map"));
+    EXPECT_EQ(helped.speed, 85);
+    EXPECT_TRUE(helped.guide);
+    EXPECT_TRUE(helped.wayShown);
+
+    const RunRecord plain = signRunWith({{100, false, false}, {100, false, false}, {100, false, false}});
+    EXPECT_EQ(plain.speed, 100);
+    EXPECT_FALSE(plain.guide);
+    EXPECT_FALSE(plain.wayShown);
+}
+
+} // namespace
