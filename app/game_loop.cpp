@@ -1,5 +1,6 @@
 #include "app/game_loop.h"
 
+#include "app/best_run_keeper.h"
 #include "app/game_window.h"
 #include "app/letterbox.h"
 #include "app/options_shell.h"
@@ -288,7 +289,7 @@ private:
 } // namespace
 
 int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing,
-    WindowState& state, const std::function<void(const WindowState&)>& keepOptions)
+    WindowState& state, const std::function<void(const WindowState&)>& keepOptions, BestRunKeeper* bestRuns)
 {
     const bool virtualClock = pacing.virtualRefresh.has_value();
     // The clock is read in passes; a slower speed only makes them come less often.
@@ -376,6 +377,13 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
                     pointerNow = at;
             }
             const PanelOutcome chosen = options.take(inputs, game, window, state, fixedSize);
+            // So does the way, when it is no longer wanted here.
+            if ((chosen.changed & lineBit(OptionLine::way)) && !game.wayWanted()) {
+                for (Picture* picture : {&previous, &latest}) {
+                    picture->wayShown = false;
+                    picture->ghostShown = false;
+                }
+            }
             // The guide goes at once, not with the next pass.
             if ((chosen.changed & lineBit(OptionLine::guide)) && !state.options.guideShown) {
                 for (Picture* picture : {&previous, &latest}) {
@@ -393,6 +401,10 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
                 game.runPass(playerInputs);
                 previous = latest;
                 latest = game.picture();
+                // The way counts as shown in a pass whose picture shows its trail or its ghost.
+                if (bestRuns)
+                    bestRuns->afterPass(inputs, game.state, state.options.speedPercent, state.options.guideShown,
+                        latest.wayShown || latest.ghostShown);
             } else {
                 game.holdPass();
             }
@@ -420,7 +432,16 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
         blendPictures(previous, latest, blend, shown);
         if (game.started()) {
             glViewport(box.left, box.bottomFromBelow(static_cast<int>(size.y)), box.width, box.height);
-            const PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel};
+            caveClock::ClockPicture clock;
+            if (bestRuns)
+                clock = bestRuns->clock(game.state, shown);
+            PictureView view{box.scale, &game.smoothSampling, game.paused(), &panel};
+            view.clock = bestRuns ? &clock : nullptr;
+            view.way = game.wayTrail();
+            std::optional<RunPlace> bestGhost;
+            if (bestRuns)
+                bestGhost = bestRuns->ghost(game.state, blend, game.bestGhostIsShown(), game.foundCaves());
+            view.bestGhost = bestGhost ? &*bestGhost : nullptr;
             if (shown.sightShown && pointerNow) {
                 // Counted upwards, as the game counts the pointer (addPlayerInputs).
                 shown.sightX = pointerNow->x;
@@ -454,6 +475,8 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
         // clock starts once the first picture is out, the start-up having taken far longer
         // than a pass.
         if (picture == 0) {
+            if (bestRuns)
+                bestRuns->startReading();
             if (!virtualClock && !paceToDisplay(window))
                 pacer.emplace(unsyncedPictureRate);
             else if (virtualClock && pacing.realTime)

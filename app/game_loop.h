@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class BestRunKeeper;
 class CCGame;
 
 namespace sf {
@@ -107,8 +108,11 @@ struct WindowState {
 // the loop carries out its values at once (the volumes, the guide, the speed of the clock,
 // full screen); keepOptions, when set, is called with the state as the panel closes having
 // changed a value.
+// bestRuns, when given, is handed every pass that runs (the cave's best runs, kept by it),
+// starts its reading after the first picture and gives the cave's clock to the pictures.
 int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, const LoopPacing& pacing,
-    WindowState& state, const std::function<void(const WindowState&)>& keepOptions = nullptr);
+    WindowState& state, const std::function<void(const WindowState&)>& keepOptions = nullptr,
+    BestRunKeeper* bestRuns = nullptr);
 
 struct GameOptions {
     // Its speedPercent is the settings file's, unless speedPercent below is set.
@@ -130,6 +134,13 @@ struct GameOptions {
     // the title saves it (CCGame::saveOnClose). The replay tool leaves the file to the
     // passes it plays.
     bool saveOnClose = true;
+    // Read the player's best runs, for the cave's clock, and keep a run faster than the
+    // kept one (the replay tool keeps none unless asked to).
+    bool readBestRuns = true;
+    bool keepBestRuns = true;
+    // Write the caves found (save/found_file.h) as their exits are reached; the replay tool
+    // reads the record as the game does, and never writes it.
+    bool keepFound = true;
     LoopHooks hooks;
 };
 

@@ -67,6 +67,10 @@ void applyOptions(CCGame& game, const OptionValues& values, unsigned lines)
         game.effectVoices.setLevel(static_cast<float>(values.effectsVolume) / 100);
     if (changes(lines, OptionLine::guide))
         game.setGuideShown(values.guideShown);
+    if (changes(lines, OptionLine::way))
+        game.setWayShown(static_cast<WayShown>(values.way));
+    if (changes(lines, OptionLine::bestGhost))
+        game.setBestGhostShown(values.bestGhost);
 }
 
 OptionValues optionsOf(const Settings& settings)
@@ -76,6 +80,8 @@ OptionValues optionsOf(const Settings& settings)
     values.effectsVolume = settings.effectsVolume;
     values.speedPercent = settings.speedPercent;
     values.guideShown = settings.guideShown;
+    values.way = settings.way;
+    values.bestGhost = settings.bestGhost;
     values.fullScreen = settings.fullScreen;
     return values;
 }
@@ -90,4 +96,8 @@ void keepOptions(Settings& settings, const OptionValues& values, unsigned lines)
         settings.speedPercent = values.speedPercent;
     if (changes(lines, OptionLine::guide))
         settings.guideShown = values.guideShown;
+    if (changes(lines, OptionLine::way))
+        settings.way = values.way;
+    if (changes(lines, OptionLine::bestGhost))
+        settings.bestGhost = values.bestGhost;
 }

@@ -1,5 +1,6 @@
 #include "app/game_loop.h"
 
+#include "app/best_run_keeper.h"
 #include "app/game_window.h"
 #include "app/options_shell.h"
 #include "app/window_size.h"
@@ -11,6 +12,7 @@
 #include "platform/startup_marks.h"
 #include "platform/system_checks.h"
 #include "platform/teardown_watch.h"
+#include "quillmoor_version.h"
 #include "render/status_text.h"
 #include "save/settings_file.h"
 
@@ -147,13 +149,18 @@ int runGame(const GameOptions& options)
             keepSettings();
         });
         applyOptions(game, state.options, allOptionLines);
+        game.keepFound(options.keepFound);
         paintTextLine(*window, "Loading game....", TextPlacement::topCentre);
         noteStartupMoment("loading line");
         LoopPacing pacing = options.pacing;
         pacing.scalable = driver.contactCanvas;
         pacing.speedPercent = options.speedPercent.value_or(settings.speedPercent);
-        status = runGameLoop(*window, game, options.hooks, pacing, state,
-            [&keeper](const WindowState& now) { keeper.keep(now, false); });
+        std::optional<BestRunKeeper> bestRuns;
+        if (options.readBestRuns)
+            bestRuns.emplace(bestRunsFolder(), options.keepBestRuns, QUILLMOOR_VERSION);
+        status = runGameLoop(
+            *window, game, options.hooks, pacing, state, [&keeper](const WindowState& now) { keeper.keep(now, false); },
+            bestRuns ? &*bestRuns : nullptr);
         if (options.saveOnClose)
             game.saveOnClose();
         setLastWords(keepSettings);

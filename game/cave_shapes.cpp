@@ -1,5 +1,6 @@
 #include "game/cave_shapes.h"
 
+#include "game/way.h"
 #include "level/cave.h"
 #include "level/image_decoder.h"
 #include "level/level_table.h"
@@ -21,6 +22,8 @@ struct CaveShapes::Entry {
         // The map's size, set against the driver's largest texture side once it is known.
         std::int32_t width = 0;
         std::int32_t height = 0;
+        // The cave's runs, for the way; read beside the shape, never null once finished.
+        std::shared_ptr<const CaveWay> way;
     };
 
     int row = -1;
@@ -58,6 +61,26 @@ std::shared_ptr<const CaveShape> workOut(
     objects.exit = {unmarked, unmarked};
     const MapMarks marks = parseLevelMap(map.pixels.data(), map.width, map.height, objects);
     return shapeOf(map, marks.start ? objects.start : LevelPoint{unmarked, unmarked}, objects.exit, rules, stop);
+}
+
+// Where a cave's runs and its map lie, found here: a worker reads no environment.
+struct WayPaths {
+    std::int32_t cave;
+    std::string titleRun;
+    std::string signRun;
+    std::string map;
+};
+
+WayPaths wayPathsOf(int row)
+{
+    const std::string cave = "cave" + std::to_string(row + 1);
+    return {row + 1, resourcePath(cave + ".run"), resourcePath(cave + "-sign.run"),
+        resourcePath(std::string(levelImages[row].map) + ".png")};
+}
+
+std::shared_ptr<const CaveWay> readWay(const WayPaths& paths)
+{
+    return std::make_shared<const CaveWay>(readCaveWay(paths.cave, paths.titleRun, paths.signRun, paths.map));
 }
 
 // The texel a column or row beyond the map shows, the texture repeating mirrored.
@@ -142,7 +165,8 @@ void CaveShapes::prepare(int row)
     // The path is made here: a worker reads no environment and no shared state.
     entry->item = std::make_shared<WorkItem>(
         [into = entry->result, path = resourcePath(std::string(levelImages[row].map) + ".png"), side, rules = rules,
-            stop = stopping] {
+            stop = stopping, way = wayPathsOf(row)] {
+            into->way = readWay(way);
             into->shape = workOut(path, side, rules, *stop);
             if (into->shape) {
                 into->width = into->shape->rock.width();
@@ -159,9 +183,11 @@ void CaveShapes::prepareFrom(int row, std::shared_ptr<const DecodedImage> parsed
         return;
     entry->result->width = parsedMap->width;
     entry->result->height = parsedMap->height;
-    entry->item
-        = std::make_shared<WorkItem>([into = entry->result, map = std::move(parsedMap), start, exit, rules = rules,
-                                         stop = stopping] { into->shape = shapeOf(*map, start, exit, rules, *stop); });
+    entry->item = std::make_shared<WorkItem>([into = entry->result, map = std::move(parsedMap), start, exit,
+                                                 rules = rules, stop = stopping, way = wayPathsOf(row)] {
+        into->way = readWay(way);
+        into->shape = shapeOf(*map, start, exit, rules, *stop);
+    });
     workers->post(entry->item);
 }
 
@@ -175,4 +201,21 @@ std::shared_ptr<const CaveShape> CaveShapes::take(int row)
     if (maxSide > 0 && (result.width > maxSide || result.height > maxSide))
         return nullptr;
     return result.shape;
+}
+
+bool CaveShapes::ready(int row) const
+{
+    for (const std::shared_ptr<Entry>& entry : entries) {
+        if (entry && entry->row == row)
+            return entry->item->done();
+    }
+    return false;
+}
+
+std::shared_ptr<const CaveWay> CaveShapes::takeWay(int row)
+{
+    prepare(row);
+    const std::shared_ptr<Entry>& entry = slotFor(row);
+    entry->item->finish();
+    return entry->result->way;
 }

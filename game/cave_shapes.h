@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 
+struct CaveWay;
 struct DecodedImage;
 
 class WorkerPool;
@@ -15,6 +16,7 @@ class WorkItem;
 // What the play ahead needs of a cave on the CPU: its rock, texel for texel as the wall
 // texture holds it (the map with its markers erased), for the release guide's contact
 // answers, and the way to its exit through the open space the ship fits in, for the compass.
+// Beside it, the cave's runs are read for the way (game/way.h).
 struct CaveShape {
     SolidMask rock;
     ExitWay exitWay;
@@ -59,6 +61,11 @@ public:
     // The shape of the cave of row, finished here if need be (waiting for a worker that has
     // begun it, or doing the work itself); null when its map did not decode.
     std::shared_ptr<const CaveShape> take(int row);
+    // The cave's runs for the way (way.h), read on the same worker before its shape, so that
+    // entering the cave reads no file; finished here if need be, as take finishes the shape.
+    std::shared_ptr<const CaveWay> takeWay(int row);
+    // Whether the work for the cave of row is done, so that taking it waits for nothing.
+    bool ready(int row) const;
 
 private:
     struct Entry;

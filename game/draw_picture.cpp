@@ -1,5 +1,6 @@
 #include "game/draw_picture.h"
 
+#include "game/draw_way.h"
 #include "game/game_state.h"
 #include "game/layout.h"
 #include "game/lives_tally.h"
@@ -224,6 +225,15 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
         drawHeldSwing(picture, view.pixelScale);
         drawGuide(scene, picture, view.pixelScale);
         drawHookStrike(picture, view.pixelScale);
+        if (picture.wayShown && view.way)
+            drawWayTrail(picture, *view.way, view.pixelScale);
+        // Under the player's own ship and rope, which it must never hide.
+        if (picture.ghostShown) {
+            const RunPlace ghost{picture.ghostShip.x, picture.ghostShip.y, picture.ghostHook.x, picture.ghostHook.y};
+            drawGhost(scene, picture, ghost, wayGhostTint, view.pixelScale);
+        }
+        if (view.bestGhost)
+            drawGhost(scene, picture, *view.bestGhost, bestGhostTint, view.pixelScale);
     }
     const float hookOffsetX = offsetX(picture.hook.x);
     const float hookOffsetY = offsetY(picture.hook.y);
@@ -269,6 +279,8 @@ void drawScene(CCSprite& scene, const Picture& picture, const PictureView& view,
         scene.drawQuad(slotExit, sceneOffsetX + exitOffsetX, exitOffsetY, layout::exitScale, layout::exitScale);
 
     drawBorderAndHud(scene, picture);
+    if (view.clock && view.clock->shown)
+        drawCaveClock(scene, *view.clock, aspect);
     drawCompassNeedle(picture, view.pixelScale);
     drawSign(scene, picture);
     if (picture.quitSign)
@@ -344,6 +356,56 @@ void drawLivesCount(CCSprite& sprite, const HudPicture& hud, float aspect)
         const float x = firstX + static_cast<float>(i) * advance;
         sprite.drawQuad(slotLivesFigures, x, centreY, scaleX, scaleY);
     }
+    sprite.setTexTransform(0, 0, 1, 1);
+}
+
+namespace {
+
+// One line of the clock centred at (centreX, centreY) of the screen, each glyph's cell taken
+// from the tone's row.
+void drawClockLine(
+    CCSprite& sprite, const std::string& text, int row, float centreX, float centreY, float scale, float aspect)
+{
+    const cues::ScreenRadii perPixel = cues::screenPerPixel(aspect);
+    float width = 0;
+    for (const char glyph : text)
+        width += caveClock::glyphAdvance(glyph);
+    // The quad is as high as the picture at scale 1, and as wide.
+    const float scaleX = caveClock::glyphWidth / rules::windowHeight * scale;
+    const float scaleY = caveClock::glyphHeight / rules::windowHeight * scale;
+    float pen = centreX - width * 0.5f * scale * perPixel.x;
+    for (const char glyph : text) {
+        const float advance = caveClock::glyphAdvance(glyph) * scale * perPixel.x;
+        const int cell = caveClock::glyphCell(glyph);
+        if (cell >= 0) {
+            sprite.setTexTransform(static_cast<float>(cell) / caveClock::glyphCount,
+                static_cast<float>(row) / caveClock::toneRows, caveClock::glyphCount, caveClock::toneRows);
+            sprite.drawQuad(slotClockFigures, pen + advance * 0.5f, centreY, scaleX, scaleY);
+        }
+        pen += advance;
+    }
+}
+
+} // namespace
+
+void drawCaveClock(CCSprite& sprite, const caveClock::ClockPicture& clock, float aspect)
+{
+    if (sprite.textures[slotClockFigures] == 0)
+        return;
+    const caveClock::Lines lines = caveClock::clockLines(clock);
+    const cues::ScreenRadii perPixel = cues::screenPerPixel(aspect);
+    const auto screenX = [&](float imageX) { return aspect + (imageX - cues::borderImageWidth * 0.5f) * perPixel.x; };
+    const auto screenY = [&](float imageY) { return 1 - imageY * perPixel.y; };
+    const OwnSampling own;
+    drawClockLine(sprite, lines.time, 0, screenX(caveClock::centreX), screenY(caveClock::timeCentreY),
+        caveClock::timeScale, aspect);
+    using Tone = caveClock::Lines::Tone;
+    const int row = lines.lowerTone == Tone::better ? 1 : lines.lowerTone == Tone::worse ? 2 : 0;
+    if (lines.lowerTone == Tone::dim)
+        sprite.setAlpha(caveClock::dimAlpha);
+    drawClockLine(sprite, lines.lower, row, screenX(caveClock::bestCentreX), screenY(caveClock::bestCentreY),
+        caveClock::bestScale, aspect);
+    sprite.setAlpha(fullAlpha);
     sprite.setTexTransform(0, 0, 1, 1);
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "game/cave_clock.h"
 #include "game/cues.h"
+#include "game/draw_way.h"
 #include "game/picture.h"
 
 class CCSprite;
 class OptionsPanel;
+struct WayRun;
 class SmoothSampling;
+
+// The best run's ghost: a warm, pale gold, told at once from the way's cool blue.
+constexpr GhostTint bestGhostTint{1.0f, 0.84f, 0.5f, 0.55f};
 
 // How a picture is put on the window, beyond what its pass decided.
 struct PictureView {
@@ -19,6 +25,13 @@ struct PictureView {
     // The options panel, when the shell has one: its gear lit on the border strip, and the
     // panel itself while it is open, over the title or play.
     const OptionsPanel* options = nullptr;
+    // The cave's clock, when the shell keeps one: drawn on the border strip in play.
+    const caveClock::ClockPicture* clock = nullptr;
+    // The ghost of the player's best run of the cave, where it is in this picture (level
+    // units), when one plays; drawn as the way's ghost is, in a tint of its own.
+    const RunPlace* bestGhost = nullptr;
+    // The run whose trail the way draws, while the picture shows the way (game/way.h).
+    const WayRun* way = nullptr;
 };
 
 // Drawing a pass's picture with the render context's quad, textures and programs. These
@@ -43,6 +56,9 @@ void drawOptions(CCSprite& sprite, const OptionsPanel& panel);
 void drawLives(CCSprite& sprite, const HudPicture& hud, float aspect);
 void drawLivesCount(CCSprite& sprite, const HudPicture& hud, float aspect);
 void drawLevels(CCSprite& sprite, const HudPicture& hud, float aspect);
+// The cave's clock between the LIVES and the LEVEL frames (cave_clock.h): the time, and the
+// best or the run against it below, smaller; nothing while the figures' image is not loaded.
+void drawCaveClock(CCSprite& sprite, const caveClock::ClockPicture& clock, float aspect);
 
 // The effects of a play picture, each at its size and alpha, under the program in use. A
 // picked-up life is drawn from the pickup effect's own large image (slotPickupEffect),

@@ -38,11 +38,13 @@ constexpr float outsideVolume = 0.7f;
 // The game's caves: taken from what was read ahead, or read here, each with its shape.
 class GameCaves : public CaveSource {
 public:
-    GameCaves(CCSprite& sprite, CavePreloader* preloader, CaveShapes& shapes, std::shared_ptr<const CaveShape>& shape)
+    GameCaves(CCSprite& sprite, CavePreloader* preloader, CaveShapes& shapes, std::shared_ptr<const CaveShape>& shape,
+        std::shared_ptr<const CaveWay>& way)
         : sprite(sprite),
           preloader(preloader),
           shapes(shapes),
-          shape(shape)
+          shape(shape),
+          way(way)
     {}
 
     void load(int row, Cave& cave) override
@@ -52,6 +54,7 @@ public:
         else
             loadLevelRow(sprite, cave, row);
         shape = shapes.take(row);
+        way = shapes.takeWay(row);
         // Reported at every load, as a map that marks no start is: the ship would touch
         // rock at its first pass and lose a life before the player could do anything.
         if (shape && shape->startInRock)
@@ -64,6 +67,7 @@ private:
     CavePreloader* preloader;
     CaveShapes& shapes;
     std::shared_ptr<const CaveShape>& shape;
+    std::shared_ptr<const CaveWay>& way;
 };
 
 // The cave the start-up loaded, whatever cave a pass enters: for a copy of the state played
@@ -150,13 +154,73 @@ void CCGame::runPass(const std::vector<PlayerInput>& inputs)
             pointer = PointerPlace{input.x, input.y};
     }
     GlContactProbe probe(*sprite, occlusionQuery, &contactCanvas);
-    GameCaves caves(*sprite, cavePreloader.get(), *caveShapes, caveShape);
+    const std::shared_ptr<const CaveWay> wayBefore = caveWay;
+    GameCaves caves(*sprite, cavePreloader.get(), *caveShapes, caveShape, caveWay);
+    const bool exitBefore = state.exitReached;
     const PassOutcome outcome = ::runPass(state, inputs, probe, caves);
     ++passesRun;
+    if (caveWay != wayBefore)
+        wayRun.reset();
     carryOut(outcome);
     pointCompass();
     lookAhead();
     aimSight();
+    // The ghost plays the exit's pass too; the cave is found from the next.
+    showWay();
+    if (state.exitReached && !exitBefore && state.phase.mode == Mode::play)
+        findCave();
+}
+
+// A cave is found once its exit is reached; from then on the way is shown in it only when
+// the player asks for it always.
+void CCGame::findCave()
+{
+    if (!found.add(levelRow(state.level) + 1) || !foundKept || !foundReadable)
+        return;
+    std::string failure;
+    if (!saveFoundFile(foundFilePath(), found, failure))
+        std::fprintf(stderr, "quillmoor: the caves found not kept: %s\n", failure.c_str());
+}
+
+bool CCGame::wayWanted() const
+{
+    return wayShown == WayShown::always || (wayShown == WayShown::untilFound && !found.has(levelRow(state.level) + 1));
+}
+
+// The way is only drawn: it reads the state and the cave's runs, and changes neither.
+void CCGame::showWay()
+{
+    ghost.reset();
+    if (lastPicture.kind == PictureKind::title || lastPicture.kind == PictureKind::titleLeaving)
+        enteredAtSign = false;
+    else if (lastPicture.sign == SignKind::startNext)
+        enteredAtSign = true;
+    if (lastPicture.kind != PictureKind::play || !caveWay)
+        return;
+    // The run the cave is entered by: known at the Ready sign, or at the cave's pass 0.
+    if (lastPicture.sign == SignKind::startNext || (state.cavePass == 0 && cavePlayed(state))) {
+        const std::shared_ptr<const WayRun>& run = enteredAtSign ? caveWay->atSign : caveWay->fromTitle;
+        if (!run && wayShown != WayShown::never) {
+            for (const std::string& problem : caveWay->problems) {
+                if (std::find(wayReported.begin(), wayReported.end(), problem) != wayReported.end())
+                    continue;
+                wayReported.push_back(problem);
+                std::fprintf(stderr, "quillmoor: no way shown: %s\n", problem.c_str());
+            }
+        }
+        wayRun = run;
+    }
+    if (!wayRun || !wayWanted())
+        return;
+    lastPicture.wayShown = true;
+    if (state.phase.course != Course::playing)
+        return;
+    if (const RunPlace* place = wayPlaceAt(*wayRun, state.cavePass)) {
+        ghost = *place;
+        lastPicture.ghostShown = true;
+        lastPicture.ghostShip = {place->shipX, place->shipY};
+        lastPicture.ghostHook = {place->hookX, place->hookY};
+    }
 }
 
 // Drawn with the guide off too: the player aims with it, the system's pointer hidden in
@@ -326,7 +390,21 @@ void CCGame::warmUpDrawing(const Cave& firstCave)
         picture.guide[0] = picture.ship;
         picture.guide[1] = picture.ship;
         picture.guideTouches = true;
-        drawPicture(*sprite, picture, {scale, scale > 1 ? &smoothSampling : nullptr, false, nullptr});
+        // The way: a short trail with its marks, and a ghost out of the square with its
+        // rope, so that its marker is drawn too.
+        const LevelPoint at = picture.ship;
+        WayRun way;
+        way.places = {{at.x, at.y, at.x, at.y}, {at.x + 0.01f, at.y, at.x + 0.02f, at.y - 0.02f},
+            {at.x + 0.02f, at.y, at.x + 0.02f, at.y - 0.02f}};
+        way.anchors = {{at.x + 0.02f, at.y - 0.02f}};
+        way.letGoes = {{at.x + 0.02f, at.y}};
+        picture.wayShown = true;
+        picture.ghostShown = true;
+        picture.ghostShip = {at.x + 0.2f, at.y};
+        picture.ghostHook = {at.x + 0.2f, at.y - 0.02f};
+        PictureView view{scale, scale > 1 ? &smoothSampling : nullptr, false, nullptr};
+        view.way = &way;
+        drawPicture(*sprite, picture, view);
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
@@ -414,6 +492,11 @@ void CCGame::startUp()
     ProgressValues progress = progressOf(state);
     progressReading = loadProgressFile(progress);
     applyProgress(state, progress);
+    // A damaged record counts as nothing found, and the next cave found replaces it; one that
+    // cannot be read at all is never written over.
+    std::string foundProblem;
+    if (!loadFoundFile(foundFilePath(), found, foundProblem, &foundReadable))
+        std::fprintf(stderr, "quillmoor: %s; read as no cave found\n", foundProblem.c_str());
     warmUpDrawing(firstCave);
     // Play enters the cave of the level reached. Read from the program's start when it is
     // not the first, its images are decoded by now: what is, is uploaded here, so that a

@@ -6,10 +6,12 @@
 #include "game/guide.h"
 #include "game/pass.h"
 #include "game/picture.h"
+#include "game/way.h"
 #include "platform/effect_voices.h"
 #include "platform/music_track.h"
 #include "render/contact_canvas.h"
 #include "render/smooth_sampling.h"
+#include "save/found_file.h"
 #include "save/progress_file.h"
 
 #include <cstdint>
@@ -95,6 +97,27 @@ public:
     // off.
     void setGuideShown(bool shown);
     bool guideIsShown() const { return guideShown; }
+    // When the way (way.h) is shown: until the cave is found (the default), always, never.
+    void setWayShown(WayShown shown) { wayShown = shown; }
+    // Whether the ghost of the player's best run of a found cave plays beside the ship (the
+    // shell draws it: app/best_run_keeper.h).
+    void setBestGhostShown(bool shown) { bestGhost = shown; }
+    bool bestGhostIsShown() const { return bestGhost; }
+    WayShown wayIsShown() const { return wayShown; }
+    // Where the way's ghost is in the last pass (level units), in every pass it plays, in
+    // the play square or not; none when no way plays.
+    const std::optional<RunPlace>& ghostPlace() const { return ghost; }
+    // The run the way follows in the cave in play, drawn while a picture says wayShown; null
+    // when there is none.
+    const WayRun* wayTrail() const { return wayRun.get(); }
+    // Whether the way is wanted in the cave of the level reached, as the option and the
+    // caves found have it.
+    bool wayWanted() const;
+    // The caves found, as read at start-up and added to since.
+    const FoundCaves& foundCaves() const { return found; }
+    // Whether a newly found cave is written to the found file (foundFilePath); the replay
+    // tool reads the file as the game does, and never writes it.
+    void keepFound(bool keep) { foundKept = keep; }
     // The game is left otherwise than by Quit on the title (its window closed, the program
     // asked to end): saves what that Quit would save now (progressOnClose). Nothing before
     // the start-up has read the progress file, which would be lost, nor after a pass that
@@ -129,6 +152,8 @@ private:
     void lookAhead();
     void pointCompass();
     void aimSight();
+    void showWay();
+    void findCave();
 
     sf::RenderWindow* nativeWindow;
     std::shared_ptr<GameDataImages> gameDataAhead;
@@ -160,6 +185,19 @@ private:
     // compass. None while no cave has been entered or when its map did not decode: then no
     // guide, and the needle points straight at the exit.
     std::shared_ptr<const CaveShape> caveShape;
+    // The way: the runs of the cave in play, read with it (none until a cave is entered), the
+    // one of them the cave was entered by, and its ghost's place in the last pass.
+    WayShown wayShown = WayShown::untilFound;
+    bool bestGhost = true;
+    std::shared_ptr<const CaveWay> caveWay;
+    std::shared_ptr<const WayRun> wayRun;
+    bool enteredAtSign = false;
+    std::optional<RunPlace> ghost;
+    // Runs already said to be unusable on standard error.
+    std::vector<std::string> wayReported;
+    FoundCaves found;
+    bool foundKept = true;
+    bool foundReadable = true;
 };
 
 // Which of a pass's sounds are heard: all of them with the Sound item on (as the pass left

@@ -26,10 +26,10 @@ constexpr float hintY = 143;
 
 // Its lines, from the top: a label on the left and the line's control on the right. The
 // line under the pointer, or the one chosen with Up and Down, is lit across its band.
-constexpr int lineCount = 5;
-constexpr float firstLineY = 390;
-constexpr float lineStep = 48;
-constexpr float lineHalfHeight = 20;
+constexpr int lineCount = 7;
+constexpr float firstLineY = 400;
+constexpr float lineStep = 36;
+constexpr float lineHalfHeight = 17;
 constexpr float lineLeft = 96;
 constexpr float lineRight = 504;
 constexpr float labelLeft = 112;
@@ -65,15 +65,19 @@ constexpr HitBox sliderBox(int line)
         trackLeft - sliderReach, trackRight + sliderReach, lineY(line) - lineHalfHeight, lineY(line) + lineHalfHeight};
 }
 
-// A line of choices: buttons side by side, the chosen one lit.
+// A line of choices: buttons side by side, the chosen one lit. The way's line (the fifth)
+// names its choices in words, on wider buttons.
 constexpr float choiceLeft = 262;
 constexpr float choiceWidth = 56;
+constexpr int wideChoiceLine = 4;
+constexpr float wideChoiceWidth = 76;
 constexpr float choiceGap = 6;
 constexpr float choiceHalfHeight = 13;
 constexpr HitBox choiceBox(int line, int choice)
 {
-    const float left = choiceLeft + (choiceWidth + choiceGap) * static_cast<float>(choice);
-    return {left, left + choiceWidth, lineY(line) - choiceHalfHeight, lineY(line) + choiceHalfHeight};
+    const float width = line == wideChoiceLine ? wideChoiceWidth : choiceWidth;
+    const float left = choiceLeft + (width + choiceGap) * static_cast<float>(choice);
+    return {left, left + width, lineY(line) - choiceHalfHeight, lineY(line) + choiceHalfHeight};
 }
 
 // Closes the panel.

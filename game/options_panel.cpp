@@ -24,6 +24,12 @@ static_assert(sameSpeeds(), "the settings file keeps the speeds the game offers"
 
 constexpr int speedCount = static_cast<int>(std::size(rules::speedPercents));
 constexpr int volumeStep = 100 / optionsLayout::volumeSteps;
+// The way's choices from the left, as their values: Until found, Always, Never.
+constexpr int wayChoices[] = {1, 2, 0};
+constexpr int wayChoiceCount = static_cast<int>(std::size(wayChoices));
+static_assert(
+    optionsLayout::wideChoiceLine == static_cast<int>(OptionLine::way), "the way's choices are the wide ones");
+static_assert(optionsLayout::lineCount == optionLineCount, "the layout has a place for every line");
 
 bool isVolume(int line)
 {
@@ -74,7 +80,7 @@ int& volumeField(OptionValues& values, int line)
 bool operator==(const OptionValues& a, const OptionValues& b)
 {
     return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume && a.speedPercent == b.speedPercent
-        && a.guideShown == b.guideShown && a.fullScreen == b.fullScreen;
+        && a.guideShown == b.guideShown && a.way == b.way && a.bestGhost == b.bestGhost && a.fullScreen == b.fullScreen;
 }
 
 bool operator!=(const OptionValues& a, const OptionValues& b)
@@ -91,8 +97,11 @@ int choiceCount(OptionLine line)
     case OptionLine::speed:
         return speedCount;
     case OptionLine::guide:
+    case OptionLine::bestGhost:
     case OptionLine::fullScreen:
         return 2;
+    case OptionLine::way:
+        return wayChoiceCount;
     }
     return 0;
 }
@@ -110,6 +119,12 @@ int chosenChoice(const OptionValues& values, OptionLine line)
     }
     case OptionLine::guide:
         return values.guideShown ? 0 : 1;
+    case OptionLine::way: {
+        const auto* found = std::find(std::begin(wayChoices), std::end(wayChoices), values.way);
+        return found == std::end(wayChoices) ? 0 : static_cast<int>(found - std::begin(wayChoices));
+    }
+    case OptionLine::bestGhost:
+        return values.bestGhost ? 0 : 1;
     case OptionLine::fullScreen:
         return values.fullScreen ? 0 : 1;
     }
@@ -318,6 +333,12 @@ void OptionsPanel::setChoice(int line, int choice, PanelOutcome& out)
         break;
     case OptionLine::guide:
         shown.guideShown = choice == 0;
+        break;
+    case OptionLine::way:
+        shown.way = wayChoices[choice];
+        break;
+    case OptionLine::bestGhost:
+        shown.bestGhost = choice == 0;
         break;
     case OptionLine::fullScreen:
         shown.fullScreen = choice == 0;

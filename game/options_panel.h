@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// The options panel: the two volumes, the speed, the guide and full screen, opened by the
+// The options panel: the two volumes, the speed, the guide, the way, the best ghost and full screen, opened by the
 // gear on the border strip or the key O, on the title and in play. It is the shell's, not
 // the game's: nothing a pass decides is in it. While it is open it takes every input, so
 // that no click reaches the game; the shell holds the passes (as the pause does) and
@@ -20,14 +20,18 @@ struct OptionValues {
     int speedPercent = 100;
     bool guideShown = true;
     bool fullScreen = false;
+    // When the way is shown: a WayShown value (way.h), 1 (until found) unless changed.
+    int way = 1;
+    // The ghost of the player's best run of the cave (app/best_run_keeper.h).
+    bool bestGhost = true;
 };
 
 bool operator==(const OptionValues& a, const OptionValues& b);
 bool operator!=(const OptionValues& a, const OptionValues& b);
 
 // The panel's lines, from the top.
-enum class OptionLine : int { musicVolume, effectsVolume, speed, guide, fullScreen };
-constexpr int optionLineCount = 5;
+enum class OptionLine : int { musicVolume, effectsVolume, speed, guide, way, bestGhost, fullScreen };
+constexpr int optionLineCount = 7;
 
 constexpr unsigned lineBit(OptionLine line)
 {
@@ -109,7 +113,8 @@ private:
 };
 
 // How many choices a line of choices offers, and which is chosen: the speeds in the order
-// of rules::speedPercents, On before Off. 0 for a volume's line, which has a slider.
+// of rules::speedPercents, On before Off, the way's Until found, Always, Never. 0 for a volume's line, which has a
+// slider.
 int choiceCount(OptionLine line);
 int chosenChoice(const OptionValues& values, OptionLine line);
 // A volume's line's value, for the slider.

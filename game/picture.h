@@ -127,6 +127,12 @@ struct Picture {
     float sightX = 0;
     float sightY = 0;
     SightKind sight = SightKind::open;
+    // The way (way.h): its trail drawn under the ship (from the run the view gives), and
+    // its ghost, the ship and its hook where the cave's run has them in this pass.
+    bool wayShown = false;
+    bool ghostShown = false;
+    LevelPoint ghostShip = {};
+    LevelPoint ghostHook = {};
     // The compass needle, in degrees on the screen: 0 to the right, 90 up.
     float compassAngle = 0;
     bool compassKnown = false;

@@ -58,6 +58,10 @@ void blendPictures(const Picture& previous, const Picture& current, float blend,
             effect.alpha = between(before->alpha, effect.alpha, blend);
         }
     }
+    if (previous.ghostShown && current.ghostShown) {
+        out.ghostShip = between(previous.ghostShip, current.ghostShip, blend);
+        out.ghostHook = between(previous.ghostHook, current.ghostHook, blend);
+    }
     out.reach = between(previous.reach, current.reach, blend);
     out.recallFlash = between(previous.recallFlash, current.recallFlash, blend);
     if (previous.sign == current.sign)

@@ -32,6 +32,7 @@ const char* const emptyImageName = "empty";
 const char* const pausedImageName = "paused";
 const char* const pickupEffectImageName = "oneupEffect";
 const char* const livesFiguresImageName = "livesFigures";
+const char* const clockFiguresImageName = "clockFigures";
 
 // The options panel's images, each a slot of its own, loaded after the sequence like the
 // Paused sign.
@@ -120,6 +121,7 @@ public:
         images.request(pausedImageName);
         images.request(pickupEffectImageName);
         images.request(livesFiguresImageName);
+        images.request(clockFiguresImageName);
         for (const PanelImage& image : panelImages)
             images.request(image.name);
     }
@@ -173,6 +175,7 @@ bool loadGameData(CCSprite& sprite, Cave& firstCave, double width, double height
     sprite.bumpTextures[slotPaused] = sprite.emptyTexture;
     loadSmoothImage(sprite, slotPickupEffect, *images.take(pickupEffectImageName));
     loadSmoothImage(sprite, slotLivesFigures, *images.take(livesFiguresImageName));
+    loadSmoothImage(sprite, slotClockFigures, *images.take(clockFiguresImageName));
     // One that could not be read leaves its slot empty, and the panel is drawn without it.
     for (const PanelImage& image : panelImages) {
         const std::shared_ptr<DecodedImage> decoded = images.take(image.name);

@@ -41,4 +41,6 @@ enum TextureSlot : int {
     slotOptionsKnob = 30,
     slotOptionsFigures = 31,
     slotOptionsGear = 32,
+    // The figures the cave's clock is set in (game/cave_clock.h), loaded after them.
+    slotClockFigures = 33,
 };

@@ -6,7 +6,7 @@ namespace sf {
 class RenderWindow;
 }
 
-constexpr int textureSlotCount = 33;
+constexpr int textureSlotCount = 34;
 
 // The render context: the one quad every object is drawn with, the 33 texture slots and the
 // two shader programs. A plain record; it owns its OpenGL objects but never deletes them

@@ -19,12 +19,15 @@ const char* const formatWord = "quillmoor-run";
 
 // The header's keys, in the order the writer gives them; the reader takes them in any
 // order, each once.
-enum HeaderKey { versionKey, caveKey, enteredKey, passesKey, livesLostKey, speedKey, guideKey, headerKeys };
-const char* const keyNames[headerKeys] = {"version", "cave", "entered", "passes", "lives_lost", "speed", "guide"};
+enum HeaderKey { versionKey, caveKey, enteredKey, passesKey, livesLostKey, speedKey, guideKey, wayKey, headerKeys };
+const char* const keyNames[headerKeys]
+    = {"version", "cave", "entered", "passes", "lives_lost", "speed", "guide", "way"};
 // What each key's line holds after its name, for the message when it holds something else.
 const char* const keyValues[headerKeys] = {"a version", "a cave number and the SHA-256 of its map", "title or sign",
-    "the exit's pass", "a count of lives", "a percent of full speed", "0 or 1"};
-const std::size_t keyFields[headerKeys] = {1, 2, 1, 1, 1, 1, 1};
+    "the exit's pass", "a count of lives", "a percent of full speed", "0 or 1", "0 or 1"};
+const std::size_t keyFields[headerKeys] = {1, 2, 1, 1, 1, 1, 1, 1};
+// The format each key first appears in: a file of an earlier format has no such line.
+const int keySince[headerKeys] = {1, 1, 1, 1, 1, 1, 1, 2};
 
 const std::int32_t firstCave = 1;
 const std::int32_t lastCave = 7;
@@ -162,7 +165,7 @@ struct Reader {
     }
 };
 
-bool readFirstLine(Reader& reader)
+bool readFirstLine(Reader& reader, int& format)
 {
     std::string_view line;
     if (!reader.lines.next(line))
@@ -171,12 +174,13 @@ bool readFirstLine(Reader& reader)
     if (words.empty() || words[0] != formatWord)
         return reader.fail("not a run file: it does not start with \"" + std::string(formatWord) + " "
             + std::to_string(runFormat) + "\"");
-    std::int32_t format = 0;
-    if (words.size() != 2 || !readInteger(words[1], format))
+    std::int32_t number = 0;
+    if (words.size() != 2 || !readInteger(words[1], number))
         return reader.fail("\"" + std::string(formatWord) + "\" takes the format's number");
-    if (format != runFormat)
-        return reader.fail("format " + std::to_string(format) + " is not one this game reads (it reads format "
-            + std::to_string(runFormat) + ")");
+    if (number < firstRunFormat || number > runFormat)
+        return reader.fail("format " + std::to_string(number) + " is not one this game reads (it reads formats "
+            + std::to_string(firstRunFormat) + " to " + std::to_string(runFormat) + ")");
+    format = number;
     return true;
 }
 
@@ -227,6 +231,11 @@ bool readHeaderValue(Reader& reader, HeaderKey key, const std::vector<std::strin
             return wrong();
         run.guide = value == "1";
         return true;
+    case wayKey:
+        if (value != "0" && value != "1")
+            return wrong();
+        run.wayShown = value == "1";
+        return true;
     case headerKeys:
         break;
     }
@@ -234,7 +243,7 @@ bool readHeaderValue(Reader& reader, HeaderKey key, const std::vector<std::strin
 }
 
 // The header, up to and with its "inputs" line.
-bool readHeader(Reader& reader, RunRecord& run)
+bool readHeader(Reader& reader, int format, RunRecord& run)
 {
     bool given[headerKeys] = {};
     std::string_view line;
@@ -246,7 +255,7 @@ bool readHeader(Reader& reader, RunRecord& run)
             if (words.size() != 1)
                 return reader.fail("\"inputs\" stands alone on its line");
             for (int key = 0; key < headerKeys; ++key) {
-                if (!given[key])
+                if (!given[key] && keySince[key] <= format)
                     return reader.fail("the header has no \"" + std::string(keyNames[key]) + "\" line");
             }
             return true;
@@ -256,6 +265,9 @@ bool readHeader(Reader& reader, RunRecord& run)
             ++key;
         if (key == headerKeys)
             return reader.fail("unknown header key " + quoted(words[0]));
+        if (keySince[key] > format)
+            return reader.fail("\"" + std::string(keyNames[key]) + "\" is a key of format "
+                + std::to_string(keySince[key]) + ", not of this file's format " + std::to_string(format));
         if (given[key])
             return reader.fail("\"" + std::string(keyNames[key]) + "\" is given twice");
         if (words.size() != keyFields[key] + 1)
@@ -345,6 +357,7 @@ std::string formatRun(const RunRecord& run)
     text += "lives_lost " + std::to_string(run.livesLost) + "\n";
     text += "speed " + std::to_string(run.speed) + "\n";
     text += std::string("guide ") + (run.guide ? "1" : "0") + "\n";
+    text += std::string("way ") + (run.wayShown ? "1" : "0") + "\n";
     text += "inputs\n";
     for (const RunInput& input : run.inputs) {
         text += std::to_string(input.pass) + " " + kindName(input.kind) + " ";
@@ -371,7 +384,9 @@ bool parseRun(std::string_view text, RunRecord& run, std::string& error)
 {
     RunRecord read;
     Reader reader{Lines(text), error};
-    if (!readFirstLine(reader) || !readHeader(reader, read) || !readInputs(reader, read) || !readPlaces(reader, read))
+    int format = runFormat;
+    if (!readFirstLine(reader, format) || !readHeader(reader, format, read) || !readInputs(reader, read)
+        || !readPlaces(reader, read))
         return false;
     run = std::move(read);
     return true;

@@ -49,14 +49,19 @@ struct RunRecord {
     // Percent of full speed, as the options give it.
     std::int32_t speed = 100;
     bool guide = true;
+    // Whether the way (the cave's own run, as a trail and a ghost) was shown. Format 2 and
+    // later; a format 1 file, which cannot say, reads as not shown.
+    bool wayShown = false;
     // In pass order, none after pass `passes`.
     std::vector<RunInput> inputs;
     // places[p] after pass p, for p = 0 to passes.
     std::vector<RunPlace> places;
 };
 
-// The format number the writer gives and the only one the reader takes.
-constexpr int runFormat = 1;
+// The format number the writer gives; the reader takes it and every earlier one. Format 2
+// added the "way" header key.
+constexpr int runFormat = 2;
+constexpr int firstRunFormat = 1;
 
 // The most bytes readRunFile reads: a run of an hour at full speed is under 10 MB.
 constexpr std::size_t runReadLimit = 32u * 1024 * 1024;

@@ -88,6 +88,16 @@ bool readSpeed(const std::string& text, int& percent)
     return true;
 }
 
+// The way: 0 never, 1 until the cave is found, 2 always.
+bool readWay(const std::string& text, int& way)
+{
+    long value = 0;
+    if (!readWhole(text, 0, 2, value))
+        return false;
+    way = static_cast<int>(value);
+    return true;
+}
+
 // One key of the file: its name, how its value is read into the settings (false for a
 // value it does not take), how it takes its default, and what a sound value is.
 struct Key {
@@ -113,13 +123,17 @@ const Key keys[] = {
         [](Settings& s) { s.speedPercent = Settings{}.speedPercent; }, "100, 85, 70 or 50"},
     {"guide", [](const std::string& t, Settings& s) { return readFlag(t, s.guideShown); },
         [](Settings& s) { s.guideShown = Settings{}.guideShown; }, "0 or 1"},
+    {"way", [](const std::string& t, Settings& s) { return readWay(t, s.way); },
+        [](Settings& s) { s.way = Settings{}.way; }, "0, 1 or 2"},
+    {"best_ghost", [](const std::string& t, Settings& s) { return readFlag(t, s.bestGhost); },
+        [](Settings& s) { s.bestGhost = Settings{}.bestGhost; }, "0 or 1"},
 };
 constexpr std::size_t keyCount = std::size(keys);
 
 std::string valueOf(const Settings& s, std::size_t key)
 {
-    const int values[keyCount] = {
-        s.fullScreen ? 1 : 0, s.width, s.height, s.musicVolume, s.effectsVolume, s.speedPercent, s.guideShown ? 1 : 0};
+    const int values[keyCount] = {s.fullScreen ? 1 : 0, s.width, s.height, s.musicVolume, s.effectsVolume,
+        s.speedPercent, s.guideShown ? 1 : 0, s.way, s.bestGhost ? 1 : 0};
     return std::to_string(values[key]);
 }
 
@@ -144,7 +158,8 @@ void note(std::string& problems, const std::string& problem)
 bool operator==(const Settings& a, const Settings& b)
 {
     return a.fullScreen == b.fullScreen && a.width == b.width && a.height == b.height && a.musicVolume == b.musicVolume
-        && a.effectsVolume == b.effectsVolume && a.speedPercent == b.speedPercent && a.guideShown == b.guideShown;
+        && a.effectsVolume == b.effectsVolume && a.speedPercent == b.speedPercent && a.guideShown == b.guideShown
+        && a.way == b.way && a.bestGhost == b.bestGhost;
 }
 
 bool operator!=(const Settings& a, const Settings& b)
@@ -172,6 +187,8 @@ Settings readableSettings(const Settings& settings)
     readable.musicVolume = std::clamp(readable.musicVolume, 0, loudestVolume);
     readable.effectsVolume = std::clamp(readable.effectsVolume, 0, loudestVolume);
     readable.speedPercent = nearestSpeed(readable.speedPercent);
+    if (readable.way < 0 || readable.way > 2)
+        readable.way = Settings{}.way;
     return readable;
 }
 

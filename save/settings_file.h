@@ -3,7 +3,7 @@
 #include <string>
 
 // The player's settings: how the game's window was last left (full screen or not, its
-// size) and the options panel's choices (the two volumes, the speed, the guide). Kept in a
+// size) and the options panel's choices (the two volumes, the speed, the guide, the way). Kept in a
 // small settings file of its own, apart from the progress file (whose format stays as it
 // is): "settings" in <user config folder>/Quillmoor, one "name=value" a line.
 struct Settings {
@@ -17,6 +17,10 @@ struct Settings {
     // Percent of full speed: one of rules::speedPercents.
     int speedPercent = 100;
     bool guideShown = true;
+    // When the way is shown (game/way.h): 0 never, 1 until the cave is found, 2 always.
+    int way = 1;
+    // The ghost of the player's best run, in a cave found with a best kept (app/best_run_keeper.h).
+    bool bestGhost = true;
 };
 
 bool operator==(const Settings& a, const Settings& b);

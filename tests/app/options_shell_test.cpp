@@ -104,14 +104,21 @@ TEST(OptionsShell, TheGameCarriesOutTheLinesGiven)
     EXPECT_FALSE(game.guideIsShown());
     applyOptions(game, {80, 10, 100, true, false}, lineBit(OptionLine::guide));
     EXPECT_TRUE(game.guideIsShown());
+    EXPECT_TRUE(game.bestGhostIsShown());
+    OptionValues noGhost;
+    noGhost.bestGhost = false;
+    applyOptions(game, noGhost, lineBit(OptionLine::guide));
+    EXPECT_TRUE(game.bestGhostIsShown()) << "a line not given";
+    applyOptions(game, noGhost, lineBit(OptionLine::bestGhost));
+    EXPECT_FALSE(game.bestGhostIsShown());
 }
 
 // Only the lines the player changed are kept: a speed given on the command line, or the
 // window's full screen, are not the panel's to write.
 TEST(OptionsShell, TheSettingsKeepTheLinesThePlayerChanged)
 {
-    const Settings onFile{false, 1000, 700, 40, 50, 100, true};
-    const OptionValues shown{90, 20, 70, false, true};
+    const Settings onFile{false, 1000, 700, 40, 50, 100, true, 1};
+    const OptionValues shown{90, 20, 70, false, true, 0, false};
     struct Case {
         const char* name;
         unsigned lines;
@@ -123,7 +130,9 @@ TEST(OptionsShell, TheSettingsKeepTheLinesThePlayerChanged)
         {"the effects and the guide", lineBit(OptionLine::effectsVolume) | lineBit(OptionLine::guide),
             {false, 1000, 700, 40, 20, 100, false}},
         {"the speed", lineBit(OptionLine::speed), {false, 1000, 700, 40, 50, 70, true}},
-        {"every line: full screen is the window's", allOptionLines, {false, 1000, 700, 90, 20, 70, false}},
+        {"the way", lineBit(OptionLine::way), {false, 1000, 700, 40, 50, 100, true, 0}},
+        {"the best ghost", lineBit(OptionLine::bestGhost), {false, 1000, 700, 40, 50, 100, true, 1, false}},
+        {"every line: full screen is the window's", allOptionLines, {false, 1000, 700, 90, 20, 70, false, 0, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +140,9 @@ TEST(OptionsShell, TheSettingsKeepTheLinesThePlayerChanged)
         keepOptions(settings, shown, c.lines);
         EXPECT_EQ(settings, c.kept);
     }
-    EXPECT_EQ(optionsOf(onFile), (OptionValues{40, 50, 100, true, false}));
+    EXPECT_EQ(optionsOf(onFile), (OptionValues{40, 50, 100, true, false, 1}));
+    EXPECT_EQ(optionsOf(Settings{false, 0, 0, 100, 100, 100, true, 2}).way, 2);
+    EXPECT_FALSE(optionsOf(Settings{false, 0, 0, 100, 100, 100, true, 1, false}).bestGhost);
 }
 
 } // namespace

@@ -97,6 +97,7 @@ const ResourceFile resourceFiles[] = {
     {"paused.png", Kind::image, 1, false},
     {"oneupEffect.png", Kind::image, 1, false},
     {"livesFigures.png", Kind::image, 1, false},
+    {"clockFigures.png", Kind::image, 1, false},
     {"optionsPanel.png", Kind::image, 1, false},
     {"optionsLit.png", Kind::image, 1, false},
     {"optionsLine.png", Kind::image, 1, false},

@@ -8,10 +8,12 @@
 #include "save/run_file.h"
 #include "support/process.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -224,6 +226,109 @@ TEST_F(RecordedRuns, ARunThatDiffersFailsAtItsFirstPassThatDiffers)
     }
 }
 
+// The player's best runs: the session of SetUp kept none (no --keep-runs); the same session
+// with it keeps both caves' runs, as the game does, and each verifies with --run as the
+// caves' own runs do. Played again as fast, the files stay as they were.
+TEST_F(RecordedRuns, AreKeptAsTheGameKeepsThemOnlyWithKeepRuns)
+{
+    const std::string kept = folder.file("data/Quillmoor/runs");
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "a session without --keep-runs kept a run";
+
+    ReplayRequest request;
+    request.script = "44 move 300 210\n45 click 300 210\n300 click 400 300\n302 click 650 150\n304 click 120 500\n";
+    request.frames = 340;
+    request.workingDirectory = folder.path();
+    request.extraArguments = {"--keep-runs"};
+    const ReplayResult first = runReplay(folder, request);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(first.errors.find("best run"), std::string::npos) << first.errors;
+    RunRecord one, two;
+    std::string error;
+    ASSERT_TRUE(readRunFile(kept + "/cave1.run", one, error)) << error;
+    ASSERT_TRUE(readRunFile(kept + "/cave2.run", two, error)) << error;
+    // The same runs as --record-run made, and the assists they were played with.
+    EXPECT_EQ(formatRun(one), formatRun(caveOne));
+    EXPECT_EQ(formatRun(two), formatRun(caveTwo));
+    EXPECT_TRUE(one.guide);
+    EXPECT_FALSE(one.wayShown);
+
+    const ReplayResult verified = play({kept + "/cave1.run", kept + "/cave2.run"});
+    EXPECT_EQ(verified.status, 0) << verified.errors;
+    EXPECT_NE(verified.output.find("the ship and the hook where the run has them in every pass"), std::string::npos)
+        << verified.output;
+
+    const auto modified = std::filesystem::last_write_time(kept + "/cave1.run");
+    const ReplayResult again = runReplay(folder, request);
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(std::filesystem::last_write_time(kept + "/cave1.run"), modified) << "an equal run was written";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kept))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"cave1.run", "cave2.run"}));
+}
+
+// The clock's lower line once the exit is reached, in the shots the real game draws: a first
+// best in green, then the same run again, as fast and no better, in the warm tone; and the
+// time counting from the cave's pass 1 to its exit's. The lower line lies at window x 682 to 744 (border image x 87 to
+// 149), y 276 to 288, the time from 650 to 764 at y 238 to 256.
+TEST_F(RecordedRuns, TheClockShowsTheRunAgainstTheBestOnceTheExitIsReached)
+{
+    const auto tones = [](const std::string& path, int left, int top, int right, int bottom) {
+        sf::Image shot;
+        EXPECT_TRUE(shot.loadFromFile(path)) << path;
+        struct Tones {
+            int green = 0, warm = 0, gold = 0;
+        } counted;
+        for (int y = top; y < bottom && shot.getSize().x > 0; ++y) {
+            for (int x = left; x < right; ++x) {
+                const sf::Color c = shot.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+                counted.green += c.g > c.r + 40 && c.g > c.b + 40;
+                counted.warm += c.r > c.g + 50 && c.r > c.b + 50;
+                counted.gold += c.r > 150 && c.g > 110 && c.b < c.g - 30;
+            }
+        }
+        return counted;
+    };
+    ReplayRequest request;
+    request.script = "44 move 300 210\n45 click 300 210\n300 click 400 300\n302 click 650 150\n304 click 120 500\n";
+    request.frames = 340;
+    request.workingDirectory = folder.path();
+    request.extraArguments = {"--keep-runs", "--trace-guide"};
+    const ReplayResult found = runReplay(folder, request);
+    ASSERT_EQ(found.status, 0) << found.errors;
+    const long exitPass = found.trace.firstFrameWhere("exitReached", "1");
+    const long passOne = found.trace.firstFrameWhere("cavePass", "1");
+    ASSERT_GT(exitPass, passOne);
+    // The first best, from a clean folder; then the same run again.
+    std::filesystem::remove_all(folder.file("data/Quillmoor/runs"));
+    request.frames = exitPass + 12;
+    request.shots = {{passOne, folder.file("early.png")}, {exitPass + 10, folder.file("first.png")}};
+    const ReplayResult first = runReplay(folder, request);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    request.shots = {{exitPass + 10, folder.file("again.png")}};
+    const ReplayResult again = runReplay(folder, request);
+    ASSERT_EQ(again.status, 0) << again.errors;
+
+    const auto newBest = tones(folder.file("first.png"), 682, 276, 744, 289);
+    const auto asFast = tones(folder.file("again.png"), 682, 276, 744, 289);
+    EXPECT_GT(newBest.green, 20) << "a first best is not shown as one";
+    EXPECT_EQ(newBest.warm, 0);
+    EXPECT_GT(asFast.warm, 20) << "a run as fast as the best is not shown as no better";
+    EXPECT_EQ(asFast.green, 0);
+    // The time in gold, and counting: "0:00.02" in the cave's pass 1, the exit's pass stays.
+    EXPECT_GT(tones(folder.file("early.png"), 650, 238, 764, 257).gold, 40);
+    sf::Image early, later;
+    ASSERT_TRUE(early.loadFromFile(folder.file("early.png")));
+    ASSERT_TRUE(later.loadFromFile(folder.file("first.png")));
+    int differing = 0;
+    for (unsigned y = 238; y < 257; ++y) {
+        for (unsigned x = 650; x < 764; ++x)
+            differing += early.getPixel(x, y) != later.getPixel(x, y);
+    }
+    EXPECT_GT(differing, 10) << "the clock stood still";
+}
+
 // What the tool cannot play is refused before the game starts (status 2), and a recording
 // that finds no cave played to its exit says so (status 1).
 TEST(RunOptions, TheToolRefusesWhatItCannotPlay)
@@ -325,10 +430,29 @@ TEST_P(KeptRun, PlaysToItsExitThroughTheGameWithNoLifeLost)
     ReplayRequest request;
     request.runs = {resources + name};
     request.extraArguments = fewPictures;
+    request.extraArguments.push_back("--trace-guide");
     const ReplayResult played = runReplay(folder, request);
     EXPECT_EQ(played.status, 0) << played.errors;
     EXPECT_EQ(played.errors, "");
     EXPECT_NE(played.output.find("where the run has them in every pass"), std::string::npos) << played.output;
+
+    // The way's ghost is the run itself: where its places have the ship in each of the
+    // cave's passes, in every one of them, and so where the ship played by it is.
+    const Trace& trace = played.trace;
+    std::vector<bool> seen(run.places.size(), false);
+    for (long pass = 1; pass <= trace.lastFrame(); ++pass) {
+        if (trace.text(pass, "ghostX").empty())
+            continue;
+        const long cavePass = trace.integer(pass, "cavePass");
+        ASSERT_GE(cavePass, 0) << "pass " << pass;
+        ASSERT_LE(cavePass, run.passes) << "pass " << pass;
+        const RunPlace& place = run.places[static_cast<std::size_t>(cavePass)];
+        ASSERT_EQ(trace.value(pass, "ghostX"), place.shipX) << "pass " << pass;
+        ASSERT_EQ(trace.value(pass, "ghostY"), place.shipY) << "pass " << pass;
+        ASSERT_EQ(trace.value(pass, "ghostX"), trace.value(pass, "shipX")) << "pass " << pass;
+        seen[static_cast<std::size_t>(cavePass)] = true;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(seen.size())) << "a pass without a ghost";
 }
 
 INSTANTIATE_TEST_SUITE_P(

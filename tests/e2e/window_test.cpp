@@ -128,7 +128,9 @@ long blackInColumn(const std::string& path, unsigned column)
 // The settings file as the game writes it: the window, then the options.
 std::string settingsText(const std::string& window, const std::string& options = "")
 {
-    return window + (options.empty() ? "music_volume=100\neffects_volume=100\nspeed=100\nguide=1\n" : options);
+    return window
+        + (options.empty() ? "music_volume=100\neffects_volume=100\nspeed=100\nguide=1\nway=1\nbest_ghost=1\n"
+                           : options);
 }
 
 // Starts openbox on the display as manager; true once it has announced itself.
@@ -262,7 +264,8 @@ TEST(WindowUnderAManager, TheOptionsPanelKeepsWhatTheKeysChangeInTheSettingsFile
     while (!fileExists(settings) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(50ms);
     EXPECT_EQ(readFile(settings),
-        settingsText("fullscreen=0\nwidth=0\nheight=0\n", "music_volume=80\neffects_volume=100\nspeed=100\nguide=1\n"));
+        settingsText("fullscreen=0\nwidth=0\nheight=0\n",
+            "music_volume=80\neffects_volume=100\nspeed=100\nguide=1\nway=1\nbest_ghost=1\n"));
     EXPECT_FALSE(game->waitFor(500ms).has_value()) << "closing the panel ended the game";
     const std::string closed = home.file("closed.png");
     ASSERT_TRUE(display.saveWindowImage(window, closed));
@@ -278,7 +281,7 @@ TEST(WindowUnderAManager, TheOptionsPanelKeepsWhatTheKeysChangeInTheSettingsFile
 
     // Its Full screen is F11's: On fills the screen, and is kept as the panel closes.
     ASSERT_TRUE(pressKey(server.name(), window, "o"));
-    for (int line = 0; line < 4; ++line)
+    for (int line = 0; line < 6; ++line)
         ASSERT_TRUE(pressKey(server.name(), window, "Down"));
     ASSERT_TRUE(pressKey(server.name(), window, "Left"));
     EXPECT_TRUE(waitForSize(display, window, display.screenSize(), 10s)) << "full screen";

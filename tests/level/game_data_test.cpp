@@ -47,6 +47,7 @@ const char* const imageNames[] = {
     "paused",
     "oneupEffect",
     "livesFigures",
+    "clockFigures",
     "optionsPanel",
     "optionsLit",
     "optionsLine",
@@ -99,6 +100,7 @@ const SlotContents catalogue[] = {
     {slotPaused, "paused", nullptr},
     {slotPickupEffect, "oneupEffect", nullptr},
     {slotLivesFigures, "livesFigures", nullptr},
+    {slotClockFigures, "clockFigures", nullptr},
     {slotOptionsPanel, "optionsPanel", nullptr},
     {slotOptionsLit, "optionsLit", nullptr},
     {slotOptionsLine, "optionsLine", nullptr},
@@ -295,9 +297,9 @@ INSTANTIATE_TEST_SUITE_P(Images, OneImageMissing,
 TEST_F(LoadingSequence, aMissingSmoothImageIsReportedAndLeavesItsSlotEmpty)
 {
     const std::pair<int, const char*> lastImages[]
-        = {{slotPickupEffect, "oneupEffect"}, {slotLivesFigures, "livesFigures"}, {slotOptionsPanel, "optionsPanel"},
-            {slotOptionsLit, "optionsLit"}, {slotOptionsLine, "optionsLine"}, {slotOptionsKnob, "optionsKnob"},
-            {slotOptionsFigures, "optionsFigures"}, {slotOptionsGear, "optionsGear"}};
+        = {{slotPickupEffect, "oneupEffect"}, {slotLivesFigures, "livesFigures"}, {slotClockFigures, "clockFigures"},
+            {slotOptionsPanel, "optionsPanel"}, {slotOptionsLit, "optionsLit"}, {slotOptionsLine, "optionsLine"},
+            {slotOptionsKnob, "optionsKnob"}, {slotOptionsFigures, "optionsFigures"}, {slotOptionsGear, "optionsGear"}};
     for (const auto& [slot, name] : lastImages) {
         SCOPED_TRACE(name);
         events.clear();

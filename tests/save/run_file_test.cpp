@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +33,7 @@ void expectSameRun(const RunRecord& got, const RunRecord& want)
     EXPECT_EQ(got.livesLost, want.livesLost);
     EXPECT_EQ(got.speed, want.speed);
     EXPECT_EQ(got.guide, want.guide);
+    EXPECT_EQ(got.wayShown, want.wayShown);
     ASSERT_EQ(got.inputs.size(), want.inputs.size());
     for (std::size_t i = 0; i < want.inputs.size(); ++i) {
         SCOPED_TRACE("input " + std::to_string(i));
@@ -70,7 +72,7 @@ RunRecord titleRun()
 
 TEST(RunFile, WritesTheFormatsLines)
 {
-    const std::string want = "quillmoor-run 1\n"
+    const std::string want = "quillmoor-run 2\n"
                              "version 1.0.0\n"
                              "cave 3 "
         + digest
@@ -80,6 +82,7 @@ TEST(RunFile, WritesTheFormatsLines)
           "lives_lost 0\n"
           "speed 100\n"
           "guide 1\n"
+          "way 0\n"
           "inputs\n"
           "-12 move 300 210\n"
           "-11 click 300 210\n"
@@ -122,6 +125,7 @@ std::vector<RoundTripCase> roundTripCases()
     sign.livesLost = 2;
     sign.speed = 70;
     sign.guide = false;
+    sign.wayShown = true;
     sign.inputs = {{0, RunInput::Kind::click, 400, 300}};
     sign.places = {{1, 2, 3, 4}};
     cases.push_back({"entered at the sign, one pass", sign});
@@ -190,17 +194,25 @@ TEST(RunFile, ReadsTheSameRunWrittenOtherwise)
 
 // ---- Damaged files ---------------------------------------------------------------------
 
-// The good file's lines, to be damaged one way in each case.
-std::vector<std::string> goodLines()
+std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
-    const std::string text = formatRun(titleRun());
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t end = text.find('\n', at);
         lines.push_back(text.substr(at, end - at));
         at = end + 1;
     }
+    return lines;
+}
+
+// The good file's lines, to be damaged one way in each case: a format 1 file, as the first
+// games wrote them (no "way" line), which every later reader still takes.
+std::vector<std::string> goodLines()
+{
+    std::vector<std::string> lines = linesOf(formatRun(titleRun()));
+    lines[0] = "quillmoor-run 1";
+    lines.erase(std::find(lines.begin(), lines.end(), "way 0"));
     return lines;
 }
 
@@ -248,6 +260,14 @@ std::string firstLines(int count)
     return joined(lines);
 }
 
+// A format 2 file, as the game writes it now, with one line replaced.
+std::string formatTwoWith(int number, const std::string& line)
+{
+    std::vector<std::string> lines = linesOf(formatRun(titleRun()));
+    lines[number - 1] = line;
+    return joined(lines);
+}
+
 struct DamageCase {
     const char* name;
     std::string text;
@@ -263,7 +283,12 @@ std::vector<DamageCase> damageCases()
         {"empty", "", "line 1: the file is empty"},
         {"another file's first line", replaced(1, "10 move 300 210"), "line 1: not a run file"},
         {"no format number", replaced(1, "quillmoor-run"), "line 1: \"quillmoor-run\" takes the format's number"},
-        {"a later format", replaced(1, "quillmoor-run 2"), "line 1: format 2 is not one this game reads"},
+        {"a later format", replaced(1, "quillmoor-run 3"), "line 1: format 3 is not one this game reads"},
+        {"format 0", replaced(1, "quillmoor-run 0"), "line 1: format 0 is not one this game reads"},
+        {"format 1 with a later key", inserted(9, "way 1"),
+            "line 9: \"way\" is a key of format 2, not of this file's format 1"},
+        {"format 2 without its key", replaced(1, "quillmoor-run 2"), "line 9: the header has no \"way\" line"},
+        {"format 2, the way two", formatTwoWith(9, "way 2"), "line 9: \"way\" takes 0 or 1, not \"2\""},
         {"header missing", "quillmoor-run 1\ninputs\nplaces\n0 ship 1 2 3 4\n",
             "line 2: the header has no \"version\" line"},
         {"a key missing", removed(8), "line 8: the header has no \"guide\" line"},

@@ -21,9 +21,9 @@ void PrintTo(const Settings& settings, std::ostream* out)
 namespace {
 
 // Every key away from its default, as a player who has been through the options leaves it.
-const Settings everyKeySet{true, 1600, 1200, 30, 70, 85, false};
-const char* const everyKeyText
-    = "fullscreen=1\nwidth=1600\nheight=1200\nmusic_volume=30\neffects_volume=70\nspeed=85\nguide=0\n";
+const Settings everyKeySet{true, 1600, 1200, 30, 70, 85, false, 2, false};
+const char* const everyKeyText = "fullscreen=1\nwidth=1600\nheight=1200\nmusic_volume=30\neffects_volume=70\nspeed=85\n"
+                                 "guide=0\nway=2\nbest_ghost=0\n";
 
 Settings with(Settings settings, void (*change)(Settings&))
 {
@@ -65,6 +65,9 @@ TEST(SettingsRoundTrip, EveryValueWrittenReadsBack)
             with({}, [](Settings& s) { s.speedPercent = 85; })},
         {"a speed below every one", with({}, [](Settings& s) { s.speedPercent = 5; }),
             with({}, [](Settings& s) { s.speedPercent = 50; })},
+        {"the way never shown", with({}, [](Settings& s) { s.way = 0; }), with({}, [](Settings& s) { s.way = 0; })},
+        {"a way the game has not: until found", with({}, [](Settings& s) { s.way = 7; }), Settings{}},
+        {"a negative way: until found", with({}, [](Settings& s) { s.way = -1; }), Settings{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +116,15 @@ TEST(SettingsText, EachKeyIsReadOnItsOwn)
             {"line 1", "speed is 100, 85, 70 or 50"}},
         {"a guide neither 0 nor 1", "guide=yes\nspeed=85\n", with({}, [](Settings& s) { s.speedPercent = 85; }),
             {"line 1", "guide is 0 or 1"}},
+        {"the way always and never", "way=2\nguide=0\n", with({}, [](Settings& s) { s.way = 2, s.guideShown = false; }),
+            {}},
+        {"a way of 3: until found", "way=3\nspeed=70\n", with({}, [](Settings& s) { s.speedPercent = 70; }),
+            {"line 1 \"way=3\"", "way is 0, 1 or 2"}},
+        {"a way in words: until found", "speed=70\nway=never\n", with({}, [](Settings& s) { s.speedPercent = 70; }),
+            {"line 2", "way is 0, 1 or 2"}},
+        {"the best ghost off", "best_ghost=0\n", with({}, [](Settings& s) { s.bestGhost = false; }), {}},
+        {"a best ghost neither 0 nor 1: on", "guide=0\nbest_ghost=2\n",
+            with({}, [](Settings& s) { s.guideShown = false; }), {"line 2 \"best_ghost=2\"", "best_ghost is 0 or 1"}},
         {"full screen neither 0 nor 1", "fullscreen=2\nguide=0\n", with({}, [](Settings& s) { s.guideShown = false; }),
             {"fullscreen is 0 or 1"}},
         {"no value", "fullscreen=\nmusic_volume=50\n", with({}, [](Settings& s) { s.musicVolume = 50; }), {"line 1"}},

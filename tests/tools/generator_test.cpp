@@ -179,6 +179,8 @@ TEST(GeneratorTest, picturesHaveTheSizeTheyAreDrawnAt)
         {"oneupEffect", 1000, 2048, 1000, 2048},
         // Eleven glyphs, two texels to a picture pixel.
         {"livesFigures", 11 * 16 * 2, 11 * 16 * 2, 22 * 2, 22 * 2},
+        // The clock's nineteen glyphs the same way, in three tones.
+        {"clockFigures", 19 * 16 * 2, 19 * 16 * 2, 3 * 22 * 2, 3 * 22 * 2},
         {"exit", 48, 96, 48, 96},
         {"explosion1", 90, 180, 90, 180},
         {"icon48", 48, 48, 48, 48},
@@ -322,6 +324,13 @@ TEST(GeneratorTest, livesFiguresKeepEachGlyphInItsCell)
 {
     const sf::Image figures = loadResource("livesFigures");
     expectEachGlyphInItsCell(figures, 11, figures.getSize().x / 11, 100);
+}
+
+TEST(GeneratorTest, clockFiguresKeepEachGlyphInItsCell)
+{
+    const sf::Image figures = loadResource("clockFigures");
+    // The point is the smallest: a dot two texels to a pixel.
+    expectEachGlyphInItsCell(figures, 19, figures.getSize().x / 19, 20);
 }
 
 TEST(GeneratorTest, normalMapsAreSolidWithTheSpriteAndTiltOutwards)

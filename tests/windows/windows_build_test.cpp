@@ -420,6 +420,63 @@ TEST_F(UnderWine, RandomSessionsMatchLinuxToTheLastBit)
     }
 }
 
+// A best run kept on one system is verified by --run on the other, pass by pass to the bit:
+// cave 1's own run played with --keep-runs on each system keeps the same bytes on both
+// (Windows in the roaming folder, Linux under XDG_DATA_HOME), and each system's is played
+// through the other's game and held to every pass.
+TEST_F(UnderWine, ARunKeptOnEitherSystemHoldsOnTheOther)
+{
+    const VirtualDisplay screen;
+    ASSERT_TRUE(screen.started());
+    const X11Display keepAlive(screen.name());
+    const std::pair<std::string, std::string> oneThread = {"LP_NUM_THREADS", "1"};
+    const std::string caveRun = buildDir + "/Resources/cave1.run";
+    const std::string held = "the ship and the hook where the run has them in every pass";
+
+    ReplayRequest keepOnLinux;
+    keepOnLinux.runs = {caveRun};
+    keepOnLinux.extraArguments = {"--keep-runs", "--refresh", "1"};
+    keepOnLinux.environment = {oneThread};
+    // The Linux game plays beside the Windows one, in a folder of its own.
+    const TempFolder linuxFolder;
+    auto linuxKept
+        = std::async(std::launch::async, [&linuxFolder, keepOnLinux] { return runReplay(linuxFolder, keepOnLinux); });
+
+    const WineResult keptOnWindows = runUnderWine(folder,
+        {{windowsBuildDir + "/quillmoor-replay.exe", "--run", caveRun, "--no-limit", "--keep-runs", "--refresh", "1"},
+            screen.name(), windowsBuildDir, std::chrono::minutes(3), {oneThread}});
+    ASSERT_EQ(keptOnWindows.status, 0) << keptOnWindows.errors;
+    const ReplayResult keptOnLinux = linuxKept.get();
+    ASSERT_EQ(keptOnLinux.status, 0) << keptOnLinux.errors;
+    const std::string windowsRun = roamingFolderOnLinux() + "/Quillmoor/runs/cave1.run";
+    const std::string linuxRun = linuxFolder.file("data/Quillmoor/runs/cave1.run");
+    ASSERT_TRUE(fs::exists(windowsRun)) << keptOnWindows.errors;
+    ASSERT_TRUE(fs::exists(linuxRun)) << keptOnLinux.errors;
+    EXPECT_EQ(readFile(windowsRun), readFile(linuxRun));
+    // Copied out of the prefix, which the next test forgets.
+    const std::string fromWindows = folder.file("from-windows.run");
+    fs::copy_file(windowsRun, fromWindows);
+
+    ReplayRequest verifyOnLinux;
+    verifyOnLinux.runs = {fromWindows};
+    verifyOnLinux.extraArguments = {"--refresh", "1"};
+    verifyOnLinux.environment = {oneThread};
+    const TempFolder verifyFolder;
+    auto linuxVerified = std::async(
+        std::launch::async, [&verifyFolder, verifyOnLinux] { return runReplay(verifyFolder, verifyOnLinux); });
+    forgetWineProgress();
+    const WineResult verifiedOnWindows = runUnderWine(folder,
+        {{windowsBuildDir + "/quillmoor-replay.exe", "--run", linuxRun, "--no-limit", "--refresh", "1"}, screen.name(),
+            windowsBuildDir, std::chrono::minutes(3), {oneThread}});
+    EXPECT_EQ(verifiedOnWindows.status, 0) << verifiedOnWindows.errors;
+    EXPECT_NE(verifiedOnWindows.out.find(held), std::string::npos) << verifiedOnWindows.out;
+    // Without --keep-runs neither wrote a run.
+    EXPECT_FALSE(fs::exists(roamingFolderOnLinux() + "/Quillmoor/runs"));
+    const ReplayResult verifiedOnLinux = linuxVerified.get();
+    EXPECT_EQ(verifiedOnLinux.status, 0) << verifiedOnLinux.errors;
+    EXPECT_NE(verifiedOnLinux.output.find(held), std::string::npos) << verifiedOnLinux.output;
+}
+
 // Plays a script from the title to the quit sign's Yes, which saves: under Wine when
 // windows, else on Linux, from the progress file given (none when empty). Returns the
 // trace; the saved file is left where the system keeps it.

@@ -86,6 +86,7 @@ bool writeArtwork(const std::string& folder)
         writer.save(screen.canvas, screen.name);
     writer.save(makeBorder(fonts), "quillmoorBorder");
     writer.save(makeLivesFigures(fonts), "livesFigures");
+    writer.save(makeClockFigures(fonts), "clockFigures");
     for (const NamedCanvas& sign : makeSigns(fonts))
         writer.save(sign.canvas, sign.name);
     for (const NamedCanvas& image : makeOptionsArt(fonts))

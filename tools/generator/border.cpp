@@ -1,6 +1,7 @@
 // The border strip: the right-hand panel beside the play square, a slab of dark slate in a
 // bronze frame with sunken wells where the HUD draws the lives and the levels, the compass
 // face near its foot and the options panel's gear below it.
+#include "game/cave_clock.h"
 #include "game/cues.h"
 #include "game/lives_tally.h"
 #include "game/options_layout.h"
@@ -145,6 +146,39 @@ void paintCompass(Canvas& canvas, float cx, float cy)
         hexColour(0x8f9ba3));
 }
 
+// The cave's clock between the LIVES and the LEVEL frames: a shallow recess as the tally's
+// plate is, the time above, a hairline, and the best below with its small label.
+void paintClockFrame(Canvas& canvas, const Fonts& fonts)
+{
+    const float half = layout::iconSize * 0.5f;
+    const float left = layout::iconColumns[0] - half - 8, right = layout::iconColumns[2] + half + 8;
+    const float top = caveClock::frameTop, bottom = caveClock::frameBottom;
+    const float cx = (left + right) * 0.5f, cy = (top + bottom) * 0.5f;
+    auto box
+        = [&](float x, float y) { return boxDistance(x, y, cx, cy, (right - left) * 0.5f, (bottom - top) * 0.5f, 8); };
+    Plane recess = coverage(width, height, box);
+    paint(canvas, recess, [&](float, float y) {
+        return mixColour(hexColour(0x020608, 0.85f), hexColour(0x07131a, 0.85f), clamp01((y - top) / (bottom - top)));
+    });
+    Plane shade = multiply(recess, subtract(Plane(width, height, 1.0f), blurred(shifted(recess, 2, 3), 2.5f)));
+    paint(canvas, shade, hexColour(0x000000, 0.7f));
+    paint(canvas, coverage(width, height, [&](float x, float y) { return std::fabs(box(x, y)) - 0.8f; }),
+        [&](float, float y) {
+            return mixColour(hexColour(0x6a4a1a), hexColour(0xd4aa52), clamp01((y - top) / (bottom - top)));
+        });
+    const float rule = (caveClock::timeCentreY + caveClock::bestCentreY) * 0.5f + 1;
+    paint(canvas,
+        coverage(width, height,
+            [&](float x, float y) { return segmentDistance(x, y, left + 14, rule, right - 14, rule, 0.5f); }),
+        hexColour(0x3f7c82, 0.45f));
+    Plane label = fonts.sansBold.centred(width, height, "BEST", 8.5f, left + 17, caveClock::bestCentreY, 0.8f);
+    TextStyle style;
+    style.fill = goldLetters(caveClock::bestCentreY - 4, caveClock::bestCentreY + 4);
+    style.outlineWidth = 1.0f;
+    style.shadowOffset = 0.8f;
+    drawStyledText(canvas, label, style);
+}
+
 } // namespace
 
 Canvas makeBorder(const Fonts& fonts)
@@ -157,6 +191,7 @@ Canvas makeBorder(const Fonts& fonts)
     paintWell(canvas, layout::livesFirstRow - layout::iconSize * 0.5f - 8, 3, livesTally::mostIcons,
         livesTally::plateBottom + 6);
     paintTallyPlate(canvas);
+    paintClockFrame(canvas, fonts);
     paintLabel(canvas, fonts, "LEVEL", layout::levelsFirstRow - layout::iconSize * 0.5f - 19);
     paintWell(canvas, layout::levelsFirstRow - layout::iconSize * 0.5f - 8, 3, 7);
     paintCompass(canvas, cues::compassImageX, cues::compassImageY);
@@ -196,6 +231,63 @@ Canvas makeLivesFigures(const Fonts& fonts)
             for (int x = 0; x < cellWidth; ++x) {
                 const Rgba c = glyph.get(x, y);
                 canvas.blend(cell * cellWidth + x, y, c, 1.0f);
+            }
+        }
+    }
+    return canvas;
+}
+
+Canvas makeClockFigures(const Fonts& fonts)
+{
+    // As the lives' figures: each glyph in a cell of its own, clear of its neighbours'
+    // edges, glyphTexels texels to a pixel of the picture, sampled smoothly; a row for each
+    // tone (caveClock::toneRows): gold, green for a run that beat the best, a warm red for
+    // one that did not. The marks of the assists are set smaller than the figures, low on
+    // the line, as a note to the time.
+    const float scale = caveClock::glyphTexels;
+    const int cellWidth = static_cast<int>(caveClock::glyphWidth * scale);
+    const int cellHeight = static_cast<int>(caveClock::glyphHeight * scale);
+    const float size = 14 * scale;
+    const float centreY = cellHeight * 0.5f;
+    const float cap = fonts.sansBold.capHeight(size);
+    const float top = centreY - cap * 0.5f, bottom = centreY + cap * 0.5f;
+    const Paint tones[caveClock::toneRows] = {goldLetters(top, bottom),
+        [=](float, float y) {
+            return mixColour(hexColour(0xe6ffd8), hexColour(0x3fae4a), clamp01((y - top) / (bottom - top)));
+        },
+        [=](float, float y) {
+            return mixColour(hexColour(0xffe0cc), hexColour(0xc8502e), clamp01((y - top) / (bottom - top)));
+        }};
+    Canvas canvas(cellWidth * caveClock::glyphCount, cellHeight * caveClock::toneRows);
+    for (int row = 0; row < caveClock::toneRows; ++row) {
+        TextStyle style;
+        style.fill = tones[row];
+        style.outlineWidth = 1.2f * scale;
+        style.shadowOffset = 0.8f * scale;
+        for (int cell = 0; cell < caveClock::glyphCount; ++cell) {
+            const char glyph = caveClock::glyphs[cell];
+            Canvas lettered(cellWidth, cellHeight);
+            // Half a texel left of the middle, as the shadow falls to the right.
+            const float middle = cellWidth * 0.5f - scale * 0.5f;
+            if (glyph == '-') {
+                // A minus as long and as thick as the plus's bar: the font's hyphen is short.
+                const Lettering::Extent plus = fonts.sansBold.measure("+", size);
+                const float halfBar = (plus.right - plus.left) * 0.5f - 2 * scale;
+                Plane bar = coverage(cellWidth, cellHeight, [&](float x, float y) {
+                    return segmentDistance(x, y, middle - halfBar, centreY, middle + halfBar, centreY, 1.1f * scale);
+                });
+                drawStyledText(lettered, bar, style);
+            } else {
+                const bool mark = glyph == '%' || glyph == 'G' || glyph == 'W' || glyph == '~';
+                const float glyphSize = mark ? size * 0.62f : size;
+                const float glyphY = mark ? centreY + cap * 0.18f : centreY;
+                const Plane letter
+                    = fonts.sansBold.centred(cellWidth, cellHeight, std::string(1, glyph), glyphSize, middle, glyphY);
+                drawStyledText(lettered, letter, style);
+            }
+            for (int y = 0; y < cellHeight; ++y) {
+                for (int x = 0; x < cellWidth; ++x)
+                    canvas.blend(cell * cellWidth + x, row * cellHeight + y, lettered.get(x, y), 1.0f);
             }
         }
     }

@@ -39,13 +39,18 @@ float onPanelX(float windowX)
     return windowX - ol::panelImage.left;
 }
 
-const char* const lineLabels[optionLineCount] = {"Music volume", "Effects volume", "Speed", "Guide", "Full screen"};
+const char* const lineLabels[optionLineCount]
+    = {"Music volume", "Effects volume", "Speed", "Guide", "The way", "Best ghost", "Full screen"};
 
 std::string choiceLabel(int line, int choice)
 {
     if (line == static_cast<int>(OptionLine::speed)) {
         static const char* const speeds[] = {"100 %", "85 %", "70 %", "50 %"};
         return speeds[choice];
+    }
+    if (line == static_cast<int>(OptionLine::way)) {
+        static const char* const ways[] = {"Until found", "Always", "Never"};
+        return ways[choice];
     }
     return choice == 0 ? "On" : "Off";
 }
@@ -80,7 +85,11 @@ void button(Canvas& canvas, const Fonts& fonts, const std::string& label, const 
     }
     drawButton(canvas, box.left + 1, box.top + 1, box.right - 1, box.bottom - 1, lit);
     const Paint fill = lit ? goldLetters(box.top + 4, box.bottom - 4) : creamLetters(box.top + 4, box.bottom - 4);
-    letter(canvas, fonts.sansBold, label, 13, box.centreX(), box.centreY(), fill, 1.2f);
+    // A long label is set smaller, clear of the plate's rim.
+    const float room = box.right - box.left - 12;
+    const Lettering::Extent ink = fonts.sansBold.measure(label, 13);
+    const float size = ink.right - ink.left > room ? 13 * room / (ink.right - ink.left) : 13;
+    letter(canvas, fonts.sansBold, label, size, box.centreX(), box.centreY(), fill, 1.2f);
 }
 
 // A slider's groove, sunk into the panel, with a tick at every step; lit, filled with gold

@@ -30,6 +30,8 @@ std::vector<NamedCanvas> makeTitleScreens(const Fonts& fonts);
 Canvas makeBorder(const Fonts& fonts);
 // "livesFigures": the glyphs the border's lives count is set in (game/lives_tally.h).
 Canvas makeLivesFigures(const Fonts& fonts);
+// "clockFigures": the glyphs of the cave's clock (game/cave_clock.h).
+Canvas makeClockFigures(const Fonts& fonts);
 // "quitSign", "newcontinue", "newgame", "continue", "startnext", "levelcomplete", "gameover", "paused".
 std::vector<NamedCanvas> makeSigns(const Fonts& fonts);
 // "optionsPanel", "optionsLit", "optionsLine", "optionsKnob", "optionsFigures" and

@@ -5,7 +5,7 @@
 //                    [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]
 //                    [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]
 //                    [--picture-timing FILE] [--speed PERCENT] [--record FILE]
-//                    [--trace-guide] [--run FILE]... [--record-run FILE]...
+//                    [--trace-guide] [--run FILE]... [--record-run FILE]... [--keep-runs]
 //
 // Passes are counted on a clock of 45 a second. Without --refresh one picture follows
 // each pass; --refresh HZ draws HZ pictures a second of the same clock instead (as fast as
@@ -26,12 +26,12 @@
 // inputs of that pass), the same for the same seed; see random_input.h. --record writes
 // every input the game was given as a script, which replays the session.
 //
-// --trace-guide adds six columns at the end of each trace row: contact (1 when the pass's
+// --trace-guide adds eight columns at the end of each trace row: contact (1 when the pass's
 // contact tests found the ship touching rock or a block), guideContact (the pass of the
 // first contact in the release guide's future, 0 for none within its reach), compassAngle
 // (the compass needle, degrees on the screen: 0 right, 90 up), cavePass (the cave's pass,
-// -1 on the title: GameState::cavePass), and holdContact and strikePass (the guide's other
-// futures, trace.h).
+// -1 on the title: GameState::cavePass), holdContact and strikePass (the guide's other
+// futures, trace.h), and ghostX and ghostY (the way's ghost, empty when none plays).
 //
 // --run FILE plays a run (save/run_file.h) instead of a script: its cave entered as its
 // header says, at its speed and with its guide setting, and held to it pass by pass (see
@@ -41,6 +41,11 @@
 // is not the one it was played in is said so, and fails too. --record-run FILE writes the run
 // of the first cave played from its entry to its exit; given again, the next cave's, and so
 // on (status 1 when fewer were played).
+//
+// --keep-runs keeps the player's best run of each cave as the game does, in the best runs'
+// folder of the XDG_DATA_HOME it is given (save/best_runs.h): a cave played from its entry
+// to its exit faster than the kept run replaces it. Without it the tool reads the kept runs
+// for the cave's clock and never writes one.
 #include "app/game_loop.h"
 #include "game/game.h"
 #include "game/numbers.h"
@@ -248,6 +253,8 @@ int main(int argc, char** argv)
     game.writeSettings = false;
     game.messageWindows = false;
     game.saveOnClose = false;
+    game.keepBestRuns = options.keepRuns;
+    game.keepFound = false;
     std::vector<InputEvent> runInputs;
     game.hooks.beforePass = [&](long pass, CCGame& played) {
         if (!runPlayer)

@@ -20,7 +20,7 @@ int usage(const char* problem)
         "                        [--shot F:FILE.png]... [--no-limit] [--timing FILE] [--sounds FILE]\n"
         "                        [--refresh HZ] [--pictures FILE] [--size WxH] [--real-clock]\n"
         "                        [--picture-timing FILE] [--speed PERCENT] [--record FILE]\n"
-        "                        [--trace-guide] [--run FILE]... [--record-run FILE]...\n",
+        "                        [--trace-guide] [--run FILE]... [--record-run FILE]... [--keep-runs]\n",
         problem);
     return 2;
 }
@@ -83,6 +83,8 @@ int parseOptions(int argc, char** argv, ReplayOptions& options)
             options.realClock = true;
         } else if (option == "--trace-guide") {
             options.traceGuide = true;
+        } else if (option == "--keep-runs") {
+            options.keepRuns = true;
         } else if (!hasValue) {
             return usage(("missing value or unknown option: " + printableText(option)).c_str());
         } else if (option == "--script") {

@@ -27,6 +27,7 @@ struct ReplayOptions {
     bool traceGuide = false;
     std::vector<std::string> runPaths;
     std::vector<std::string> recordRunPaths;
+    bool keepRuns = false;
 };
 
 // Reads the options into options. Returns 0 when they are sound, else the exit status to

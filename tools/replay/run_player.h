@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/game_loop.h"
+#include "app/run_recorder.h"
 #include "game/game_state.h"
 #include "save/run_file.h"
 
@@ -67,49 +68,4 @@ private:
     std::int32_t livesLost = 0;
     std::string failure;
     std::vector<std::string> heldLines;
-};
-
-// Keeps the runs of a session: every cave played from its entry to its exit, entered from
-// the title at rest or at the Ready sign at least two passes after it came to rest, with no
-// pass held in between. A cave left, or entered otherwise, is not kept.
-class RunRecorder {
-public:
-    // What a run says that its passes do not show: the game's version, the speed and guide
-    // the session is played with, and each cave's map digest, by cave number (1 to 7).
-    RunRecorder(std::string version, std::int32_t speed, bool guide, std::vector<std::string> mapDigests);
-
-    // After loop pass `pass`, held ones too: its inputs (window pixels of the 800 by 600
-    // picture) and the state it left.
-    void afterPass(long pass, const std::vector<InputEvent>& inputs, const GameState& state);
-
-    // The runs finished so far, in the order they were played.
-    const std::vector<RunRecord>& runs() const { return finished; }
-
-private:
-    struct Timed {
-        long pass;
-        InputEvent event;
-    };
-    void drop();
-
-    std::string version;
-    std::int32_t speed;
-    bool guide;
-    std::vector<std::string> mapDigests;
-
-    // The last pass's state, as far as the next one needs it.
-    bool titleAtRest = false;
-    bool onTitleBefore = false;
-    bool signBefore = false;
-    long signAtRest = 0;
-    // The last move of the pointer on the title: the hover before Play.
-    bool hoverKept = false;
-    Timed hover = {};
-
-    // The run under way.
-    bool recording = false;
-    RunRecord run;
-    long base = 0;
-    std::vector<Timed> inputs;
-    std::vector<RunRecord> finished;
 };

@@ -30,7 +30,8 @@ void writeTraceHeader(std::FILE* out, bool withGuide)
                "hookActive,ropeLength,touchingWall,wasColliding,invulnerableFrames,exitReached,levelComplete,"
                "levelAdvancePending,effectCount,blockCount,pickupCount,pickupsLeft",
         out);
-    std::fputs(withGuide ? ",contact,guideContact,compassAngle,cavePass,holdContact,strikePass\n" : "\n", out);
+    std::fputs(
+        withGuide ? ",contact,guideContact,compassAngle,cavePass,holdContact,strikePass,ghostX,ghostY\n" : "\n", out);
 }
 
 void writeTraceRow(std::FILE* out, long pass, const GameState& state)
@@ -87,4 +88,10 @@ void writeGuideColumns(std::FILE* out, long pass, const CCGame& game)
     integer(out, holdIn > 0 ? pass + holdIn : 0);
     const int strikeIn = ropeHolds(game.state) ? 0 : game.hookStrike().anchorsIn;
     integer(out, strikeIn > 0 ? pass + strikeIn : 0);
+    if (const std::optional<RunPlace>& ghost = game.ghostPlace()) {
+        number(out, ghost->shipX);
+        number(out, ghost->shipY);
+    } else {
+        std::fputs(",,", out);
+    }
 }

@@ -20,5 +20,6 @@ void writeTraceRow(std::FILE* out, long pass, const GameState& state);
 // the compass needle's angle in degrees, the cave's pass (GameState::cavePass), and the
 // guide's other futures: while the rope holds, the pass of the first contact if no click
 // comes; while it does not, the pass in which a hook fired by a click at the pointer in the
-// next pass anchors (0 for none).
+// next pass anchors (0 for none); and where the way's ghost is (game/way.h: its ship, level
+// units), in every pass it plays, in the play square or not, both empty when none plays.
 void writeGuideColumns(std::FILE* out, long pass, const CCGame& game);
