@@ -454,6 +454,10 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
         // clock starts once the first picture is out, the start-up having taken far longer
         // than a pass.
         if (picture == 0) {
+            // What only play needs is made while the title's first picture shows, before the
+            // clock starts: no pass waits for it. Not for a program that ends with this picture.
+            if (!stopping)
+                game.finishStartUp();
             if (!virtualClock && !paceToDisplay(window))
                 pacer.emplace(unsyncedPictureRate);
             else if (virtualClock && pacing.realTime)

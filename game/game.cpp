@@ -144,6 +144,8 @@ void CCGame::runPass(const std::vector<PlayerInput>& inputs)
         startUp();
         if (ended)
             return;
+    } else {
+        finishStartUp();
     }
     for (const PlayerInput& input : inputs) {
         if (input.kind != PlayerInputKind::escape)
@@ -396,14 +398,12 @@ void CCGame::startUp()
           };
     const bool firstCaveWhole = loadGameData(
         *sprite, firstCave, rules::windowWidth, rules::windowHeight, std::move(gameDataAhead), firstMapParsed);
-    artwork = readContactArtwork(*sprite);
     caveShapes->prepare(levelRow(rules::firstLevel));
     // Play usually enters the first cave, which the loading has just put in place.
     if (firstCaveWhole)
         cavePreloader->adoptLoaded(levelRow(rules::firstLevel), firstCave);
     buildProgram(vertexShaderSource, *sprite, litFragmentShaderSource, litProgram);
     buildProgram(vertexShaderSource, *sprite, plainFragmentShaderSource, plainProgram);
-    makeGuideDot(*sprite);
 
     sprite->useProgram(litProgram);
     glEnable(GL_BLEND);
@@ -414,7 +414,7 @@ void CCGame::startUp()
     ProgressValues progress = progressOf(state);
     progressReading = loadProgressFile(progress);
     applyProgress(state, progress);
-    warmUpDrawing(firstCave);
+    caveToWarmUp = firstCave;
     // Play enters the cave of the level reached. Read from the program's start when it is
     // not the first, its images are decoded by now: what is, is uploaded here, so that a
     // click in the title's second pass finds the cave whole (the title's own passes upload
@@ -425,6 +425,23 @@ void CCGame::startUp()
     progressRead = true;
     if (state.musicOn)
         music.play();
+}
+
+// Nothing the title draws needs these: made after its first picture, they shorten the wait
+// for it by the time they take.
+void CCGame::finishStartUp()
+{
+    if (!caveToWarmUp)
+        return;
+    const Cave firstCave = *caveToWarmUp;
+    caveToWarmUp.reset();
+    artwork = readContactArtwork(*sprite);
+    makeGuideDot(*sprite);
+    // The drawing state the passes left, which the warm-up's own drawing changes.
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    warmUpDrawing(firstCave);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 PassSounds soundsHeard(const PassSounds& asked, const GameState& state, bool paused)

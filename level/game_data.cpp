@@ -98,7 +98,7 @@ void loadSmoothImage(CCSprite& sprite, int slot, const DecodedImage& image)
     if (image.pixels.empty())
         return;
     uploadImage(sprite.textures[slot], image, TextureWrap::clamp);
-    sampleSmoothly(sprite.textures[slot]);
+    sampleSmoothly(sprite.textures[slot], image.pixels.data(), image.width, image.height);
     sprite.bumpTextures[slot] = sprite.emptyTexture;
 }
 
