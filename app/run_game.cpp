@@ -77,16 +77,17 @@ private:
 
 int runGame(const GameOptions& options)
 {
+    // The images, and the cave Continue would enter, are decoded while the display is
+    // reached and the window and its OpenGL context are made: the decoding is the longest
+    // thread of the start-up, and the connection mostly waits for the display server.
+    StartupAhead ahead = startAhead();
+
     // Without a display the window library would abort; say so plainly instead.
     std::string whyNot;
     if (!displayAvailable(whyNot)) {
         std::fprintf(stderr, "quillmoor: %s; the game needs a graphical desktop.\n", whyNot.c_str());
         return 1;
     }
-
-    // The images, and the cave Continue would enter, are decoded while the window and its
-    // OpenGL context are made.
-    StartupAhead ahead = startAhead();
 
     Settings settings;
     bool settingsDamaged = false;
