@@ -396,8 +396,9 @@ void CCGame::startUp()
                   marks.start ? firstCave.start : LevelPoint{unmarked, unmarked},
                   marks.exit ? firstCave.exit : LevelPoint{unmarked, unmarked});
           };
-    const bool firstCaveWhole = loadGameData(
-        *sprite, firstCave, rules::windowWidth, rules::windowHeight, std::move(gameDataAhead), firstMapParsed);
+    // The title does not draw the cave: its textures are uploaded once the title shows.
+    const bool firstCaveWhole = loadGameData(*sprite, firstCave, rules::windowWidth, rules::windowHeight,
+        std::move(gameDataAhead), firstMapParsed, &firstCaveImages);
     caveShapes->prepare(levelRow(rules::firstLevel));
     // Play usually enters the first cave, which the loading has just put in place.
     if (firstCaveWhole)
@@ -428,13 +429,15 @@ void CCGame::startUp()
 }
 
 // Nothing the title draws needs these: made after its first picture, they shorten the wait
-// for it by the time they take.
+// for it by the time they take. The first cave is in its slots before any pass of play can
+// ask a contact question of it.
 void CCGame::finishStartUp()
 {
     if (!caveToWarmUp)
         return;
     const Cave firstCave = *caveToWarmUp;
     caveToWarmUp.reset();
+    uploadCaveImages(*sprite, firstCaveImages);
     artwork = readContactArtwork(*sprite);
     makeGuideDot(*sprite);
     // The drawing state the passes left, which the warm-up's own drawing changes.

@@ -6,6 +6,7 @@
 #include "game/guide.h"
 #include "game/pass.h"
 #include "game/picture.h"
+#include "level/load_level.h"
 #include "platform/effect_voices.h"
 #include "platform/music_track.h"
 #include "render/contact_canvas.h"
@@ -141,8 +142,10 @@ private:
     std::uint32_t occlusionQuery = 0;
     bool isPaused = false;
     bool ended = false;
-    // The cave the start-up loaded, until finishStartUp has played into it.
+    // The cave the start-up loaded, until finishStartUp has played into it, and its images
+    // until finishStartUp has put them in their slots.
     std::optional<Cave> caveToWarmUp;
+    CaveImages firstCaveImages;
     bool progressRead = false;
     // What the progress file held, for the saves that replace it.
     ProgressReading progressReading;
