@@ -107,6 +107,7 @@ CaveShapes::~CaveShapes()
 {
     stopping->store(true);
     workers.reset();
+    backgroundWorkers.reset();
 }
 
 std::shared_ptr<CaveShapes::Entry>& CaveShapes::slotFor(int row)
@@ -126,11 +127,17 @@ CaveShapes::Entry* CaveShapes::startEntry(int row)
     std::shared_ptr<Entry>& entry = slotFor(row);
     if (entry)
         return nullptr;
-    if (!workers)
-        workers = std::make_unique<WorkerPool>(1);
     entry = std::make_shared<Entry>();
     entry->row = row;
     return entry.get();
+}
+
+WorkerPool& CaveShapes::pool()
+{
+    std::unique_ptr<WorkerPool>& chosen = background ? backgroundWorkers : workers;
+    if (!chosen)
+        chosen = std::make_unique<WorkerPool>(1, background);
+    return *chosen;
 }
 
 void CaveShapes::prepare(int row)
@@ -149,7 +156,7 @@ void CaveShapes::prepare(int row)
                 into->height = into->shape->rock.height();
             }
         });
-    workers->post(entry->item);
+    pool().post(entry->item);
 }
 
 void CaveShapes::prepareFrom(int row, std::shared_ptr<const DecodedImage> parsedMap, LevelPoint start, LevelPoint exit)
@@ -162,7 +169,7 @@ void CaveShapes::prepareFrom(int row, std::shared_ptr<const DecodedImage> parsed
     entry->item
         = std::make_shared<WorkItem>([into = entry->result, map = std::move(parsedMap), start, exit, rules = rules,
                                          stop = stopping] { into->shape = shapeOf(*map, start, exit, rules, *stop); });
-    workers->post(entry->item);
+    pool().post(entry->item);
 }
 
 std::shared_ptr<const CaveShape> CaveShapes::take(int row)

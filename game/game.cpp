@@ -438,6 +438,9 @@ void CCGame::finishStartUp()
     const Cave firstCave = *caveToWarmUp;
     caveToWarmUp.reset();
     uploadCaveImages(*sprite, firstCaveImages);
+    // What is read from now on is read beside play.
+    cavePreloader->readBehindPlay();
+    caveShapes->shapeBehindPlay();
     artwork = readContactArtwork(*sprite);
     makeGuideDot(*sprite);
     // The drawing state the passes left, which the warm-up's own drawing changes.
@@ -445,6 +448,12 @@ void CCGame::finishStartUp()
     glGetIntegerv(GL_VIEWPORT, viewport);
     warmUpDrawing(firstCave);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    // The shapes of the caves Play can enter (the level reached, and the first for a new
+    // game), which the entering pass takes, and the warm-up's drawing, which the driver
+    // finishes at its next wait: both done here, not in the second pass.
+    caveShapes->take(levelRow(state.level));
+    caveShapes->take(levelRow(rules::firstLevel));
+    glFinish();
 }
 
 PassSounds soundsHeard(const PassSounds& asked, const GameState& state, bool paused)
