@@ -112,11 +112,13 @@ int runGame(const GameOptions& options)
         : chooseWindowSize(settings, {static_cast<int>(desktop.width), static_cast<int>(desktop.height)});
     // The sound system's probe for an output device (some 20 ms of the main thread's
     // start-up) runs beside the making of the window, which has nothing of its
-    // own to say on standard error, the probe's quiet time.
+    // own to say on standard error, the probe's quiet time; the icon, which may, comes after.
     std::thread audioProbe([] { audioDeviceAvailable(); });
     const std::unique_ptr<sf::RenderWindow> window
         = openGameWindow(driver, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
     audioProbe.join();
+    // Only now: a damaged icon is named, and the probe's quiet time is over.
+    setGameIcon(*window);
     releaseDisplayCheck();
     const sf::Vector2u openedSize = window->getSize();
     if (state.fullScreen && driver.contactCanvas)
