@@ -345,7 +345,10 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
         if (events.toggleFullScreen && !fixedSize)
             toggleFullScreen(window, state);
 
+        // The first picture shows the start-up's pass alone, on either clock: what only play
+        // needs is made after it (finishStartUp), before the title's second pass.
         const double seconds = virtualClock ? static_cast<double>(picture) / *pacing.virtualRefresh
+            : picture == 0                  ? 0.0
                                             : secondsBetween(start, Clock::now());
         const double now = passTime.at(seconds);
         const int due = clock.passesDue(now);
@@ -477,6 +480,10 @@ int runGameLoop(sf::RenderWindow& window, CCGame& game, const LoopHooks& hooks, 
         if (picture == 0) {
             if (bestRuns)
                 bestRuns->startReading();
+            // What only play needs is made while the title's first picture shows, before the
+            // clock starts: no pass waits for it. Not for a program that ends with this picture.
+            if (!stopping)
+                game.finishStartUp();
             if (!virtualClock && !paceToDisplay(window))
                 pacer.emplace(unsyncedPictureRate);
             else if (virtualClock && pacing.realTime)

@@ -22,28 +22,6 @@ const unsigned hardwareSamples = 2;
 // The small icon suits a title bar and a task list best; the large one stands in for it.
 const char* const iconFiles[] = {"icon48.png", "icon256.png"};
 
-// Gives the window the game's icon when the resources have one; a window without an icon
-// is no reason to trouble the player.
-void setGameIcon(sf::RenderWindow& window)
-{
-    const QuietLibraryErrors quiet;
-    for (const char* file : iconFiles) {
-        sf::Image icon;
-        FileStream stream;
-        if (!stream.open(resourcePath(file), fileLimits::image)) {
-            // Without a usable folder the start-up says so once, for all its files.
-            if (!stream.damage().empty() && resourcesFolderProblem(resourcesFolderCandidates()).empty())
-                reportDamagedFile(resourcePath(file), stream.damage());
-            continue;
-        }
-        if (!icon.loadFromStream(stream))
-            continue;
-        const sf::Vector2u size = icon.getSize();
-        window.setIcon(size.x, size.y, icon.getPixelsPtr());
-        return;
-    }
-}
-
 } // namespace
 
 bool isSoftwareRenderer()
@@ -74,6 +52,27 @@ DriverSupport probeDriver()
     return driver;
 }
 
+// A window without an icon is no reason to trouble the player.
+void setGameIcon(sf::RenderWindow& window)
+{
+    const QuietLibraryErrors quiet;
+    for (const char* file : iconFiles) {
+        sf::Image icon;
+        FileStream stream;
+        if (!stream.open(resourcePath(file), fileLimits::image)) {
+            // Without a usable folder the start-up says so once, for all its files.
+            if (!stream.damage().empty() && resourcesFolderProblem(resourcesFolderCandidates()).empty())
+                reportDamagedFile(resourcePath(file), stream.damage());
+            continue;
+        }
+        if (!icon.loadFromStream(stream))
+            continue;
+        const sf::Vector2u size = icon.getSize();
+        window.setIcon(size.x, size.y, icon.getPixelsPtr());
+        return;
+    }
+}
+
 std::unique_ptr<sf::RenderWindow> openGameWindow(const DriverSupport& driver, unsigned width, unsigned height)
 {
     const unsigned samples = driver.softwareRenderer ? 0 : hardwareSamples;
@@ -88,7 +87,6 @@ std::unique_ptr<sf::RenderWindow> openGameWindow(const DriverSupport& driver, un
     const QuietLibraryErrors quiet;
     const sf::ContextSettings settings(depthBits, stencilBits, samples, 2, 1);
     auto window = std::make_unique<sf::RenderWindow>(sf::VideoMode(width, height), "Quillmoor", style, settings);
-    setGameIcon(*window);
 
     glewExperimental = GL_TRUE;
     glewInit();

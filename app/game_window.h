@@ -23,11 +23,14 @@ DriverSupport probeDriver();
 // The game's one window with a title bar, a close button and, where the driver lets the
 // picture scale, a resizable frame of width by height pixels (else the fixed 800 by 600):
 // a compatibility context with depth and stencil buffers, 2 samples per pixel on a
-// hardware driver and none on a software rasterizer, and the game's icon from the
-// resources folder when it is there. GLEW is initialised with the window's context
-// current. The window starts unpaced, so that the loading lines show as fast as the
+// hardware driver and none on a software rasterizer. GLEW is initialised with the window's
+// context current. The window starts unpaced, so that the loading lines show as fast as the
 // images load.
 std::unique_ptr<sf::RenderWindow> openGameWindow(const DriverSupport& driver, unsigned width, unsigned height);
+
+// Gives the window the game's icon from the resources folder when it is there; a damaged
+// one is named on standard error.
+void setGameIcon(sf::RenderWindow& window);
 
 // Pictures follow the display's vertical sync where it has one; on a virtual display,
 // which has none, the loop paces them at this many a second itself.

@@ -79,16 +79,17 @@ private:
 
 int runGame(const GameOptions& options)
 {
+    // The images, and the cave Continue would enter, are decoded while the display is
+    // reached and the window and its OpenGL context are made: the decoding is the longest
+    // thread of the start-up, and the connection mostly waits for the display server.
+    StartupAhead ahead = startAhead();
+
     // Without a display the window library would abort; say so plainly instead.
     std::string whyNot;
     if (!displayAvailable(whyNot)) {
         std::fprintf(stderr, "quillmoor: %s; the game needs a graphical desktop.\n", whyNot.c_str());
         return 1;
     }
-
-    // The images, and the cave Continue would enter, are decoded while the window and its
-    // OpenGL context are made.
-    StartupAhead ahead = startAhead();
 
     Settings settings;
     bool settingsDamaged = false;
@@ -113,11 +114,13 @@ int runGame(const GameOptions& options)
         : chooseWindowSize(settings, {static_cast<int>(desktop.width), static_cast<int>(desktop.height)});
     // The sound system's probe for an output device (some 20 ms of the main thread's
     // start-up) runs beside the making of the window, which has nothing of its
-    // own to say on standard error, the probe's quiet time.
+    // own to say on standard error, the probe's quiet time; the icon, which may, comes after.
     std::thread audioProbe([] { audioDeviceAvailable(); });
     const std::unique_ptr<sf::RenderWindow> window
         = openGameWindow(driver, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
     audioProbe.join();
+    // Only now: a damaged icon is named, and the probe's quiet time is over.
+    setGameIcon(*window);
     releaseDisplayCheck();
     const sf::Vector2u openedSize = window->getSize();
     if (state.fullScreen && driver.contactCanvas)

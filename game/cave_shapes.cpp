@@ -130,6 +130,7 @@ CaveShapes::~CaveShapes()
 {
     stopping->store(true);
     workers.reset();
+    backgroundWorkers.reset();
 }
 
 std::shared_ptr<CaveShapes::Entry>& CaveShapes::slotFor(int row)
@@ -149,11 +150,17 @@ CaveShapes::Entry* CaveShapes::startEntry(int row)
     std::shared_ptr<Entry>& entry = slotFor(row);
     if (entry)
         return nullptr;
-    if (!workers)
-        workers = std::make_unique<WorkerPool>(1);
     entry = std::make_shared<Entry>();
     entry->row = row;
     return entry.get();
+}
+
+WorkerPool& CaveShapes::pool()
+{
+    std::unique_ptr<WorkerPool>& chosen = background ? backgroundWorkers : workers;
+    if (!chosen)
+        chosen = std::make_unique<WorkerPool>(1, background);
+    return *chosen;
 }
 
 void CaveShapes::prepare(int row)
@@ -173,7 +180,7 @@ void CaveShapes::prepare(int row)
                 into->height = into->shape->rock.height();
             }
         });
-    workers->post(entry->item);
+    pool().post(entry->item);
 }
 
 void CaveShapes::prepareFrom(int row, std::shared_ptr<const DecodedImage> parsedMap, LevelPoint start, LevelPoint exit)
@@ -188,7 +195,7 @@ void CaveShapes::prepareFrom(int row, std::shared_ptr<const DecodedImage> parsed
         into->way = readWay(way);
         into->shape = shapeOf(*map, start, exit, rules, *stop);
     });
-    workers->post(entry->item);
+    pool().post(entry->item);
 }
 
 std::shared_ptr<const CaveShape> CaveShapes::take(int row)

@@ -48,6 +48,10 @@ public:
 
     void setMaxSide(std::int32_t side) { maxSide = side; }
 
+    // From now on the shapes asked for are worked out by a worker that gives way to the
+    // game's own threads (see WorkerPool), those under way as they were.
+    void shapeBehindPlay() { background = true; }
+
     // Starts working out the shape of the cave of row (0 to 6) unless it is known or under
     // way already.
     void prepare(int row);
@@ -73,12 +77,16 @@ private:
     // A new entry for row, in the slot slotFor gives, with a worker to take its work; null
     // when the row already has one.
     Entry* startEntry(int row);
+    // The workers of the shapes asked for now.
+    WorkerPool& pool();
 
     std::int32_t maxSide;
     WayRules rules;
     // Set as the shapes go: a worker at a shape gives it up.
     std::shared_ptr<std::atomic<bool>> stopping = std::make_shared<std::atomic<bool>>(false);
+    bool background = false;
     std::unique_ptr<WorkerPool> workers;
+    std::unique_ptr<WorkerPool> backgroundWorkers;
     // The last two caves asked for, the newest second.
     std::shared_ptr<Entry> entries[2];
 };

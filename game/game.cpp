@@ -149,6 +149,8 @@ void CCGame::runPass(const std::vector<PlayerInput>& inputs)
         startUp();
         if (ended)
             return;
+    } else {
+        finishStartUp();
     }
     for (const PlayerInput& input : inputs) {
         if (input.kind != PlayerInputKind::escape)
@@ -484,16 +486,15 @@ void CCGame::startUp()
                   marks.start ? firstCave.start : LevelPoint{unmarked, unmarked},
                   marks.exit ? firstCave.exit : LevelPoint{unmarked, unmarked});
           };
-    const bool firstCaveWhole = loadGameData(
-        *sprite, firstCave, rules::windowWidth, rules::windowHeight, std::move(gameDataAhead), firstMapParsed);
-    artwork = readContactArtwork(*sprite);
+    // The title does not draw the cave: its textures are uploaded once the title shows.
+    const bool firstCaveWhole = loadGameData(*sprite, firstCave, rules::windowWidth, rules::windowHeight,
+        std::move(gameDataAhead), firstMapParsed, &firstCaveImages);
     caveShapes->prepare(levelRow(rules::firstLevel));
     // Play usually enters the first cave, which the loading has just put in place.
     if (firstCaveWhole)
         cavePreloader->adoptLoaded(levelRow(rules::firstLevel), firstCave);
     buildProgram(vertexShaderSource, *sprite, litFragmentShaderSource, litProgram);
     buildProgram(vertexShaderSource, *sprite, plainFragmentShaderSource, plainProgram);
-    makeGuideDot(*sprite);
 
     sprite->useProgram(litProgram);
     glEnable(GL_BLEND);
@@ -509,7 +510,7 @@ void CCGame::startUp()
     std::string foundProblem;
     if (!loadFoundFile(foundFilePath(), found, foundProblem, &foundReadable))
         std::fprintf(stderr, "quillmoor: %s; read as no cave found\n", foundProblem.c_str());
-    warmUpDrawing(firstCave);
+    caveToWarmUp = firstCave;
     // Play enters the cave of the level reached. Read from the program's start when it is
     // not the first, its images are decoded by now: what is, is uploaded here, so that a
     // click in the title's second pass finds the cave whole (the title's own passes upload
@@ -520,6 +521,34 @@ void CCGame::startUp()
     progressRead = true;
     if (state.musicOn)
         music.play();
+}
+
+// Nothing the title draws needs these: made after its first picture, they shorten the wait
+// for it by the time they take. The first cave is in its slots before any pass of play can
+// ask a contact question of it.
+void CCGame::finishStartUp()
+{
+    if (!caveToWarmUp)
+        return;
+    const Cave firstCave = *caveToWarmUp;
+    caveToWarmUp.reset();
+    uploadCaveImages(*sprite, firstCaveImages);
+    // What is read from now on is read beside play.
+    cavePreloader->readBehindPlay();
+    caveShapes->shapeBehindPlay();
+    artwork = readContactArtwork(*sprite);
+    makeGuideDot(*sprite);
+    // The drawing state the passes left, which the warm-up's own drawing changes.
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    warmUpDrawing(firstCave);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    // The shapes of the caves Play can enter (the level reached, and the first for a new
+    // game), which the entering pass takes, and the warm-up's drawing, which the driver
+    // finishes at its next wait: both done here, not in the second pass.
+    caveShapes->take(levelRow(state.level));
+    caveShapes->take(levelRow(rules::firstLevel));
+    glFinish();
 }
 
 PassSounds soundsHeard(const PassSounds& asked, const GameState& state, bool paused)

@@ -7,6 +7,7 @@
 #include "game/pass.h"
 #include "game/picture.h"
 #include "game/way.h"
+#include "level/load_level.h"
 #include "platform/effect_voices.h"
 #include "platform/music_track.h"
 #include "render/contact_canvas.h"
@@ -64,6 +65,11 @@ public:
     // progress file), then the step with the pass's inputs, then its music, sounds, progress
     // file and cave reading.
     void runPass(const std::vector<PlayerInput>& inputs);
+    // What only play needs of the start-up (the artwork the guide reads, its dot, the drawing
+    // of play warmed up), made once the title's first picture is out, before the second
+    // pass: the main loop calls it there, and the second pass itself when nothing has. It
+    // changes no pass.
+    void finishStartUp();
     // A pass the pause holds: nothing is decided and nothing is heard.
     void holdPass();
     // A paused game plays nothing: the music and the sounds under way hold until it resumes.
@@ -162,6 +168,10 @@ private:
     std::uint32_t occlusionQuery = 0;
     bool isPaused = false;
     bool ended = false;
+    // The cave the start-up loaded, until finishStartUp has played into it, and its images
+    // until finishStartUp has put them in their slots.
+    std::optional<Cave> caveToWarmUp;
+    CaveImages firstCaveImages;
     bool progressRead = false;
     // What the progress file held, for the saves that replace it.
     ProgressReading progressReading;

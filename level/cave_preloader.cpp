@@ -197,14 +197,20 @@ void CavePreloader::prepare(int row)
     if (holds(row) || loadedRow == row)
         return;
     discard();
+    // The dropped cave's workers stop at their next row.
+    if (workers && workersInBackground != background)
+        workers.reset();
     if (!workers) {
         // Two workers, as the loading sequence has: the map, the largest image, on one
         // while the bump map and the background go on the other, so that beside other
         // programs' rendering threads, which the scheduler serves thread by thread, the
-        // reading gets two shares. At the normal priority: a lowered one (niceness 10) let
-        // a busy machine starve it, and nearly every load then had to finish the reading in
-        // its pass.
-        workers = std::make_unique<WorkerPool>(readingThreads);
+        // reading gets two shares. Behind play they give way to the game's threads: at the
+        // normal priority three workers (these two and the cave's shape) took every core
+        // from the rasterizer's threads, and the passes after an early Play waited for them.
+        // Not much lower: a niceness of 10 let a busy machine starve the reading, and
+        // nearly every load then had to finish it in its pass.
+        workers = std::make_unique<WorkerPool>(readingThreads, background);
+        workersInBackground = background;
     }
     auto next = std::make_unique<Cave>();
     next->row = row;

@@ -37,6 +37,11 @@ public:
 
     void setMaxSide(std::int32_t side) { maxSide = side; }
 
+    // From the next cave prepared on, the reading gives way to the game's own threads (see
+    // WorkerPool): once the start-up is over, what is read is read for later, and the passes
+    // and their pictures come first. The cave being read goes on as it was.
+    void readBehindPlay() { background = true; }
+
     // One pass's share of the uploads: at most rows rows of image, in the order load takes
     // them, from images whose decoding is done. Never waits.
     void advance(std::int32_t rows);
@@ -66,7 +71,9 @@ private:
     void discard();
 
     std::int32_t maxSide;
+    bool background = false;
     std::unique_ptr<WorkerPool> workers;
+    bool workersInBackground = false;
     std::unique_ptr<Cave> cave;
     // The cave in the slots, read whole (-1: none known), and the objects its map gave.
     int loadedRow = -1;

@@ -99,7 +99,7 @@ void loadSmoothImage(CCSprite& sprite, int slot, const DecodedImage& image)
     if (image.pixels.empty())
         return;
     uploadImage(sprite.textures[slot], image, TextureWrap::clamp);
-    sampleSmoothly(sprite.textures[slot]);
+    sampleSmoothly(sprite.textures[slot], image.pixels.data(), image.width, image.height);
     sprite.bumpTextures[slot] = sprite.emptyTexture;
 }
 
@@ -138,7 +138,7 @@ std::shared_ptr<GameDataImages> startDecodingGameData()
 }
 
 bool loadGameData(CCSprite& sprite, Cave& firstCave, double width, double height, std::shared_ptr<GameDataImages> ahead,
-    const MapParsed& firstMapParsed)
+    const MapParsed& firstMapParsed, CaveImages* firstCaveLater)
 {
     // Every image is independent of the others until it is uploaded, so all of them are
     // decoded ahead, in the order the steps take them; each step then only waits for its
@@ -155,8 +155,8 @@ bool loadGameData(CCSprite& sprite, Cave& firstCave, double width, double height
 
     showProgressLine(sprite, 1);
     const int readsBefore = images.libraryReads();
-    const bool marked = loadLevelFrom(
-        images, firstNames.map, sprite, firstCave, firstNames.bump, firstNames.background, firstMapParsed);
+    const bool marked = loadLevelFrom(images, firstNames.map, sprite, firstCave, firstNames.bump, firstNames.background,
+        firstMapParsed, firstCaveLater);
     const bool firstCaveWhole = marked && images.libraryReads() == readsBefore;
 
     for (int step = 2; step <= loadingStepCount; ++step) {

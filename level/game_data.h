@@ -18,9 +18,11 @@ class GameDataImages;
 // worker threads decode them, ahead of the steps, and a step only waits for its own. ahead
 // is let go (its workers joined) before this returns. Returns whether the first cave's
 // images were all decoded and its map marked its start and exit, with no failure to report.
-// firstMapParsed: as loadLevelFrom's parsed, for the first cave's map.
+// firstMapParsed: as loadLevelFrom's parsed, for the first cave's map; firstCaveLater, as its
+// later: the first cave's images are handed there instead of uploaded into their slots.
 bool loadGameData(CCSprite& sprite, Cave& firstCave, double width, double height,
-    std::shared_ptr<GameDataImages> ahead = nullptr, const MapParsed& firstMapParsed = nullptr);
+    std::shared_ptr<GameDataImages> ahead = nullptr, const MapParsed& firstMapParsed = nullptr,
+    CaveImages* firstCaveLater = nullptr);
 
 // Starts decoding every image of the loading sequence on worker threads, with no window or
 // OpenGL context yet: made first thing, the decoding overlaps the making of the window and

@@ -55,7 +55,7 @@ bool parseDecodedMap(DecodedImage& map, Cave& cave, const std::string& mapName, 
 }
 
 bool loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, Cave& cave,
-    const std::string& bumpName, const std::string& backgroundName, const MapParsed& parsed)
+    const std::string& bumpName, const std::string& backgroundName, const MapParsed& parsed, CaveImages* later)
 {
     const int readsBefore = images.libraryReads();
     std::shared_ptr<DecodedImage> map = images.take(mapName);
@@ -63,20 +63,42 @@ bool loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& s
     const bool marked = parseDecodedMap(*map, cave, mapName, &marks);
     // Mirrored, so the view and the wall tests near an edge see the cave reflected rather
     // than its edge pixels smeared outwards.
-    uploadImage(sprite.textures[slotLevelWalls], *map, TextureWrap::mirroredRepeat);
+    if (later)
+        later->walls = map;
+    else
+        uploadImage(sprite.textures[slotLevelWalls], *map, TextureWrap::mirroredRepeat);
     if (parsed && !map->pixels.empty() && images.libraryReads() == readsBefore)
         parsed(std::move(map), marks);
     map.reset();
 
     std::shared_ptr<DecodedImage> bump = images.take(bumpName);
-    uploadImage(sprite.bumpTextures[slotLevelWalls], *bump, TextureWrap::mirroredRepeat);
+    if (later)
+        later->wallsBump = bump;
+    else
+        uploadImage(sprite.bumpTextures[slotLevelWalls], *bump, TextureWrap::mirroredRepeat);
     bump.reset();
 
     const std::shared_ptr<DecodedImage> background = images.take(backgroundName);
-    uploadImage(sprite.textures[slotLevelBackground], *background, TextureWrap::clamp);
     bump = images.take(bumpName);
+    if (later) {
+        later->background = background;
+        later->backgroundBump = bump;
+        return marked;
+    }
+    uploadImage(sprite.textures[slotLevelBackground], *background, TextureWrap::clamp);
     uploadImage(sprite.bumpTextures[slotLevelBackground], *bump, TextureWrap::clamp);
     return marked;
+}
+
+void uploadCaveImages(CCSprite& sprite, CaveImages& images)
+{
+    if (!images.held())
+        return;
+    uploadImage(sprite.textures[slotLevelWalls], *images.walls, TextureWrap::mirroredRepeat);
+    uploadImage(sprite.bumpTextures[slotLevelWalls], *images.wallsBump, TextureWrap::mirroredRepeat);
+    uploadImage(sprite.textures[slotLevelBackground], *images.background, TextureWrap::clamp);
+    uploadImage(sprite.bumpTextures[slotLevelBackground], *images.backgroundBump, TextureWrap::clamp);
+    images = CaveImages();
 }
 
 void loadLevel(const std::string& mapName, CCSprite& sprite, Cave& cave, const std::string& bumpName,

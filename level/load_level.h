@@ -34,8 +34,27 @@ void requestLevelImages(
 // failure), with which of its markers it had: what else needs the map reads it from there
 // instead of decoding it again.
 using MapParsed = std::function<void(std::shared_ptr<const DecodedImage> map, const MapMarks& marks)>;
+// later, when given, is handed the four images for the slots instead of their upload (every
+// failure reported all the same, in the same order), for uploadCaveImages to put in place.
+struct CaveImages;
 bool loadLevelFrom(ImageDecoder& images, const std::string& mapName, CCSprite& sprite, Cave& cave,
-    const std::string& bumpName, const std::string& backgroundName, const MapParsed& parsed = nullptr);
+    const std::string& bumpName, const std::string& backgroundName, const MapParsed& parsed = nullptr,
+    CaveImages* later = nullptr);
+
+// A cave's images as its loading took them, its map's markers erased, waiting for their
+// slots: the start-up's first cave, which the title does not draw, goes into its slots once
+// the title shows.
+struct CaveImages {
+    std::shared_ptr<const DecodedImage> walls;
+    std::shared_ptr<const DecodedImage> wallsBump;
+    std::shared_ptr<const DecodedImage> background;
+    std::shared_ptr<const DecodedImage> backgroundBump;
+
+    bool held() const { return walls != nullptr; }
+};
+
+// The images into slots 0 and 21 as loadLevelFrom would have uploaded them; lets them go.
+void uploadCaveImages(CCSprite& sprite, CaveImages& images);
 
 // The pieces of a cave's loading, for those that take them one at a time: the objects of a
 // decoded map into cave (its markers erased; a map that was read but lacks its start or exit

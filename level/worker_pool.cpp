@@ -1,5 +1,7 @@
 #include "level/worker_pool.h"
 
+#include "platform/thread_priority.h"
+
 bool WorkItem::claim()
 {
     const std::lock_guard<std::mutex> lock(mutex);
@@ -45,10 +47,10 @@ bool WorkItem::done() const
     return state == State::done;
 }
 
-WorkerPool::WorkerPool(int threadCount)
+WorkerPool::WorkerPool(int threadCount, bool background)
 {
     for (int i = 0; i < threadCount; ++i)
-        threads.emplace_back([this] { serve(); });
+        threads.emplace_back([this, background] { serve(background); });
 }
 
 WorkerPool::~WorkerPool()
@@ -72,8 +74,10 @@ void WorkerPool::post(std::shared_ptr<WorkItem> item)
     posted.notify_one();
 }
 
-void WorkerPool::serve()
+void WorkerPool::serve(bool background)
 {
+    if (background)
+        giveWayToOtherThreads();
     for (;;) {
         std::shared_ptr<WorkItem> item;
         {

@@ -42,7 +42,9 @@ private:
 // and joins every thread: no worker outlives its pool.
 class WorkerPool {
 public:
-    explicit WorkerPool(int threadCount);
+    // background: the workers give way to the program's other threads (the game's own and
+    // the rasterizer's), for work that must not make a pass wait.
+    explicit WorkerPool(int threadCount, bool background = false);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -50,7 +52,7 @@ public:
     void post(std::shared_ptr<WorkItem> item);
 
 private:
-    void serve();
+    void serve(bool background);
 
     std::mutex mutex;
     std::condition_variable posted;

@@ -151,7 +151,7 @@ namespace {
 
 // The level below a mipmap level of width by height: each texel the mean of the texels it
 // covers, two by two, or three where a side is odd.
-std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& rgba, std::int32_t width, std::int32_t height,
+std::vector<std::uint8_t> halved(const std::uint8_t* rgba, std::int32_t width, std::int32_t height,
     std::int32_t& halfWidth, std::int32_t& halfHeight)
 {
     halfWidth = std::max(1, width / 2);
@@ -201,12 +201,9 @@ std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& rgba, std::int
 // The chain is made here rather than by the driver: a software rasterizer makes it by
 // drawing, and builds the program it draws with first, which cost a tenth of a second of
 // the start-up on llvmpipe.
-void sampleSmoothly(std::uint32_t texture)
+void sampleSmoothly(std::uint32_t texture, const std::uint8_t* rgba, std::int32_t width, std::int32_t height)
 {
-    std::vector<std::uint8_t> level;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    if (readTexturePixels(texture, level, width, height)) {
+    if (rgba && width > 0 && height > 0) {
         GLint rowLength = 0;
         GLint alignment = 4;
         glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
@@ -214,10 +211,13 @@ void sampleSmoothly(std::uint32_t texture)
         glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        std::vector<std::uint8_t> level;
+        const std::uint8_t* above = rgba;
         for (GLint index = 1; width > 1 || height > 1; ++index) {
             std::int32_t halfWidth = 0;
             std::int32_t halfHeight = 0;
-            level = halved(level, width, height, halfWidth, halfHeight);
+            level = halved(above, width, height, halfWidth, halfHeight);
+            above = level.data();
             width = halfWidth;
             height = halfHeight;
             glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
@@ -228,6 +228,15 @@ void sampleSmoothly(std::uint32_t texture)
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void sampleSmoothly(std::uint32_t texture)
+{
+    std::vector<std::uint8_t> level;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    readTexturePixels(texture, level, width, height);
+    sampleSmoothly(texture, level.empty() ? nullptr : level.data(), width, height);
 }
 
 void loadTexturePair(const std::string& colourName, CCSprite& sprite, const std::string& secondName, int slot)

@@ -37,6 +37,11 @@ void uploadTexture(
 // tests read, which sample their nearest texel.
 void sampleSmoothly(std::uint32_t texture);
 
+// The same for a texture just uploaded from rgba (width by height, 4 bytes a pixel, rows
+// from the top, no gaps): its chain is made from those pixels instead of the driver's copy
+// read back.
+void sampleSmoothly(std::uint32_t texture, const std::uint8_t* rgba, std::int32_t width, std::int32_t height);
+
 // The pixels of a texture as the driver holds them (RGBA, 4 bytes a pixel, rows in the order
 // they were uploaded, no gaps), for code that must see exactly what the card samples. False,
 // with nothing read, for no texture or an empty one. Leaves the binding and the pack state as

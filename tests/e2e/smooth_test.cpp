@@ -102,6 +102,23 @@ TEST(SmoothPicture, ASteadyDriftMovesEvenlyFromPictureToPicture)
     }
 }
 
+// On the real clock as on the others, the first picture shows the start-up's pass alone:
+// what only play needs of the start-up is made after it, and a click in the title's second
+// pass, in a later picture, finds it made. Before, the real clock ran that pass at once
+// beside the start-up's, and it paid for that making.
+TEST(SmoothPicture, TheFirstPictureOnTheRealClockShowsTheStartUpsPassAlone)
+{
+    TempFolder folder;
+    const ReplayResult run = play(
+        folder, "2 move 300 210\n2 click 300 210\n", 8, {"--real-clock", "--pictures", folder.file("pictures.csv")});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<PictureRow> rows = readPictures(folder.file("pictures.csv"));
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0].pass, 1);
+    EXPECT_GE(rows[1].pass, 2);
+    EXPECT_EQ(run.trace.integer(2, "inMenu"), 0) << "the click in the second pass enters play";
+}
+
 // A slower speed runs the very same passes, fewer to a second of the clock: the trace is the
 // full speed's, and a picture rate of 45 a second now shows each pass 100 / speed times,
 // blended, so the cave still scrolls smoothly.

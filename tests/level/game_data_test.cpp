@@ -1,5 +1,6 @@
 #include "level/cave.h"
 #include "level/game_data.h"
+#include "level/load_level.h"
 #include "level/map_parser.h"
 #include "render/render_test.h"
 #include "render/slots.h"
@@ -211,6 +212,57 @@ TEST_F(LoadingSequence, stepOneReadsTheFirstCaveIntoTheWallAndBackgroundSlots)
     EXPECT_EQ(firstTexel(loaded.bumpTextures[slotLevelWalls]), colourOf("cave1bt"));
     EXPECT_EQ(firstTexel(loaded.textures[slotLevelBackground]), colourOf("cave1"));
     EXPECT_EQ(firstTexel(loaded.bumpTextures[slotLevelBackground]), colourOf("cave1bt"));
+}
+
+// The start-up's way: the first cave's images handed over instead of uploaded, the title
+// drawn without them, and put in their slots afterwards, the same textures as the slots get
+// at once, wrap and erased markers alike, with the same boxes in the same places (a missing
+// bump map is reported twice at step 1 either way).
+TEST_F(LoadingSequence, theFirstCaveHandedOverGoesIntoItsSlotsAsIfUploadedAtItsStep)
+{
+    std::filesystem::remove(resources + "/cave1bt.png");
+    auto texture = [](std::uint32_t name, GLint& wrap) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width * height * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        if (!bytes.empty())
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        return bytes;
+    };
+    CCSprite atOnce(&window());
+    Cave atOnceCave;
+    EXPECT_FALSE(loadGameData(atOnce, atOnceCave, 800, 600));
+    const std::vector<std::string> atOnceEvents = events;
+    events.clear();
+
+    CCSprite later(&window());
+    CaveImages images;
+    EXPECT_FALSE(loadGameData(later, firstCave, 800, 600, nullptr, nullptr, &images));
+    EXPECT_EQ(events, atOnceEvents);
+    ASSERT_TRUE(images.held());
+    EXPECT_EQ(later.textures[slotLevelWalls], 0u) << "not uploaded at its step";
+    EXPECT_EQ(later.textures[slotLevelBackground], 0u);
+    EXPECT_EQ(firstCave.start.x, atOnceCave.start.x);
+    EXPECT_EQ(firstCave.exit.y, atOnceCave.exit.y);
+
+    uploadCaveImages(later, images);
+    EXPECT_FALSE(images.held()) << "let go once in their slots";
+    for (const auto& [field, name] :
+        {std::pair{&CCSprite::textures, "walls"}, std::pair{&CCSprite::bumpTextures, "bump"}}) {
+        for (const int slot : {slotLevelWalls, slotLevelBackground}) {
+            GLint wrapAtOnce = 0, wrapLater = 0;
+            const std::vector<std::uint8_t> expected = texture((atOnce.*field)[slot], wrapAtOnce);
+            EXPECT_EQ(texture((later.*field)[slot], wrapLater), expected) << name << " of slot " << slot;
+            EXPECT_EQ(wrapLater, wrapAtOnce) << name << " of slot " << slot;
+        }
+    }
+    EXPECT_EQ(firstTexel(later.textures[slotLevelWalls]), colourOf("cave1c"));
+    EXPECT_EQ(firstTexel(later.textures[slotLevelBackground]), colourOf("cave1"));
 }
 
 // Decoded before there is any context to ask for the largest texture, as the game starts

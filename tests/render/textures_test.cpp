@@ -217,6 +217,45 @@ TEST_P(SmoothChain, eachLevelIsTheMeanOfTheOneAbove)
     glDeleteTextures(1, &texture);
 }
 
+// The loading makes the chain from the pixels it has just uploaded, not from the driver's copy
+// read back: every level the same, byte for byte, the unpacking put back all the same.
+TEST_P(SmoothChain, theChainFromThePixelsInHandIsTheChainReadBack)
+{
+    const ChainCase& row = GetParam();
+    const sf::Image image = imageOf(row.width, row.height, row.pixels);
+    std::uint32_t readBack = 0;
+    std::uint32_t inHand = 0;
+    uploadTexture(readBack, image, TextureWrap::clamp);
+    sampleSmoothly(readBack);
+    uploadTexture(inHand, image, TextureWrap::clamp);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 5);
+    sampleSmoothly(inHand, image.getPixelsPtr(), row.width, row.height);
+
+    GLint value = 0;
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &value);
+    EXPECT_EQ(value, 5);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+    EXPECT_EQ(static_cast<GLuint>(value), inHand) << "left bound";
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
+    EXPECT_EQ(value, GL_LINEAR_MIPMAP_LINEAR);
+    auto texels = [](std::uint32_t texture, int level) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint width = 0;
+        GLint height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width * height * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        if (!bytes.empty())
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        return bytes;
+    };
+    for (int level = 0; level <= row.levels; ++level)
+        EXPECT_EQ(texels(inHand, level), texels(readBack, level)) << "level " << level;
+    glDeleteTextures(1, &readBack);
+    glDeleteTextures(1, &inHand);
+}
+
 const Rgba white{255, 255, 255, 255};
 const Rgba clear{0, 0, 0, 0};
 INSTANTIATE_TEST_SUITE_P(Sizes, SmoothChain,

@@ -196,8 +196,10 @@ int main(int argc, char** argv)
     std::optional<RunPlayer> runPlayer;
     if (!runs.empty())
         runPlayer.emplace(runs);
-    // Said before the play, which goes on so that where the run first differs is seen.
-    const std::vector<std::string> mapProblems = changedMaps(runs, caveMapDigests());
+    // Said before the play, which goes on so that where the run first differs is seen. The
+    // maps are only hashed for runs to check: seven maps take longer than the window's making.
+    const std::vector<std::string> mapProblems
+        = runs.empty() ? std::vector<std::string>() : changedMaps(runs, caveMapDigests());
     for (const std::string& line : mapProblems)
         std::fprintf(stderr, "quillmoor-replay: %s\n", line.c_str());
     // The speed a recorded run is played at: the option's, else the settings file's, as the
