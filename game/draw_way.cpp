@@ -39,8 +39,9 @@ constexpr float ghostHookRadius = 1.8f;
 constexpr float shipColourKept = 0.35f;
 // The marker: a small arrowhead this far inside the square's edge, pointing at the ghost.
 constexpr float markerInset = 12;
-constexpr float markerLength = 7;
-constexpr float markerHalfWidth = 5;
+constexpr float markerLength = 10;
+constexpr float markerHalfWidth = 6.5f;
+constexpr float markerEdge = 1.6f;
 
 // Half the play square, in picture pixels: it is as wide as the window is high.
 constexpr float squareHalf = rules::windowHeight * 0.5f;
@@ -146,11 +147,11 @@ void drawMarker(const Placement& placed, Offset ghost, const GhostTint& tint, fl
     const Offset across{-along.y, along.x};
     const Offset middle = markerPlace(ghost);
     const PixelFrame frame = placed.frameAt(middle);
-    const Colour colour{tint.r, tint.g, tint.b, std::min(1.0f, tint.a + 0.35f)};
+    const Colour colour{tint.r, tint.g, tint.b, std::min(1.0f, tint.a + 0.45f)};
     const Offset tip = along * markerLength;
     const Offset left = along * -markerLength * 0.5f + across * markerHalfWidth;
     const Offset right = along * -markerLength * 0.5f + across * -markerHalfWidth;
-    const float edge = 1.2f;
+    const float edge = markerEdge;
     const Offset outline[] = {
         along * (markerLength + edge * 2),
         along * -(markerLength * 0.5f + edge) + across * (markerHalfWidth + edge * 1.5f),

@@ -49,10 +49,10 @@ std::shared_ptr<const WayRun> readOne(const std::string& path, std::int32_t cave
     else if (run.entered != entry)
         problems.push_back(name + " is entered " + (run.entered == RunEntry::title ? "from the title" : "at the sign")
             + ", which its name does not say");
-    else if (mapDigest.empty() || run.mapSha256 != mapDigest)
-        problems.push_back(name + " was played in another map than the cave's");
-    else
+    else if (!mapDigest.empty() && run.mapSha256 == mapDigest)
         return std::make_shared<const WayRun>(wayRunOf(run));
+    // A run of another map is no damage: the cave's map was changed since (a cave of one's
+    // own, a test's), and its run simply does not fit it.
     return nullptr;
 }
 

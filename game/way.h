@@ -34,7 +34,8 @@ const RunPlace* wayPlaceAt(const WayRun& run, std::int32_t cavePass);
 
 // A cave's two runs, read with the cave: the one entered from the title and the one entered
 // at the Ready sign. A run that is missing, damaged, or belongs to another cave or another
-// map is none, and problems names each in a sentence of its own.
+// map is none; problems names each in a sentence of its own, but for a run of another map
+// (the cave's map changed since), which is only not shown.
 struct CaveWay {
     std::shared_ptr<const WayRun> fromTitle;
     std::shared_ptr<const WayRun> atSign;

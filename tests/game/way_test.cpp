@@ -134,7 +134,6 @@ TEST_F(CaveWayTest, ARunItCannotFollowIsNoneAndNamed)
             },
             "a run of cave 3"},
         {"entered the other way", [](CaveWayTest& t) { writeRun(t.sign, t.runAs(RunEntry::title)); }, "from the title"},
-        {"played in another map", [](CaveWayTest& t) { writeFile(t.map, "another map"); }, "another map"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,13 +145,19 @@ TEST_F(CaveWayTest, ARunItCannotFollowIsNoneAndNamed)
         EXPECT_NE(way.problems.back().find("cave2-sign.run"), std::string::npos) << way.problems.back();
         EXPECT_NE(way.problems.back().find(c.named), std::string::npos) << way.problems.back();
     }
-    // Without its map neither run is the cave's.
-    SetUp();
-    fs::remove(map);
-    const CaveWay way = readCaveWay(2, title, sign, map);
-    EXPECT_EQ(way.fromTitle, nullptr);
-    EXPECT_EQ(way.atSign, nullptr);
-    EXPECT_EQ(way.problems.size(), 2u);
+    // Played in another map, or without the map, neither run is the cave's; that is no damage
+    // to them, only a cave changed since.
+    for (const bool mapLeft : {true, false}) {
+        SetUp();
+        if (mapLeft)
+            writeFile(map, "another map");
+        else
+            fs::remove(map);
+        const CaveWay way = readCaveWay(2, title, sign, map);
+        EXPECT_EQ(way.fromTitle, nullptr);
+        EXPECT_EQ(way.atSign, nullptr);
+        EXPECT_TRUE(way.problems.empty()) << way.problems.front();
+    }
 }
 
 // A Resources folder holding cave 2's map and runs, as the build made them.
