@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -177,9 +178,22 @@ void CCGame::findCave()
 {
     if (!found.add(levelRow(state.level) + 1) || !foundKept || !foundReadable)
         return;
-    std::string failure;
-    if (!saveFoundFile(foundFilePath(), found, failure))
-        std::fprintf(stderr, "quillmoor: the caves found not kept: %s\n", failure.c_str());
+    // Flushed to the disk, the write may take the disk's while: the pass that reaches the
+    // exit does not wait for it. The one before is finished first, so that the last write
+    // is the newest record; the game's teardown waits for the last.
+    if (foundWrite.valid())
+        foundWrite.wait();
+    const auto write = [path = foundFilePath(), record = found] {
+        std::string failure;
+        if (!saveFoundFile(path, record, failure))
+            std::fprintf(stderr, "quillmoor: the caves found not kept: %s\n", failure.c_str());
+    };
+    try {
+        foundWrite = std::async(std::launch::async, write);
+    } catch (const std::system_error&) {
+        // No thread to be had: written here, then.
+        write();
+    }
 }
 
 bool CCGame::wayWanted() const
@@ -199,16 +213,14 @@ void CCGame::showWay()
         return;
     // The run the cave is entered by: known at the Ready sign, or at the cave's pass 0.
     if (lastPicture.sign == SignKind::startNext || (state.cavePass == 0 && cavePlayed(state))) {
-        const std::shared_ptr<const WayRun>& run = enteredAtSign ? caveWay->atSign : caveWay->fromTitle;
-        if (!run && wayShown != WayShown::never) {
-            for (const std::string& problem : caveWay->problems) {
-                if (std::find(wayReported.begin(), wayReported.end(), problem) != wayReported.end())
-                    continue;
-                wayReported.push_back(problem);
-                std::fprintf(stderr, "quillmoor: no way shown: %s\n", problem.c_str());
-            }
+        wayRun = enteredAtSign ? caveWay->atSign : caveWay->fromTitle;
+        // Said once, and only where the way was wanted.
+        const std::string& problem = enteredAtSign ? caveWay->atSignProblem : caveWay->fromTitleProblem;
+        if (!wayRun && !problem.empty() && wayWanted()
+            && std::find(wayReported.begin(), wayReported.end(), problem) == wayReported.end()) {
+            wayReported.push_back(problem);
+            std::fprintf(stderr, "quillmoor: no way shown: %s\n", problem.c_str());
         }
-        wayRun = run;
     }
     if (!wayRun || !wayWanted())
         return;

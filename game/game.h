@@ -15,6 +15,7 @@
 #include "save/progress_file.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -198,6 +199,9 @@ private:
     FoundCaves found;
     bool foundKept = true;
     bool foundReadable = true;
+    // The last write of the found record, under way on a thread of its own; declared last,
+    // so that it is the first member to go, waiting for the write.
+    std::future<void> foundWrite;
 };
 
 // Which of a pass's sounds are heard: all of them with the Sound item on (as the pass left

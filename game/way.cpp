@@ -33,22 +33,21 @@ const RunPlace* wayPlaceAt(const WayRun& run, std::int32_t cavePass)
 
 namespace {
 
-std::shared_ptr<const WayRun> readOne(const std::string& path, std::int32_t cave, RunEntry entry,
-    const std::string& mapDigest, std::vector<std::string>& problems)
+std::shared_ptr<const WayRun> readOne(
+    const std::string& path, std::int32_t cave, RunEntry entry, const std::string& mapDigest, std::string& problem)
 {
     RunRecord run;
     std::string error;
     if (!readRunFile(path, run, error)) {
-        problems.push_back(error);
+        problem = error;
         return nullptr;
     }
     const std::string name = printableText(path);
     if (run.cave != cave)
-        problems.push_back(
-            name + " is a run of cave " + std::to_string(run.cave) + ", not of cave " + std::to_string(cave));
+        problem = name + " is a run of cave " + std::to_string(run.cave) + ", not of cave " + std::to_string(cave);
     else if (run.entered != entry)
-        problems.push_back(name + " is entered " + (run.entered == RunEntry::title ? "from the title" : "at the sign")
-            + ", which its name does not say");
+        problem = name + " is entered " + (run.entered == RunEntry::title ? "from the title" : "at the sign")
+            + ", which its name does not say";
     else if (!mapDigest.empty() && run.mapSha256 == mapDigest)
         return std::make_shared<const WayRun>(wayRunOf(run));
     // A run of another map is no damage: the cave's map was changed since (a cave of one's
@@ -66,7 +65,7 @@ CaveWay readCaveWay(
     std::string error;
     if (!sha256OfFile(mapPath, digest, error))
         digest.clear();
-    way.fromTitle = readOne(titleRunPath, cave, RunEntry::title, digest, way.problems);
-    way.atSign = readOne(signRunPath, cave, RunEntry::sign, digest, way.problems);
+    way.fromTitle = readOne(titleRunPath, cave, RunEntry::title, digest, way.fromTitleProblem);
+    way.atSign = readOne(signRunPath, cave, RunEntry::sign, digest, way.atSignProblem);
     return way;
 }

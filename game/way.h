@@ -34,12 +34,13 @@ const RunPlace* wayPlaceAt(const WayRun& run, std::int32_t cavePass);
 
 // A cave's two runs, read with the cave: the one entered from the title and the one entered
 // at the Ready sign. A run that is missing, damaged, or belongs to another cave or another
-// map is none; problems names each in a sentence of its own, but for a run of another map
-// (the cave's map changed since), which is only not shown.
+// map is none; its problem says why in a sentence, but for a run of another map (the cave's
+// map changed since), which is only not shown and has none.
 struct CaveWay {
     std::shared_ptr<const WayRun> fromTitle;
     std::shared_ptr<const WayRun> atSign;
-    std::vector<std::string> problems;
+    std::string fromTitleProblem;
+    std::string atSignProblem;
 };
 
 // Reads the runs of the cave numbered cave (1 to 7) from their paths, each checked against

@@ -175,4 +175,56 @@ TEST(WayWithoutItsRun, IsNotShownAndIsNamedOnce)
     }
 }
 
+// In the picture: the way (trail and ghost) shows in a cave not found by default, and with
+// the way always; never, or in a cave found, the play square is as without it.
+TEST(WayShown, InThePictureFollowsTheOptionAndTheCavesFound)
+{
+    RunRecord run;
+    std::string error;
+    ASSERT_TRUE(readRunFile(buildDir + "/Resources/cave1.run", run, error)) << error;
+    // The ghost parts from the ship at the run's first click in the cave, from pass 0 at 125.
+    long firstClick = -1;
+    for (const RunInput& input : run.inputs) {
+        if (input.kind == RunInput::Kind::click && input.pass >= 0) {
+            firstClick = input.pass;
+            break;
+        }
+    }
+    ASSERT_GE(firstClick, 0);
+    const long shotPass = 125 + firstClick + 60;
+    struct Case {
+        const char* name;
+        const char* settings;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"until found, not found", "", nullptr},
+        {"never", "way=0\n", nullptr},
+        {"until found, found", "", "quillmoor-found 1\ncaves 1\n"},
+        {"always, found", "way=2\n", "quillmoor-found 1\ncaves 1\n"},
+    };
+    Picture shots[4];
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        TempFolder folder;
+        writeSettings(folder, cases[i].settings);
+        if (cases[i].found) {
+            fs::create_directories(folder.file("data/Quillmoor"));
+            writeFile(foundFileIn(folder), cases[i].found);
+        }
+        ReplayRequest request;
+        request.script = intoPlay;
+        request.frames = shotPass;
+        request.shots = {{shotPass, folder.file("shot.png")}};
+        const ReplayResult played = runReplay(folder, request);
+        ASSERT_EQ(played.status, 0) << played.errors;
+        ASSERT_TRUE(readPicture(folder.file("shot.png"), shots[i]));
+    }
+    // The play square, 600 by 600 pixels at the left.
+    EXPECT_GT(differingPixels(shots[0], shots[1], 0, 0, 600, 600), 400) << "the way shown until found";
+    EXPECT_EQ(differingPixels(shots[2], shots[1], 0, 0, 600, 600), 0) << "none in a cave found";
+    EXPECT_EQ(differingPixels(shots[3], shots[0], 0, 0, 600, 600), 0) << "always: shown in a cave found too";
+    EXPECT_EQ(differingPixels(shots[0], shots[1], 600, 0, 800, 600), 0) << "the border is not the way's";
+}
+
 } // namespace

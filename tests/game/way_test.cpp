@@ -109,7 +109,7 @@ public:
 TEST_F(CaveWayTest, ReadsBothRunsOfItsCave)
 {
     const CaveWay way = readCaveWay(2, title, sign, map);
-    EXPECT_TRUE(way.problems.empty()) << way.problems.front();
+    EXPECT_EQ(way.fromTitleProblem + way.atSignProblem, "");
     ASSERT_NE(way.fromTitle, nullptr);
     ASSERT_NE(way.atSign, nullptr);
     EXPECT_EQ(way.fromTitle->places.size(), 9u);
@@ -141,9 +141,10 @@ TEST_F(CaveWayTest, ARunItCannotFollowIsNoneAndNamed)
         c.spoil(*this);
         const CaveWay way = readCaveWay(2, title, sign, map);
         EXPECT_EQ(way.atSign, nullptr);
-        ASSERT_FALSE(way.problems.empty());
-        EXPECT_NE(way.problems.back().find("cave2-sign.run"), std::string::npos) << way.problems.back();
-        EXPECT_NE(way.problems.back().find(c.named), std::string::npos) << way.problems.back();
+        EXPECT_NE(way.fromTitle, nullptr) << "the other run is the cave's still";
+        EXPECT_EQ(way.fromTitleProblem, "");
+        EXPECT_NE(way.atSignProblem.find("cave2-sign.run"), std::string::npos) << way.atSignProblem;
+        EXPECT_NE(way.atSignProblem.find(c.named), std::string::npos) << way.atSignProblem;
     }
     // Played in another map, or without the map, neither run is the cave's; that is no damage
     // to them, only a cave changed since.
@@ -156,7 +157,7 @@ TEST_F(CaveWayTest, ARunItCannotFollowIsNoneAndNamed)
         const CaveWay way = readCaveWay(2, title, sign, map);
         EXPECT_EQ(way.fromTitle, nullptr);
         EXPECT_EQ(way.atSign, nullptr);
-        EXPECT_TRUE(way.problems.empty()) << way.problems.front();
+        EXPECT_EQ(way.fromTitleProblem + way.atSignProblem, "");
     }
 }
 
@@ -189,7 +190,7 @@ TEST_F(ReadAheadTest, TheRunsAreReadWithTheCaveSoThatEnteringItReadsNothing)
     ASSERT_NE(shapes.take(1), nullptr);
     const std::shared_ptr<const CaveWay> way = shapes.takeWay(1);
     ASSERT_NE(way, nullptr);
-    EXPECT_TRUE(way->problems.empty()) << way->problems.front();
+    EXPECT_EQ(way->fromTitleProblem + way->atSignProblem, "");
     ASSERT_NE(way->fromTitle, nullptr);
     ASSERT_NE(way->atSign, nullptr);
     RunRecord kept;
@@ -206,7 +207,8 @@ TEST_F(ReadAheadTest, TheRunsAreReadWithTheCaveSoThatEnteringItReadsNothing)
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->fromTitle, nullptr);
     EXPECT_EQ(none->atSign, nullptr);
-    EXPECT_EQ(none->problems.size(), 2u);
+    EXPECT_NE(none->fromTitleProblem.find("cave2.run"), std::string::npos) << none->fromTitleProblem;
+    EXPECT_NE(none->atSignProblem.find("cave2-sign.run"), std::string::npos) << none->atSignProblem;
 }
 
 } // namespace
