@@ -44,8 +44,9 @@ protected:
                 const RunInput& input = run.inputs[next];
                 // The game counts y upwards; a release is the options panel's only.
                 if (input.kind != RunInput::Kind::release)
-                    inputs.push_back({input.kind == RunInput::Kind::move ? PlayerInputKind::move : PlayerInputKind::click,
-                        input.x, 600 - input.y});
+                    inputs.push_back(
+                        {input.kind == RunInput::Kind::move ? PlayerInputKind::move : PlayerInputKind::click, input.x,
+                            600 - input.y});
             }
             game.runPass(inputs);
             ghosts += game.ghostPlace().has_value();
