@@ -32,7 +32,8 @@ void BestRunKeeper::readAll()
         if (!sha256OfFile(resourcePath(std::string(levelImages[row].map) + ".png"), digest, error))
             digest.clear();
         // A cave whose map cannot be read has no best to show: its runs are left alone.
-        const KeptBest best = digest.empty() ? KeptBest() : readBestRun(folder, row + 1, digest, messages);
+        // A keeper that keeps nothing (the replay tool without --keep-runs) moves nothing aside.
+        const KeptBest best = digest.empty() ? KeptBest() : readBestRun(folder, row + 1, digest, messages, keeping);
         const std::lock_guard<std::mutex> held(lock);
         digests[static_cast<std::size_t>(row)] = digest;
         // A run kept meanwhile is newer than what was read.

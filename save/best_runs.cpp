@@ -92,8 +92,8 @@ std::string bestRunPath(const std::string& folder, int cave)
     return folder + "/" + caveName(cave) + ".run";
 }
 
-KeptBest readBestRun(
-    const std::string& folder, int cave, const std::string& mapSha256, std::vector<std::string>& messages)
+KeptBest readBestRun(const std::string& folder, int cave, const std::string& mapSha256,
+    std::vector<std::string>& messages, bool mayMoveAside)
 {
     const std::string path = bestRunPath(folder, cave);
     if (exists(path)) {
@@ -112,6 +112,8 @@ KeptBest readBestRun(
         }
         if (run.mapSha256 == mapSha256)
             return {KeptBest::State::current, std::move(run)};
+        if (!mayMoveAside)
+            return {KeptBest::State::olderCave, std::move(run)};
         std::string moved;
         if (!moveAside(folder, cave, "older", moved, error)) {
             messages.push_back(error);

@@ -38,8 +38,10 @@ std::string bestRunPath(const std::string& folder, int cave);
 // hexadecimal digits). A kept run of another map is moved aside and read as of an older
 // cave; without a current one, the fastest run aside is. A file that cannot be read is named
 // in a line of messages, and left as it is. Reads nothing but caveN.run and the runs aside.
-KeptBest readBestRun(
-    const std::string& folder, int cave, const std::string& mapSha256, std::vector<std::string>& messages);
+// mayMoveAside false (a reader that keeps no runs) reads a changed cave's run as of an older
+// cave where it lies, and changes nothing in the folder.
+KeptBest readBestRun(const std::string& folder, int cave, const std::string& mapSha256,
+    std::vector<std::string>& messages, bool mayMoveAside = true);
 
 enum class KeepOutcome {
     // The run is the cave's best now, written to caveN.run.

@@ -105,7 +105,7 @@ TEST(BestRunKeeper, ReadsTheKeptRunsOffThePassAndGivesTheGhostAndTheClock)
     ASSERT_TRUE(writeRunFile(bestRunPath(runs, 2), runOf(2, sha256Hex("map of cave 2"), 10), error)) << error;
     ASSERT_TRUE(writeRunFile(bestRunPath(runs, 3), runOf(3, sha256Hex("cave 3 as it was"), 20), error)) << error;
 
-    BestRunKeeper keeper(runs, false, "1.0.0");
+    BestRunKeeper keeper(runs, true, "1.0.0");
     keeper.startReading();
     keeper.finish();
     ASSERT_TRUE(keeper.read());

@@ -241,7 +241,7 @@ TEST_F(RecordedRuns, AreKeptAsTheGameKeepsThemOnlyWithKeepRuns)
     request.extraArguments = {"--keep-runs"};
     const ReplayResult first = runReplay(folder, request);
     ASSERT_EQ(first.status, 0) << first.errors;
-    EXPECT_EQ(first.errors.find("best run"), std::string::npos) << first.errors;
+    EXPECT_EQ(first.errors, "");
     RunRecord one, two;
     std::string error;
     ASSERT_TRUE(readRunFile(kept + "/cave1.run", one, error)) << error;

@@ -204,7 +204,14 @@ TEST_F(BestRuns, KeepsTheRunOfAChangedCaveAsideUntilTheNewCaveHasABest)
     // An earlier aside of that name is not written over.
     writeFile(runs() + "/cave2.older.run", formatRun(runOf(250, sha256Hex("older still"))));
 
-    KeptBest best = read();
+    // A reader that keeps no runs sees it as of an older cave and moves nothing.
+    KeptBest best = readBestRun(runs(), 2, mapNow, messages, false);
+    EXPECT_EQ(best.state, KeptBest::State::olderCave);
+    EXPECT_EQ(best.run.passes, 200);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(readFile(kept()), before);
+
+    best = read();
     EXPECT_EQ(best.state, KeptBest::State::olderCave);
     EXPECT_EQ(best.run.passes, 200);
     ASSERT_EQ(messages.size(), 1u);
