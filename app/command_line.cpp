@@ -5,6 +5,8 @@
 #include "platform/help_notes.h"
 #include "platform/paths.h"
 #include "platform/printable_text.h"
+#include "save/best_runs.h"
+#include "save/found_file.h"
 #include "save/progress_file.h"
 #include "save/settings_file.h"
 
@@ -160,9 +162,9 @@ std::string helpText()
             "With no option, Quillmoor opens its window: steer a drifting ship through caves\n"
             "with a tether hook fired towards the mouse pointer, click to fire or let go,\n"
             "and press Escape for the quit sign. O, or the gear below the compass, opens the\n"
-            "options: the music's and the effects' volume, the speed, the guide and full\n"
-            "screen. F11 or Alt+Enter switches between full screen and a window; the game\n"
-            "pauses while its window is away.\n"
+            "options: the music's and the effects' volume, the speed, the guide, the way,\n"
+            "the best ghost and full screen. F11 or Alt+Enter switches between full screen\n"
+            "and a window; the game pauses while its window is away.\n"
             "\n"
             "Files:\n";
     const HelpNotes& notes = helpNotes();
@@ -170,6 +172,13 @@ std::string helpText()
     text += "      here: " + absolute(progressFilePath()) + "\n";
     text += notes.settings;
     text += "      here: " + absolute(settingsFilePath()) + "\n";
+    text += notes.found;
+    text += "      here: " + absolute(foundFilePath()) + "\n";
+    text += notes.runs;
+    // Without a data folder the best runs are not kept at all (the progress file then falls
+    // back to the working folder, runs do not).
+    const std::string runs = bestRunsFolder();
+    text += "      here: " + (runs.empty() ? std::string("none, with no data folder") : absolute(runs)) + "\n";
     text += notes.resources;
     text += "      here: " + resourcesHere() + "\n";
     text += "\n";

@@ -7,6 +7,8 @@
 struct HelpNotes {
     const char* progress;
     const char* settings;
+    const char* found;
+    const char* runs;
     const char* resources;
     const char* readMore;
 };

@@ -122,17 +122,18 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest,
             "quillmoor: option '--speed' does not take '7\\x1b[2J0'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The help names the progress file this very run would use, as the game works it out.
-TEST(CommandLineFilesTest, HelpNamesTheProgressFileOfThisRun)
+// The help names the player's files this very run would use, as the game works them out.
+TEST(CommandLineFilesTest, HelpNamesThePlayersFilesOfThisRun)
 {
     TempFolder folders;
     for (const bool withDataHome : {true, false}) {
         SCOPED_TRACE(withDataHome ? "XDG_DATA_HOME set" : "XDG_DATA_HOME unset");
         const ToolRun run = runGame({"--help"}, folders, withDataHome);
         ASSERT_EQ(run.status, 0) << run.output();
-        const std::string expected
-            = (withDataHome ? folders.file("data") : folders.file("home") + "/.local/share") + "/Quillmoor/gameData";
-        EXPECT_NE(run.out.find("here: " + expected + "\n"), std::string::npos) << run.out;
+        const std::string data
+            = (withDataHome ? folders.file("data") : folders.file("home") + "/.local/share") + "/Quillmoor";
+        for (const char* file : {"/gameData", "/found", "/runs"})
+            EXPECT_NE(run.out.find("here: " + data + file + "\n"), std::string::npos) << file << "\n" << run.out;
     }
 }
 
