@@ -44,7 +44,7 @@ public:
     // Where the ghost of the cave's best run is in a picture blended between the state's
     // pass and the one before it (0 to 1), when one plays: the option on, the cave found.
     std::optional<RunPlace> ghost(const GameState& state, float blend, bool shown, const FoundCaves& found);
-    // Waits for the reading and any write under way.
+    // Stops the reading, which nobody will use any more, and waits for any write under way.
     void finish();
 
     // A cave's best as it stands; read() says whether the kept runs have been read.
@@ -62,11 +62,13 @@ private:
 
     std::thread reader;
     std::atomic<bool> readDone{false};
+    std::atomic<bool> stopping{false};
     std::thread writer;
     // What the threads share: under the lock.
     std::mutex lock;
     std::array<KeptBest, caveCount> bests;
-    std::array<std::string, caveCount> digests;
+    // Each map's digest once made; empty when the map cannot be read.
+    std::array<std::optional<std::string>, caveCount> digests;
 
     // The run that reached the exit last, for the clock while its sign is up.
     struct Finished {
