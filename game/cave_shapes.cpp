@@ -210,6 +210,15 @@ std::shared_ptr<const CaveShape> CaveShapes::take(int row)
     return result.shape;
 }
 
+bool CaveShapes::asked(int row) const
+{
+    for (const std::shared_ptr<Entry>& entry : entries) {
+        if (entry && entry->row == row)
+            return true;
+    }
+    return false;
+}
+
 bool CaveShapes::ready(int row) const
 {
     for (const std::shared_ptr<Entry>& entry : entries) {

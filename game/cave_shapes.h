@@ -68,6 +68,8 @@ public:
     // The cave's runs for the way (way.h), read on the same worker before its shape, so that
     // entering the cave reads no file; finished here if need be, as take finishes the shape.
     std::shared_ptr<const CaveWay> takeWay(int row);
+    // Whether the shape of the cave of row has been asked for (and is still held).
+    bool asked(int row) const;
     // Whether the work for the cave of row is done, so that taking it waits for nothing.
     bool ready(int row) const;
 

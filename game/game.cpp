@@ -362,13 +362,35 @@ void CCGame::carryOut(const PassOutcome& outcome)
 
     if (asked.readAheadRow >= 0) {
         cavePreloader->prepare(asked.readAheadRow);
-        caveShapes->prepare(asked.readAheadRow);
+        shapeAhead(asked.readAheadRow);
         cavePreloader->advance(asked.readAheadRows);
     }
     if (asked.saveProgress)
         saveProgress(progressOf(state), progressReading);
     if (asked.quit)
         ended = true;
+}
+
+// The shape of the cave read ahead is made from the map its reading decodes, once that is
+// done, and before this pass's uploads can let its pixels go: decoding the map a second
+// time, beside the reading's own workers, took the cores the passes after an early Play
+// needed. A cave entered before then has its shape made as it is taken, as it always was:
+// the shape is the same either way, only the time it is ready differs.
+void CCGame::shapeAhead(int row)
+{
+    if (caveShapes->asked(row) || !cavePreloader->holds(row)) {
+        caveShapes->prepare(row);
+        return;
+    }
+    if (!cavePreloader->mapRead(row))
+        return;
+    LevelPoint start{};
+    LevelPoint exit{};
+    std::shared_ptr<const DecodedImage> map = cavePreloader->parsedMap(row, start, exit);
+    if (map)
+        caveShapes->prepareFrom(row, std::move(map), start, exit);
+    else
+        caveShapes->prepare(row);
 }
 
 // The software rasterizer builds the code for each new combination of drawing state the

@@ -156,6 +156,7 @@ private:
     void warmUpDrawing(const Cave& firstCave);
     void loadSounds();
     void carryOut(const PassOutcome& outcome);
+    void shapeAhead(int row);
     void lookAhead();
     void pointCompass();
     void aimSight();

@@ -26,7 +26,9 @@ constexpr int readingThreads = 2;
 
 // What the worker made of one image.
 struct Decoded {
-    DecodedImage image;
+    // Shared, so that the map's pixels can be handed on to the cave's shape (see parsedMap)
+    // and outlive the upload that frees them here.
+    std::shared_ptr<DecodedImage> image = std::make_shared<DecodedImage>();
     bool decoded = false;
 };
 
@@ -35,10 +37,10 @@ struct Decoded {
 // decode is done.
 void refuseOversize(Decoded& decoded, std::int32_t maxSide)
 {
-    if (!decoded.decoded || maxSide <= 0 || (decoded.image.width <= maxSide && decoded.image.height <= maxSide))
+    if (!decoded.decoded || maxSide <= 0 || (decoded.image->width <= maxSide && decoded.image->height <= maxSide))
         return;
     decoded.decoded = false;
-    decoded.image = DecodedImage();
+    decoded.image = std::make_shared<DecodedImage>();
 }
 
 // The map also brings its objects, parsed aside. Start and exit are not-a-number unless the
@@ -89,7 +91,7 @@ private:
 // first strip with the parameters uploadTexture gives. Returns the rows uploaded.
 std::int32_t uploadRows(Upload& upload, std::int32_t maxRows)
 {
-    const DecodedImage& image = upload.source->image;
+    const DecodedImage& image = *upload.source->image;
     const UploadState saved;
     if (!upload.started()) {
         upload.height = image.height;
@@ -152,8 +154,8 @@ struct CavePreloader::Cave {
             bool whole = true;
             for (const Upload& upload : uploads)
                 whole = whole && (upload.source != source || upload.complete());
-            if (whole && !source->image.pixels.empty())
-                source->image = DecodedImage();
+            if (whole && !source->image->pixels.empty())
+                source->image = std::make_shared<DecodedImage>();
         }
     }
 };
@@ -222,13 +224,13 @@ void CavePreloader::prepare(int row)
     // The paths are made here: a worker reads no environment and no shared state.
     auto mapItem = std::make_shared<WorkItem>(
         [map = next->map, path = resourcePath(std::string(names.map) + ".png"), side, stop = next->dropped] {
-            map->decoded = decodePngFile(path, side, map->image, stop.get());
+            map->decoded = decodePngFile(path, side, *map->image, stop.get());
             if (map->decoded)
-                parseLevelMap(map->image.pixels.data(), map->image.width, map->image.height, map->objects);
+                parseLevelMap(map->image->pixels.data(), map->image->width, map->image->height, map->objects);
         });
     auto decodeItem = [side, stop = next->dropped](const std::shared_ptr<Decoded>& into, const std::string& name) {
         return std::make_shared<WorkItem>([into, path = resourcePath(name + ".png"), side, stop] {
-            into->decoded = decodePngFile(path, side, into->image, stop.get());
+            into->decoded = decodePngFile(path, side, *into->image, stop.get());
         });
     };
     auto bumpItem = decodeItem(next->bump, names.bump);
@@ -244,6 +246,20 @@ void CavePreloader::prepare(int row)
     workers->post(bumpItem);
     workers->post(backgroundItem);
     cave = std::move(next);
+}
+
+std::shared_ptr<const DecodedImage> CavePreloader::parsedMap(int row, LevelPoint& start, LevelPoint& exit) const
+{
+    if (!holds(row) || !cave->walls().item->done() || !cave->map->decoded || cave->map->image->pixels.empty())
+        return nullptr;
+    start = cave->map->objects.start;
+    exit = cave->map->objects.exit;
+    return cave->map->image;
+}
+
+bool CavePreloader::mapRead(int row) const
+{
+    return holds(row) && cave->walls().item->done();
 }
 
 void CavePreloader::advance(std::int32_t rows)

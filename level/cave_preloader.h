@@ -1,10 +1,12 @@
 #pragma once
 
+#include "level/cave.h"
+
 #include <cstdint>
 #include <memory>
 
 class CCSprite;
-struct Cave;
+struct DecodedImage;
 class WorkerPool;
 
 // The next cave, read while the last one is played. prepare starts decoding its three
@@ -56,6 +58,14 @@ public:
     // its textures are already in the slots, as a new read would make them. load keeps this
     // up to date itself; the loading sequence's first cave is told here.
     void adoptLoaded(int row, const ::Cave& objects);
+
+    // Whether the map of the cave of row, being read, is done with (decoded and parsed, or
+    // found not to decode).
+    bool mapRead(int row) const;
+    // That map once done, decoded, and not yet uploaded whole (its pixels are let go then),
+    // with the start and exit it marks (not a number where it marks none): for the cave's
+    // shape, so that the map is not decoded twice. Only read; null otherwise.
+    std::shared_ptr<const DecodedImage> parsedMap(int row, LevelPoint& start, LevelPoint& exit) const;
 
     // Whether the cave of row is being read, and whether it is all decoded and uploaded.
     bool holds(int row) const;

@@ -3,8 +3,10 @@
 // order, and nothing of the new cave in the game before its load.
 #include "level/cave.h"
 #include "level/cave_preloader.h"
+#include "level/image_decoder.h"
 #include "level/level_table.h"
 #include "level/load_level.h"
+#include "level/map_parser.h"
 #include "map_fixture.h"
 #include "render/slots.h"
 #include "render/sprite.h"
@@ -14,9 +16,14 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <ostream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -323,6 +330,50 @@ TEST_F(CavePreloaderTest, DroppingACaveWhileItIsReadLeavesNothingBehind)
     }
     expectSameCave(loaded, expected);
     EXPECT_EQ(recorder.messages, boxes) << "the boxes of its load, and no others";
+}
+
+// The map handed on to the cave's shape is the one the load parses, its markers erased, with
+// the start and exit it marks (none: not a number), and it stays whole after the upload
+// frees the reading's own pixels; a cave not being read, or read past its upload, has none.
+TEST_F(CavePreloaderTest, TheParsedMapIsHandedOnAndOutlivesItsUpload)
+{
+    for (const int row : {2, 4}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        DecodedImage expected;
+        ASSERT_TRUE(decodePngFile(resource(levelImages[row].map, ".png"), INT32_MAX, expected));
+        Cave marked;
+        const float unmarked = std::numeric_limits<float>::quiet_NaN();
+        marked.start = {unmarked, unmarked};
+        marked.exit = {unmarked, unmarked};
+        parseLevelMap(expected.pixels.data(), expected.width, expected.height, marked);
+
+        CavePreloader preloader(maxTextureSide());
+        LevelPoint start{};
+        LevelPoint exit{};
+        EXPECT_FALSE(preloader.parsedMap(row, start, exit)) << "not being read";
+        preloader.prepare(row);
+        while (!preloader.mapRead(row))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_FALSE(preloader.parsedMap(row == 2 ? 4 : 2, start, exit)) << "another cave";
+        const std::shared_ptr<const DecodedImage> map = preloader.parsedMap(row, start, exit);
+        ASSERT_TRUE(map);
+        EXPECT_EQ(std::isnan(start.x), row == 4) << "row 4 marks no start";
+        if (row == 2) {
+            EXPECT_EQ(start.x, marked.start.x);
+            EXPECT_EQ(start.y, marked.start.y);
+        }
+        EXPECT_EQ(exit.x, marked.exit.x);
+        EXPECT_EQ(exit.y, marked.exit.y);
+        while (!preloader.ready()) {
+            preloader.advance(64);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(preloader.parsedMap(row, start, exit)) << "its pixels let go with the upload";
+        EXPECT_EQ(map->width, expected.width);
+        EXPECT_EQ(map->height, expected.height);
+        EXPECT_TRUE(std::equal(map->pixels.begin(), map->pixels.end(), expected.pixels.begin(), expected.pixels.end()))
+            << "the parsed map, whole";
+    }
 }
 
 // A map without its start is reported at its load, read ahead or not, and again at each
