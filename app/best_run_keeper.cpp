@@ -17,6 +17,9 @@ BestRunKeeper::BestRunKeeper(std::string folder, bool keep, std::string version)
 
 BestRunKeeper::~BestRunKeeper()
 {
+    // The game is ending: nobody will see what is still to be read, but a run being written
+    // is finished.
+    stopping = true;
     finish();
 }
 
@@ -45,7 +48,7 @@ std::array<bool, caveCount> cavesWithRuns(const std::string& folder)
         const std::string name = utf8Path(entry->path().filename());
         for (int cave = 1; cave <= caveCount; ++cave) {
             const std::string prefix = "cave" + std::to_string(cave) + ".";
-            if (name.size() > prefix.size() + 3 && name.compare(0, prefix.size(), prefix) == 0
+            if (name.size() >= prefix.size() + 3 && name.compare(0, prefix.size(), prefix) == 0
                 && name.compare(name.size() - 4, 4, ".run") == 0)
                 held[static_cast<std::size_t>(cave - 1)] = true;
         }
@@ -203,7 +206,6 @@ std::optional<RunPlace> bestGhostPlace(const KeptBest& best, const GameState& st
 
 void BestRunKeeper::finish()
 {
-    stopping = true;
     if (reader.joinable())
         reader.join();
     if (writer.joinable())

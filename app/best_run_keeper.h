@@ -44,7 +44,7 @@ public:
     // Where the ghost of the cave's best run is in a picture blended between the state's
     // pass and the one before it (0 to 1), when one plays: the option on, the cave found.
     std::optional<RunPlace> ghost(const GameState& state, float blend, bool shown, const FoundCaves& found);
-    // Stops the reading, which nobody will use any more, and waits for any write under way.
+    // Waits for the reading and any write under way.
     void finish();
 
     // A cave's best as it stands; read() says whether the kept runs have been read.
