@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 #include "platform/sha256.h"
 #include "save/best_runs.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -54,31 +55,6 @@ std::vector<std::string> namesIn(const std::string& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Lowers the largest file this process may write, with the signal for it ignored, so a
-// write fails the way it does on a full disk (and does so for root too).
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = previous;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
 
 class BestRuns : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "save/found_file.h"
 #include "save/progress_file.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -71,30 +72,6 @@ TEST(FoundText, AnythingButTheFormatIsNothingFound)
     EXPECT_TRUE(parseFound("quillmoor-found 1\r\ncaves  1   6\r\n\r\n", read, problem)) << problem;
     EXPECT_EQ(read, foundOf({1, 6}));
 }
-
-// A file size limit far below the record: the write fails part way, as on a full disk.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit lowered = previous;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
 
 class FoundFileTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 #include "save/progress_file.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -357,31 +358,6 @@ TEST_F(ProgressFileTest, SaveGivesUpWhenAFolderHasTheFileName)
     EXPECT_TRUE(std::filesystem::is_empty(path()));
     EXPECT_EQ(namesIn(folder()), std::vector<std::string>{"gameData"});
 }
-
-// Lowers the largest file this process may write, with the signal for it ignored, so a
-// write fails the way it does on a full disk (and does so for root too).
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = previous;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
 
 TEST_F(ProgressFileTest, FullDiskLeavesOldFileIntact)
 {
